@@ -1,0 +1,34 @@
+# The two commands: `make run` plays the game, `make test` runs every test.
+BUILD ?= build
+CMAKE_FLAGS ?=
+ifdef CI
+CMAKE_FLAGS += -DLP_WERROR=ON
+endif
+JOBS ?= $(shell nproc)
+
+.PHONY: run test deps configure build clean sanitize bench format
+
+run: build
+	./$(BUILD)/littleparrot $(ARGS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+deps:
+	./scripts/install-deps
+
+configure: deps
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+sanitize: deps
+	cmake -S . -B build-asan -G Ninja -DLP_SANITIZE=ON -DLP_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=Debug
+	cmake --build build-asan -j $(JOBS) --target littleparrot
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf $(BUILD) build-asan

@@ -1,0 +1,25 @@
+// Where the built-in assets live, and resolving a resource path (no extension) to a file.
+// "audio/questions/how-many" with extensions {".ogg", ".wav"} finds
+// <root>/audio/questions/how-many.ogg. The root is, in order: the LP_ASSET_DIR environment
+// variable, "assets" beside the executable or one folder up, the source tree's assets folder.
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class Assets {
+public:
+    static const std::filesystem::path& root();
+    static void setRoot(std::filesystem::path root);
+    // The first existing file for path + one of the extensions, or none. Paths that try to
+    // leave the asset folder ("..", absolute paths) give none.
+    static std::optional<std::filesystem::path> resolve(std::string_view path,
+                                                        std::initializer_list<const char*> exts);
+};
+
+}  // namespace platform

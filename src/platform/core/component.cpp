@@ -1,0 +1,17 @@
+#include "platform/core/component.h"
+
+#include "platform/core/engine.h"
+
+namespace platform {
+
+Component::~Component() = default;
+
+Engine& Component::engine() const { return object_->engine(); }
+
+RoutineHandle Component::startRoutine(Routine routine) {
+    return engine().startRoutine(*this, std::move(routine));
+}
+
+void Component::stopAllRoutines() { engine().stopRoutines(*this); }
+
+}  // namespace platform

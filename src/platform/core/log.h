@@ -1,0 +1,47 @@
+// The engine log: plain text lines on stderr, capturable in tests.
+// Trace lines (scene loads, messages, audio, network) are written only with tracing on,
+// in a fixed form that scripts can grep: "scene load MainMenuScene", "msg QUESTIONOVER float 1".
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class Log {
+public:
+    static void info(std::string_view line);
+    static void warning(std::string_view line);  // written as "warning: <line>"
+    static void error(std::string_view line);    // written as "error: <line>"
+    static void trace(std::string_view line);    // only when tracing is on
+    static bool tracing();
+    static void setTracing(bool on);
+    // Prefix every line with the game time, e.g. "[12.367] ". Off by default.
+    static void setTimestamps(std::function<double()> clock);
+
+    // Collects every line written while it lives (and still echoes them when echo is set).
+    class Capture {
+    public:
+        explicit Capture(bool echo = false);
+        ~Capture();
+        Capture(const Capture&) = delete;
+        Capture& operator=(const Capture&) = delete;
+        const std::vector<std::string>& lines() const { return lines_; }
+        bool contains(std::string_view text) const;
+        int count(std::string_view text) const;
+        void clear() { lines_.clear(); }
+
+    private:
+        friend class Log;
+        std::vector<std::string> lines_;
+        bool echo_;
+        Capture* previous_;
+    };
+
+private:
+    static void write(std::string line);
+};
+
+}  // namespace platform
