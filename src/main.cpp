@@ -1,28 +1,37 @@
-// Little Parrot: command line, engine start, first scene.
+// Little Parrot: the command line.
 #include <CLI/CLI.hpp>
 
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
+#include "app/launcher.h"
 
 int main(int argc, char** argv) {
-    CLI::App cli{"Little Parrot"};
-    bool headless = false, trace = false;
-    double seconds = -1;
-    long frames = -1;
-    cli.add_flag("--headless", headless, "No window and no audio device");
-    cli.add_option("--seconds", seconds, "Run this many seconds of game time, then exit");
-    cli.add_option("--frames", frames, "Run this many frames, then exit");
-    cli.add_flag("--trace", trace, "Log engine events");
+    app::LaunchOptions o;
+    std::string window;
+    CLI::App cli{"Little Parrot: an early-learning game for little ones"};
+    cli.add_flag("--headless", o.headless, "No window and no audio device; frames render offscreen");
+    cli.add_flag("--fullscreen", o.fullscreen, "Open full screen");
+    cli.add_option("--window", window, "Window size, e.g. 1280x960");
+    cli.add_option("--seconds", o.seconds, "Run this many seconds of game time, then exit");
+    cli.add_option("--frames", o.frames, "Run this many frames, then exit");
+    cli.add_flag("--trace", o.trace, "Log scene loads, messages, audio and downloads");
+    cli.add_option("--screenshot", o.screenshot, "Write the last frame as PNG when the run ends");
+    cli.add_option("--scene", o.scene, "Open this scene first (development)");
+    cli.add_option("--activity", o.activity, "Chosen activity, 0 (play all) to 6")
+        ->check(CLI::Range(0, 6));
+    cli.add_flag("--autoplay", o.autoplay,
+                 "A bot plays as a child would, with touches and drags (with --activity)");
+    cli.add_option("--seed", o.seed, "Seed for the autoplay bot's choices");
+    cli.add_option("--data-dir", o.dataDir, "Folder for saved state instead of the user's");
+    cli.add_option("--set", o.settings, "Override a setting: key=value (repeatable)");
     CLI11_PARSE(cli, argc, argv);
 
-    platform::Log::setTracing(trace);
-    platform::Engine engine;
-    engine.registerScene("Boot", [](platform::Engine& e) { e.createObject("Camera"); });
-    engine.loadScene("Boot");
-    if (seconds < 0 && frames < 0) seconds = 1;
-    if (frames >= 0)
-        engine.step(static_cast<int>(frames));
-    else
-        engine.advance(seconds);
-    return 0;
+    if (!window.empty()) {
+        int w = 0, h = 0;
+        if (std::sscanf(window.c_str(), "%dx%d", &w, &h) != 2 || w < 160 || h < 120) {
+            std::fprintf(stderr, "--window wants WIDTHxHEIGHT, e.g. 1280x960\n");
+            return 2;
+        }
+        o.width = w;
+        o.height = h;
+    }
+    return app::launch(o);
 }

@@ -21,15 +21,19 @@
 
 namespace platform {
 
+// The waits have constructors on purpose: GCC 12 destroys a braced aggregate temporary in a
+// co_await expression twice when it has a non-trivial destructor.
 struct WaitSeconds {
     double seconds = 0;
 };
 struct NextFrame {};
 struct WaitUntil {
+    WaitUntil(std::function<bool()> r) : ready(std::move(r)) {}  // NOLINT: braces read well
     std::function<bool()> ready;
 };
 template <class T>
 struct WaitFor {
+    WaitFor(std::shared_ptr<T> w) : what(std::move(w)) {}  // NOLINT
     std::shared_ptr<T> what;
 };
 

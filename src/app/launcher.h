@@ -1,0 +1,28 @@
+// Starting the game from the command line: options, engine, media runtime, first scene.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct LaunchOptions {
+    bool headless = false;
+    bool fullscreen = false;
+    int width = 1024, height = 768;
+    double seconds = -1;
+    long frames = -1;
+    bool trace = false;
+    std::string screenshot;
+    std::string scene;     // first scene instead of the main menu
+    int activity = -1;     // chosen activity before the first scene opens
+    std::string dataDir;
+    std::vector<std::string> settings;  // "key=value" overrides
+    bool autoplay = false;
+    unsigned seed = 1;
+};
+
+// Runs the game; returns the process exit code.
+int launch(const LaunchOptions& options);
+
+}  // namespace app

@@ -1,0 +1,37 @@
+#include "app/score_manager.h"
+
+#include <string>
+
+#include "app/messages.h"
+#include "platform/core/class_state.h"
+
+namespace app {
+namespace {
+platform::Ref<ScoreManager> gInstance;
+const bool kReset = platform::ClassState::onReset([] { gInstance = {}; });
+}  // namespace
+
+ScoreManager* ScoreManager::Instance() { return gInstance.get(); }
+
+void ScoreManager::onCreate() {
+    if (!gInstance)
+        gInstance = this;
+    else
+        engine().destroy(object());
+    questionNumber = 0;
+    text_ = object().get<platform::Text>();
+}
+
+void ScoreManager::increaseQuestionNumber() {
+    ++questionNumber;
+    if (questionNumber >= 6) startRoutine(stickerRoutine());
+    if (text_) text_->text = std::to_string(questionNumber) + "/5";
+    object().touch();
+}
+
+platform::Routine ScoreManager::stickerRoutine() {
+    co_await platform::WaitSeconds{2};
+    platform::SceneManager::loadScene(scene::Sticker);
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+// The question counter of the game scene: "n/5", and one step past five the sticker scene
+// follows 2 s later. It lives and dies with its scene.
+#pragma once
+
+#include "platform/core/engine.h"
+#include "platform/media/text.h"
+
+namespace app {
+
+class ScoreManager : public platform::Behaviour<ScoreManager> {
+public:
+    int questionNumber = 0;
+
+    // The live counter, or none (an instance whose object is gone counts as absent).
+    static ScoreManager* Instance();
+
+    void increaseQuestionNumber();
+    void resetQuestionNumber() { questionNumber = 0; }
+
+protected:
+    void onCreate() override;
+
+private:
+    platform::Routine stickerRoutine();
+    platform::Text* text_ = nullptr;
+};
+
+}  // namespace app

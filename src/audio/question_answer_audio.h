@@ -1,0 +1,47 @@
+// The spoken prompt: a question is queued as up to four voice fragments and played back to back
+// on one voice channel. Everything is class-level, so activities call it without a reference.
+// The answer feedback cuts the prompt off (stopQuestions); the question loop allows prompts
+// again before the next question (resetStopCondition).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/media/audio_clip.h"
+#include "platform/media/audio_source.h"
+
+namespace audio {
+
+class QuestionAnswerAudio : public platform::Behaviour<QuestionAnswerAudio> {
+public:
+    // The voice channel: the audio source of the object that carries the component.
+    static platform::Ref<platform::AudioSource> audioPlayer;
+    static std::shared_ptr<platform::AudioClip> questionPart1;
+    static std::shared_ptr<platform::AudioClip> questionPart2;
+    static std::shared_ptr<platform::AudioClip> questionPart3;
+    static std::shared_ptr<platform::AudioClip> questionPart4;
+    static std::shared_ptr<platform::AudioClip> countingNumber;
+    static bool stopQ;  // while set, no fragment after the first is started
+
+    // Replaces the queued prompt for a question type ("addition", "subtraction", "counting",
+    // "missingNumbers", "sizes", "matching"); an unknown type leaves it as it is. Plays nothing.
+    static void queQuestion(const std::string& questionType,
+                            const std::optional<std::string>& objectType,
+                            const std::optional<std::string>& objectType2);
+    // A routine that plays the queued prompt; the caller starts it on its own component.
+    static platform::Routine playQuestion();
+    static void stopQuestions();
+    static void resetStopCondition();
+    // Speaks a number at once on the voice channel, cutting off whatever it was saying.
+    static void playCountNumber(const std::string& numberString);
+
+protected:
+    void onCreate() override;
+
+private:
+    static void playOn(const std::shared_ptr<platform::AudioClip>& clip);
+};
+
+}  // namespace audio

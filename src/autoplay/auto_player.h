@@ -1,0 +1,73 @@
+// A player bot that plays the way a small child does: it looks at the loaded scene (which
+// objects are shown, where, and whether a finger would hit them) and touches or drags through
+// injected pointer events, with a child's pauses. It never calls the game: everything it knows
+// comes from scene objects and the platform's input hit test.
+// Hooked into the frame as an engine system: at the end of each frame it decides, and its finger
+// injects at most one pointer event, which Input dispatches at the start of the next frame.
+#pragma once
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "autoplay/finger.h"
+#include "platform/core/engine.h"
+
+namespace autoplay {
+
+class AutoPlayer : public platform::EngineSystem {
+public:
+    struct Options {
+        int activity = 0;   // the activity button it picks, 0 (play all) to 6
+        unsigned seed = 1;  // its own choices only; the game's draws are the game's
+    };
+    // When nothing a child would notice (scene, question, counter) changes for this long, the
+    // game is stuck and the bot says so with a warning.
+    static constexpr double kStuckSeconds = 45;
+
+    AutoPlayer(platform::Engine& engine, Options options);
+
+    void endFrame() override;
+
+private:
+    void newScene();
+    void act();
+    void actOnMainMenu();
+    void actOnLevelScreen();
+    void actInGame();
+    void actOnSticker();
+    void watchQuestion();
+    void watchProgress();
+
+    // A touch on the named (or given) object where a finger would hit it; false when it is not
+    // shown or something covers it.
+    bool tap(const std::string& name);
+    bool tap(platform::SceneObject* object);
+    void tapEmptySpot();
+    void dragPiece(platform::SceneObject& piece, platform::SceneObject* target);
+    bool tried(const platform::SceneObject* object) const;
+
+    double pause(double from = 0.4, double to = 2.0);
+    bool chance(double p);
+    template <class T>
+    T& pick(std::vector<T>& list) {
+        return list[std::uniform_int_distribution<size_t>(0, list.size() - 1)(rng_)];
+    }
+
+    platform::Engine& engine_;
+    Options options_;
+    std::mt19937 rng_;
+    Finger finger_;
+    int sceneId_ = -1;
+    double nextActionAt_ = 0;
+    // The question on show ("3/5 How many pears are there?") and what was touched for it.
+    std::string question_;
+    std::vector<platform::ObjectRef> tried_;
+    bool solved_ = false;  // praise was heard for it
+    // Stuck watch: what the child sees, and since when.
+    std::string seen_;
+    double seenSince_ = 0;
+    bool stuckWarned_ = false;
+};
+
+}  // namespace autoplay

@@ -1,0 +1,78 @@
+// A piece the child drags with a finger: it keeps its grip point under the pointer, is drawn
+// above everything else while held, and on release hands itself to its activity to be judged.
+// Derived supplies release(), which calls its activity's checkPosition(spriteNumber).
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/media/camera.h"
+#include "platform/media/graphic.h"
+
+namespace games {
+
+template <class Derived>
+class DragPiece : public platform::Behaviour<Derived> {
+  public:
+    // Added to the piece's sorting orders while it is held (boards stay below 50, particles
+    // sit at 500).
+    static constexpr int kDragLift = 200;
+
+    DragPiece() = default;
+    // A copy is not held: it keeps the editor values only.
+    DragPiece(const DragPiece& o)
+        : platform::Behaviour<Derived>(o), spriteNumber(o.spriteNumber), offset(o.offset) {}
+
+    int spriteNumber = 0;     // the piece's index 0 to 3, written by the activity's setup
+    platform::Vec3 offset{};  // piece minus pointer, world units, taken when the pointer goes down
+
+    void onPointerDown(const platform::PointerEvent& e) override {
+        offset = this->object().position() - pointerWorld(e);
+        lift();
+    }
+    void onDrag(const platform::PointerEvent& e) override {
+        this->object().setPosition(pointerWorld(e) + offset);
+    }
+    void onPointerUp(const platform::PointerEvent&) override {
+        drop();
+        static_cast<Derived&>(*this).release();
+    }
+
+    bool lifted() const { return !lifted_.empty(); }
+
+  protected:
+    // Hidden while held (the board is cleared under the finger): no raised order is left behind.
+    void onDisable() override { drop(); }
+
+  private:
+    // The pointer at screen depth 0; the camera looks straight at the board, so x and y are
+    // exact there.
+    static platform::Vec3 pointerWorld(const platform::PointerEvent& e) {
+        return platform::Camera::main().screenToWorld(e.screen);
+    }
+
+    void lift() {
+        drop();
+        liftTree(this->object());
+        this->object().touch();
+    }
+    void liftTree(platform::SceneObject& o) {
+        for (auto& c : o.components())
+            if (auto* g = dynamic_cast<platform::Graphic*>(c.get())) {
+                lifted_.emplace_back(g, g->sortingOrder);
+                g->sortingOrder += kDragLift;
+            }
+        for (auto* child : o.children()) liftTree(*child);
+    }
+    void drop() {
+        if (lifted_.empty()) return;
+        for (auto& [g, order] : lifted_) g->sortingOrder = order;
+        lifted_.clear();
+        this->object().touch();
+    }
+
+    std::vector<std::pair<platform::Graphic*, int>> lifted_;
+};
+
+}  // namespace games

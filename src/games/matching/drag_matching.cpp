@@ -1,0 +1,16 @@
+#include "games/matching/drag_matching.h"
+
+#include "games/matching/matching.h"
+
+namespace games {
+
+void DragMatching::onStart() {
+    if (auto* manager = platform::SceneObject::find("GameManager"))
+        matching = manager->get<Matching>();
+}
+
+void DragMatching::release() {
+    if (matching) matching->checkPosition(spriteNumber);
+}
+
+}  // namespace games

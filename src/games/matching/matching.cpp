@@ -1,0 +1,31 @@
+#include "games/matching/matching.h"
+
+#include "platform/core/class_state.h"
+
+namespace games {
+
+int Matching::positionOfAnswer = 0;
+namespace {
+const bool kReset = platform::ClassState::onReset([] { Matching::positionOfAnswer = 0; });
+}  // namespace
+
+void Matching::SetupQuestion() {
+    resetPieces();
+    const int listSize = static_cast<int>(shapesList.size());
+    chosenNumber = platform::Random::range(0, listSize - 1);
+    positionOfAnswer = platform::Random::range(0, kPieces - 1);
+    const std::string name = chosenNumber >= 0 && chosenNumber < static_cast<int>(shapesName.size())
+                                 ? shapesName[chosenNumber]
+                                 : std::string();
+    pose("Match the " + name + " to its shadow", "matching");
+    if (missingObject)
+        if (auto* image = missingObject->get<platform::Image>()) {
+            image->sprite =
+                chosenNumber >= 0 && chosenNumber < listSize ? shapesList[chosenNumber] : nullptr;
+            missingObject->touch();
+        }
+    drawChoices(chosenNumber, listSize);
+    showPieces(shapesList);
+}
+
+}  // namespace games

@@ -1,0 +1,16 @@
+#include "games/missing_numbers/drag_missing_numbers.h"
+
+#include "games/missing_numbers/missing_numbers.h"
+
+namespace games {
+
+void DragMissingNumbers::onStart() {
+    if (auto* manager = platform::SceneObject::find("GameManager"))
+        missingNumbers = manager->get<MissingNumbers>();
+}
+
+void DragMissingNumbers::release() {
+    if (missingNumbers) missingNumbers->checkPosition(spriteNumber);
+}
+
+}  // namespace games

@@ -1,0 +1,41 @@
+#include "games/missing_numbers/missing_numbers.h"
+
+#include "platform/core/class_state.h"
+
+namespace games {
+
+int MissingNumbers::positionOfAnswer = 0;
+namespace {
+const bool kReset = platform::ClassState::onReset([] { MissingNumbers::positionOfAnswer = 0; });
+}  // namespace
+
+void MissingNumbers::SetupQuestion() {
+    resetPieces();
+    numbersNum = {};
+    startNumber = platform::Random::range(0, 4);
+    pose("Find the missing number", "missingNumbers");
+    // One of the places a piece could fill: never the last of the row.
+    chosenNumber = platform::Random::range(0, kPieces - 1);
+    const int listSize = static_cast<int>(numbersList.size());
+    for (int i = 0; i < kPlaces; ++i) {
+        const int index = startNumber + i;
+        if (i < static_cast<int>(numbersObjects.size()) && numbersObjects[i])
+            if (auto* image = numbersObjects[i]->get<platform::Image>()) {
+                image->sprite = i == chosenNumber  ? missingBox
+                                : index < listSize ? numbersList[index]
+                                                   : nullptr;
+                numbersObjects[i]->touch();
+            }
+        numbersNum[i] = index;
+    }
+    positionOfAnswer = platform::Random::range(0, kPieces - 1);
+    drawChoices(numbersNum[chosenNumber], listSize);
+    showPieces(numbersList);
+}
+
+platform::SceneObject* MissingNumbers::dropTarget() const {
+    if (chosenNumber < 0 || chosenNumber >= static_cast<int>(numbersObjects.size())) return nullptr;
+    return numbersObjects[chosenNumber];
+}
+
+}  // namespace games

@@ -1,0 +1,115 @@
+#include "games/sizes/sizes.h"
+
+#include "app/game_decider.h"
+#include "app/messages.h"
+#include "audio/audio_fx.h"
+#include "audio/question_answer_audio.h"
+#include "platform/core/bus.h"
+#include "platform/core/class_state.h"
+#include "platform/core/random.h"
+#include "platform/media/button.h"
+#include "platform/media/image.h"
+#include "platform/tween/tweens.h"
+
+namespace games {
+
+using platform::SceneObject;
+
+int Sizes::positionOfAnswer = 0;
+
+namespace {
+const bool kReset = platform::ClassState::onReset([] { Sizes::positionOfAnswer = 0; });
+
+constexpr float kDropY = -15;  // well below the visible area
+constexpr float kDropTime = 0.75f;
+
+void setScale(SceneObject* o, float s) {
+    if (o) o->setLocalScale({s, s, 0});
+}
+}  // namespace
+
+void Sizes::onStart() {
+    gameDecider = object().get<app::GameDecider>();
+}
+
+void Sizes::SetupQuestion() {
+    canTouch = true;
+    originalPos = {};
+
+    kind = {"smaller", "bigger"};
+    kindNum = platform::Random::range(0, 1);
+    chosenShape = platform::Random::range(0, static_cast<int>(shapeList.size()) - 1);
+    const std::string name = chosenShape >= 0 && chosenShape < static_cast<int>(shapeName.size())
+                                 ? shapeName[chosenShape]
+                                 : "";
+    if (instruction) {
+        instruction->text = "Which " + name + " is " + kind[kindNum] + "?";
+        instruction->object().touch();
+    }
+    audio::QuestionAnswerAudio::queQuestion("sizes", name, kind[kindNum]);
+    startRoutine(audio::QuestionAnswerAudio::playQuestion());
+
+    positionOfAnswer = platform::Random::range(0, 1);
+
+    const auto sprite = chosenShape >= 0 && chosenShape < static_cast<int>(shapeList.size())
+                            ? shapeList[chosenShape]
+                            : nullptr;
+    for (auto* o : {firstObject, secondObject}) {
+        if (!o) continue;
+        if (auto* image = o->get<platform::Image>()) image->sprite = sprite;
+        o->touch();
+    }
+
+    // The right picture is the small copy when the question asks for the smaller one.
+    const bool askSmaller = kind[kindNum] == "smaller";
+    const float right = askSmaller ? kSmallScale : kBigScale;
+    const float other = askSmaller ? kBigScale : kSmallScale;
+    setScale(picture(positionOfAnswer), right);
+    setScale(picture(1 - positionOfAnswer), other);
+
+    if (firstObject) originalPos[0] = firstObject->localPosition();
+    if (secondObject) originalPos[1] = secondObject->localPosition();
+
+    // Keyed by this activity and the picture index: a second bind adds nothing.
+    for (int i = 0; i < 2; ++i) {
+        if (!picture(i)) continue;
+        if (auto* button = picture(i)->get<platform::Button>())
+            button->onClick.addListener(platform::HandlerKey::owned(this, i),
+                                        [this, i] { verdict(i); });
+    }
+}
+
+void Sizes::verdict(int num) {
+    if (!canTouch) return;
+    if ((num != 0 && num != 1) || !picture(num)) return;
+    SceneObject& touched = *picture(num);
+
+    if (num != positionOfAnswer) {
+        audio::AudioFx::playWrongAudio();
+        platform::Bus::send(this, app::msg::WRONGANSWER, 1);
+        platform::Tween::moveY(touched, kDropY, kDropTime);
+        return;
+    }
+
+    canTouch = false;
+    audio::AudioFx::playCorrectAudio();
+    platform::Bus::send(this, app::msg::CORRECTANSWER, 1);
+    // The wobble's strength, in degrees, is where the picture stands.
+    platform::Tween::punchRotation(touched, touched.position(), 1, 10, 1);
+    if (SceneObject* other = picture(1 - num)) platform::Tween::moveY(*other, kDropY, kDropTime);
+    platform::Bus::send(this, app::msg::OnParticle, touched.position());
+    startRoutine(cleanUp());
+}
+
+platform::Routine Sizes::cleanUp() {
+    co_await platform::WaitSeconds{3};
+    if (firstObject) firstObject->setLocalPosition(originalPos[0]);
+    if (secondObject) secondObject->setLocalPosition(originalPos[1]);
+    platform::Bus::send(this, app::msg::QUESTIONOVER, 1.0f);
+    if (gameDecider) {
+        gameDecider->finishQuestion();
+        gameDecider->decideWhichGame();
+    }
+}
+
+}  // namespace games

@@ -1,0 +1,99 @@
+#include "platform/backend/audio_device.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/core/log.h"
+
+namespace platform {
+namespace {
+struct DeviceState {
+    bool open = false;
+    bool real = false;
+    bool exitHook = false;
+    std::vector<bool> used;
+};
+DeviceState& state() {
+    static DeviceState s;
+    return s;
+}
+
+void shutdown() {
+    auto& s = state();
+    if (!s.open) return;
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s.open = s.real = false;
+}
+
+bool openMixer(bool dummy) {
+    auto& s = state();
+    if (dummy) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (dummy) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!ok) return false;
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(AudioDevice::kFrequency, AUDIO_S16SYS, AudioDevice::kChannels, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    int channels = s.used.empty() ? 32 : static_cast<int>(s.used.size());
+    Mix_AllocateChannels(channels);
+    s.used.resize(static_cast<size_t>(channels), false);
+    s.open = true;
+    s.real = !dummy;
+    if (!s.exitHook) {
+        s.exitHook = true;
+        std::atexit(shutdown);
+    }
+    return true;
+}
+}  // namespace
+
+bool AudioDevice::openPlayback() {
+    auto& s = state();
+    if (s.open && s.real) return true;
+    if (s.open) shutdown();  // decoded clips stay valid: the format never changes
+    if (openMixer(false)) return true;
+    Log::warning(std::string("no audio device, sounds are silent: ") + SDL_GetError());
+    openMixer(true);
+    return false;
+}
+
+bool AudioDevice::ensureDecoder() {
+    auto& s = state();
+    if (s.open) return true;
+    if (openMixer(true)) return true;
+    Log::warning(std::string("audio decoder unavailable: ") + SDL_GetError());
+    return false;
+}
+
+bool AudioDevice::playbackAvailable() { return state().open && state().real; }
+
+int AudioDevice::acquireChannel() {
+    auto& s = state();
+    if (!s.open) return -1;
+    for (size_t i = 0; i < s.used.size(); ++i)
+        if (!s.used[i]) {
+            s.used[i] = true;
+            return static_cast<int>(i);
+        }
+    size_t n = s.used.size();
+    s.used.resize(n * 2, false);
+    Mix_AllocateChannels(static_cast<int>(s.used.size()));
+    s.used[n] = true;
+    return static_cast<int>(n);
+}
+
+void AudioDevice::releaseChannel(int channel) {
+    auto& s = state();
+    if (channel < 0 || static_cast<size_t>(channel) >= s.used.size()) return;
+    if (s.open) Mix_HaltChannel(channel);
+    s.used[static_cast<size_t>(channel)] = false;
+}
+
+}  // namespace platform

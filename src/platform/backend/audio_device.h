@@ -1,0 +1,24 @@
+// The SDL_mixer device, opened once per process in one fixed format (44.1 kHz, 16-bit, stereo)
+// so decoded clips stay valid. Playback needs a real device; decoding works without one because
+// the mixer is then opened on SDL's dummy driver.
+#pragma once
+
+namespace platform {
+
+class AudioDevice {
+public:
+    // Opens a real output device (window mode). Falls back to the dummy driver on failure.
+    static bool openPlayback();
+    // Makes sure clips can be decoded (opens the dummy driver if nothing is open yet).
+    static bool ensureDecoder();
+    // Whether sounds are actually heard (a real device is open).
+    static bool playbackAvailable();
+    // A free mixer channel for a source, and giving it back.
+    static int acquireChannel();
+    static void releaseChannel(int channel);
+    static constexpr int kFrequency = 44100;
+    static constexpr int kChannels = 2;
+    static constexpr int kBytesPerSample = 2;
+};
+
+}  // namespace platform

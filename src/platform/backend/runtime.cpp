@@ -1,0 +1,386 @@
+#include "platform/backend/runtime.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "platform/backend/audio_device.h"
+#include "platform/core/log.h"
+#include "platform/media/camera.h"
+#include "platform/media/input.h"
+#include "platform/media/renderer.h"
+#include "platform/media/screen.h"
+
+namespace platform {
+namespace {
+Runtime* gCurrent = nullptr;
+
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// Without a GPU the GL path costs ~90 MiB and 30 threads for nothing: draw in software.
+bool preferSoftware() {
+    if (const char* r = std::getenv("LP_RENDERER"); r && *r) return std::string(r) == "software";
+    std::error_code ec;
+    return !std::filesystem::exists("/dev/dri", ec);
+}
+
+// Milliseconds since the process started (for the first-frame figure of the benchmarks).
+double processAgeMs() {
+    FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f) return -1;
+    char buf[2048];
+    size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = 0;
+    const char* p = std::strrchr(buf, ')');
+    if (!p) return -1;
+    // Field 22 is the start time in clock ticks since boot; the ')' ends field 2.
+    int field = 2;
+    unsigned long long start = 0;
+    for (const char* q = p + 1; *q; ++q) {
+        if (*q == ' ') {
+            ++field;
+            if (field == 22) {
+                start = std::strtoull(q + 1, nullptr, 10);
+                break;
+            }
+        }
+    }
+    timespec ts{};
+    clock_gettime(CLOCK_BOOTTIME, &ts);
+    double nowMs = ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+    return nowMs - start * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+}  // namespace
+
+Runtime::Runtime(Engine& engine, RuntimeOptions options)
+    : engine_(engine), options_(std::move(options)) {
+    if (gCurrent) Log::error("a second runtime was made while one is running");
+    if (envSet("LP_BENCH")) std::fprintf(stderr, "bench runtime-start-ms %.1f\n", processAgeMs());
+    gCurrent = this;
+    if (options_.width < 1) options_.width = Screen::kDesignWidth;
+    if (options_.height < 1) options_.height = Screen::kDesignHeight;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Init(0);
+    if (!TTF_WasInit()) TTF_Init();
+    if (!options_.headless) createWindow();
+    if (!window_) {
+        options_.headless = true;
+        createOffscreen(options_.width, options_.height);
+    }
+    input_ = std::make_unique<Input>(engine_);
+    engine_.addSystem(this);
+    engine_.addSystem(input_.get());
+}
+
+Runtime::~Runtime() {
+    engine_.removeSystem(input_.get());
+    engine_.removeSystem(this);
+    input_.reset();
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (target_) SDL_FreeSurface(target_);
+    if (window_) {
+        SDL_StopTextInput();
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    Screen::setSize(Screen::kDesignWidth, Screen::kDesignHeight, 1);
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+Runtime* Runtime::current() { return gCurrent; }
+
+bool Runtime::hasAudioDevice() const { return AudioDevice::playbackAvailable(); }
+
+void Runtime::createWindow() {
+    bool software = preferSoftware();
+    if (software) {
+        if (!envSet("SDL_RENDER_DRIVER")) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        if (!envSet("SDL_FRAMEBUFFER_ACCELERATION"))
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::warning(std::string("no display, running headless: ") + SDL_GetError());
+        return;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Little Parrot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.width, options_.height, flags);
+    if (!window_) {
+        Log::warning(std::string("cannot open a window, running headless: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return;
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+    // In software we draw into the window surface ourselves, so that a frame where only a
+    // small thing moved redraws and uploads just that area.
+    if (software) attachSurfaceRenderer();
+    if (!sdlRenderer_)
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1,
+                                          software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer_) {
+        Log::warning(std::string("cannot draw in the window, running headless: ") + SDL_GetError());
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return;
+    }
+    SDL_StopTextInput();  // on only while a field is focused
+    renderer_ = std::make_unique<Renderer>(engine_, sdlRenderer_);
+    updateScreenSize();
+}
+
+bool Runtime::attachSurfaceRenderer() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!sdl) return false;
+    if (renderer_) renderer_->setTarget(nullptr);  // textures of the old renderer go first
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    sdlRenderer_ = sdl;
+    surfaceRenderer_ = true;
+    if (renderer_) renderer_->setTarget(sdl);
+    return true;
+}
+
+void Runtime::present(bool changesOnly) {
+    if (!surfaceRenderer_) {
+        renderer_->render();
+        SDL_RenderPresent(sdlRenderer_);
+        return;
+    }
+    const auto& rects = changesOnly ? renderer_->renderChanges() : (renderer_->render(), std::vector<SDL_Rect>{});
+    SDL_RenderFlush(sdlRenderer_);
+    if (rects.empty())
+        SDL_UpdateWindowSurface(window_);
+    else
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
+
+void Runtime::createOffscreen(int w, int h) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!sdl) {
+        Log::error(std::string("cannot make the offscreen target: ") + SDL_GetError());
+        if (surface) SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+    if (renderer_) renderer_->setTarget(nullptr);  // drop textures of the old target first
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (target_) SDL_FreeSurface(target_);
+    target_ = surface;
+    sdlRenderer_ = sdl;
+    if (renderer_)
+        renderer_->setTarget(sdl);
+    else
+        renderer_ = std::make_unique<Renderer>(engine_, sdl);
+    renderer_->setOutputSize(w, h);
+    Screen::setSize(w, h, 1);
+}
+
+void Runtime::resize(int w, int h) {
+    if (w < 1 || h < 1) return;
+    if (window_) {
+        SDL_SetWindowSize(window_, w, h);
+        updateScreenSize();
+        return;
+    }
+    options_.width = w;
+    options_.height = h;
+    createOffscreen(w, h);
+}
+
+void Runtime::updateScreenSize() {
+    if (!window_) return;
+    int lw = 0, lh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window_, &lw, &lh);
+    SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
+    if (lw < 1 || lh < 1) return;
+    // The old window surface is gone after a resize; draw into the new one.
+    if (surfaceRenderer_ && renderer_) {
+        attachSurfaceRenderer();
+        SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
+    }
+    if (ow < 1 || oh < 1) ow = lw, oh = lh;
+    renderer_->setOutputSize(ow, oh);
+    Screen::setSize(lw, lh, static_cast<float>(ow) / static_cast<float>(lw));
+}
+
+void Runtime::pollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                windowClosed_ = true;
+                engine_.quit();
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScreenSize();
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) renderer_->invalidate();
+                break;
+            // Touch is handled from finger events; the mouse copies SDL makes of them are
+            // dropped so a tap is one press.
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    input_->enqueue({Input::Kind::Down, {float(e.button.x), float(e.button.y)}});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    input_->enqueue({Input::Kind::Up, {float(e.button.x), float(e.button.y)}});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    input_->enqueue({Input::Kind::Move, {float(e.motion.x), float(e.motion.y)}});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int w = 0, h = 0;
+                SDL_GetWindowSize(window_, &w, &h);
+                Vec2 px{e.tfinger.x * w, e.tfinger.y * h};
+                auto kind = e.type == SDL_FINGERDOWN   ? Input::Kind::Down
+                            : e.type == SDL_FINGERUP   ? Input::Kind::Up
+                                                       : Input::Kind::Move;
+                // One pointer: the first finger down owns it until it lifts.
+                if (kind == Input::Kind::Down) {
+                    if (fingerDown_) break;
+                    fingerDown_ = true;
+                    finger_ = e.tfinger.fingerId;
+                } else if (!fingerDown_ || e.tfinger.fingerId != finger_) {
+                    break;
+                }
+                if (kind == Input::Kind::Up) fingerDown_ = false;
+                input_->enqueue({kind, px});
+                break;
+            }
+            case SDL_TEXTINPUT:
+                input_->enqueue({Input::Kind::Text, {}, e.text.text});
+                break;
+            case SDL_KEYDOWN:
+                // Escape is not quit: children press keys.
+                if (e.key.keysym.sym == SDLK_BACKSPACE)
+                    input_->enqueue({Input::Kind::KeyPress, {}, {}, Key::Backspace});
+                if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                    input_->enqueue({Input::Kind::KeyPress, {}, {}, Key::Enter});
+                break;
+            default: break;
+        }
+    }
+}
+
+void Runtime::beginFrame() {
+    if (window_) pollEvents();
+}
+
+void Runtime::endFrame() {
+    if (window_) {
+        // Nothing changed: no drawing, no present (a still screen costs almost nothing).
+        if (renderer_->build() || presented_ == 0) {
+            present(presented_ > 0);
+            ++presented_;
+            if (presented_ == 1) {
+                if (envSet("LP_BENCH"))
+                    std::fprintf(stderr, "bench first-frame-ms %.1f\n", processAgeMs());
+                // After the first picture: opening the sound device takes a while.
+                AudioDevice::openPlayback();
+            }
+        }
+        return;
+    }
+    if (options_.renderHeadlessFrames && renderer_->build()) {
+        renderer_->render();
+        ++presented_;
+    }
+}
+
+void Runtime::drawNow() {
+    renderer_->build();
+    renderer_->render();
+}
+
+int Runtime::run(double seconds, long frames) {
+    using clock = std::chrono::steady_clock;
+    const double start = engine_.time();
+    long done = 0;
+    auto last = clock::now();
+    auto next = last;
+    while (!engine_.quitRequested()) {
+        if (frames >= 0 && done >= frames) break;
+        if (seconds >= 0 && engine_.time() - start >= seconds - 1e-9) break;
+        double period = engine_.frameDuration();
+        if (window_ || options_.realTime) {
+            auto now = clock::now();
+            double dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+            if (done == 0 || dt <= 0) dt = period;
+            engine_.frame(std::min(dt, 0.25));  // a stall is not a leap in the game
+            // Sleep, never spin, until the next frame is due.
+            next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(period));
+            auto after = clock::now();
+            if (next < after - std::chrono::milliseconds(100)) next = after;
+            if (next > after) {
+                auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(next - after).count();
+                if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+            }
+        } else {
+            engine_.frame(period);
+        }
+        ++done;
+    }
+    if (!options_.screenshotPath.empty()) screenshot(options_.screenshotPath);
+    return 0;
+}
+
+FrameGrab Runtime::grabFrame() {
+    FrameGrab g;
+    if (!sdlRenderer_) return g;
+    drawNow();
+    g.width = renderer_->outputWidth();
+    g.height = renderer_->outputHeight();
+    g.pixels.resize(static_cast<size_t>(g.width) * g.height);
+    if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, g.pixels.data(),
+                             g.width * 4) != 0) {
+        Log::error(std::string("cannot read the frame: ") + SDL_GetError());
+        g = {};
+    }
+    if (window_) {
+        // drawNow took this frame's change; show it, as endFrame would have.
+        if (surfaceRenderer_)
+            SDL_UpdateWindowSurface(window_);
+        else
+            SDL_RenderPresent(sdlRenderer_);
+        ++presented_;
+    }
+    return g;
+}
+
+Color32 Runtime::grabPixel(int x, int y) {
+    FrameGrab g = grabFrame();
+    float d = Screen::pixelDensity();
+    int px = static_cast<int>(x * d), py = static_cast<int>(y * d);
+    if (px < 0 || py < 0 || px >= g.width || py >= g.height) return {0, 0, 0, 0};
+    return g.at(px, py);
+}
+
+bool Runtime::screenshot(const std::filesystem::path& file) {
+    FrameGrab g = grabFrame();
+    if (g.width == 0) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(g.pixels.data(), g.width, g.height, 32,
+                                                        g.width * 4, SDL_PIXELFORMAT_RGBA32);
+    bool ok = s && IMG_SavePNG(s, file.string().c_str()) == 0;
+    if (!ok) Log::error("cannot write screenshot " + file.string() + ": " + SDL_GetError());
+    if (s) SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace platform

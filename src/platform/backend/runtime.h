@@ -1,0 +1,102 @@
+// The media side of the engine, made once beside an Engine by main.cpp and by tests: the window
+// (or a headless offscreen surface of the same size), the renderer, input, audio device.
+// It hooks into the engine's frame: input in beginFrame; rendering in endFrame.
+//   window:   real clock; sleeps to honour engine.targetFrameRate(); draws and presents only
+//             frames that changed
+//   headless: no window, no audio device (sources keep state only); virtual time, each frame
+//             1/targetFrameRate, as fast as possible; frames are drawn into the offscreen
+//             surface when a screenshot or pixel is asked for (or every changed frame with
+//             renderHeadlessFrames), so a headless frame is a real frame
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace platform {
+
+class Input;
+class Renderer;
+
+struct RuntimeOptions {
+    bool headless = true;
+    int width = 1024, height = 768;  // logical window size
+    bool fullscreen = false;
+    std::string screenshotPath;  // written at the end of run() when set
+    bool realTime = false;       // headless only: pace frames on the wall clock
+    bool renderHeadlessFrames = false;  // headless: draw every changed frame (benchmarks)
+};
+
+// A captured frame: RGBA pixels in output pixels.
+struct FrameGrab {
+    int width = 0, height = 0;
+    std::vector<Color32> pixels;
+    Color32 at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+class Runtime : public EngineSystem {
+public:
+    Runtime(Engine& engine, RuntimeOptions options = {});
+    ~Runtime() override;
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime* current();
+
+    // The main loop: runs until quit (window closed, engine.quit()), `seconds` of game time or
+    // `frames` frames (negative = no limit), then writes the screenshot when one is set.
+    // Escape does not quit (children press keys). Returns the exit code.
+    int run(double seconds = -1, long frames = -1);
+
+    // Draws the current scene now and writes it as PNG; false (and a log line) on failure.
+    bool screenshot(const std::filesystem::path& file);
+    FrameGrab grabFrame();
+    Color32 grabPixel(int x, int y);  // logical pixels
+
+    // Headless: resize the offscreen target (a window is resized by its user).
+    void resize(int width, int height);
+
+    bool headless() const { return options_.headless; }
+    bool hasWindow() const { return window_ != nullptr; }
+    bool hasAudioDevice() const;
+    Input& input() { return *input_; }
+    Renderer& renderer() { return *renderer_; }
+    const RuntimeOptions& options() const { return options_; }
+    long presentedFrames() const { return presented_; }  // frames drawn to the screen
+
+    void beginFrame() override;
+    void endFrame() override;
+
+private:
+    void createWindow();
+    void createOffscreen(int w, int h);
+    void pollEvents();
+    void updateScreenSize();
+    void drawNow();
+    void present(bool changesOnly);
+    bool attachSurfaceRenderer();
+
+    Engine& engine_;
+    RuntimeOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    SDL_Surface* target_ = nullptr;  // headless offscreen surface
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Input> input_;
+    long presented_ = 0;
+    bool drawnSinceBuild_ = false;
+    bool windowClosed_ = false;
+    bool surfaceRenderer_ = false;  // software drawing straight into the window's surface
+    bool fingerDown_ = false;
+    long long finger_ = 0;
+};
+
+}  // namespace platform

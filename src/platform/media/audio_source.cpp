@@ -1,0 +1,88 @@
+#include "platform/media/audio_source.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/backend/audio_device.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+
+namespace platform {
+
+// A copy is a fresh source: same settings, not playing, no channel of its own yet.
+AudioSource::AudioSource(const AudioSource& o)
+    : Behaviour<AudioSource>(o),
+      clip(o.clip),
+      volume(o.volume),
+      loop(o.loop),
+      playOnEnable(o.playOnEnable) {}
+
+void AudioSource::play() {
+    if (!clip) return;
+    if (!isEnabled()) return;
+    Log::trace("audio play " + object().name() + " " + clip->path());
+    playing_ = true;
+    startTime_ = engine().time();
+    if (AudioDevice::playbackAvailable() && clip->chunk()) {
+        if (channel_ < 0) channel_ = AudioDevice::acquireChannel();
+        if (channel_ >= 0) {
+            Mix_HaltChannel(channel_);
+            appliedVolume_ = std::clamp(volume, 0.f, 1.f);
+            Mix_Volume(channel_, static_cast<int>(appliedVolume_ * MIX_MAX_VOLUME));
+            Mix_PlayChannel(channel_, clip->chunk(), loop ? -1 : 0);
+        }
+    }
+}
+
+void AudioSource::stop() {
+    if (isPlaying()) Log::trace("audio stop " + object().name());
+    halt();
+}
+
+void AudioSource::halt() {
+    playing_ = false;
+    if (channel_ >= 0 && AudioDevice::playbackAvailable()) Mix_HaltChannel(channel_);
+}
+
+bool AudioSource::isPlaying() const {
+    if (!playing_ || !clip) return false;
+    if (loop) return true;
+    // The same tolerance as a routine's WaitSeconds: waiting for the length sees it stopped.
+    return engine().time() - startTime_ + 1e-6 < clip->length();
+}
+
+double AudioSource::time() const {
+    if (!isPlaying()) return 0;
+    double t = engine().time() - startTime_;
+    if (loop && clip->length() > 0) t = std::fmod(t, clip->length());
+    return t;
+}
+
+void AudioSource::onEnable() {
+    if (playOnEnable) play();
+}
+
+void AudioSource::onLateUpdate() {
+    // Game time decides when a clip is over; the device just follows.
+    if (playing_ && !isPlaying()) halt();
+    if (channel_ >= 0 && playing_ && AudioDevice::playbackAvailable()) {
+        float v = std::clamp(volume, 0.f, 1.f);
+        if (v != appliedVolume_) {
+            appliedVolume_ = v;
+            Mix_Volume(channel_, static_cast<int>(v * MIX_MAX_VOLUME));
+        }
+    }
+}
+
+void AudioSource::onDisable() { halt(); }
+
+void AudioSource::onDestroy() {
+    halt();
+    if (channel_ >= 0) AudioDevice::releaseChannel(channel_);
+    channel_ = -1;
+}
+
+}  // namespace platform

@@ -1,0 +1,199 @@
+#include "platform/media/input.h"
+
+#include <algorithm>
+#include <tuple>
+#include <unordered_map>
+
+#include "platform/media/box_collider_2d.h"
+#include "platform/media/button.h"
+#include "platform/media/camera.h"
+#include "platform/media/graphic.h"
+#include "platform/media/input_field.h"
+#include "platform/media/layout_rect.h"
+
+namespace platform {
+namespace {
+Input* gCurrent = nullptr;
+
+// Whether a point hits an object through a button-like component (no collider needed).
+bool hitsInteractive(const SceneObject& o, Vec3 world) {
+    bool interactive = false;
+    for (auto& c : o.components()) {
+        if (!c->isEnabled()) continue;
+        if (auto* b = dynamic_cast<Button*>(c.get()); b && b->interactable) interactive = true;
+        if (auto* f = dynamic_cast<InputField*>(c.get()); f && f->interactable) interactive = true;
+    }
+    if (!interactive) return false;
+    if (auto* lr = o.get<LayoutRect>()) return lr->containsWorld(world);
+    for (auto& c : o.components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        Vec2 center, size;
+        if (!g || !c->isEnabled() || !g->localBounds(center, size)) continue;
+        Vec3 local = o.worldToLocal(world);
+        return std::abs(local.x - center.x) <= std::abs(size.x) * 0.5f &&
+               std::abs(local.y - center.y) <= std::abs(size.y) * 0.5f;
+    }
+    return false;
+}
+
+bool hits(const SceneObject& o, Vec3 world) {
+    for (auto* col : o.getAll<BoxCollider2D>())
+        if (col->isHittable() && col->containsWorld(world)) return true;
+    return hitsInteractive(o, world);
+}
+
+template <class Hook>
+void callHooks(SceneObject* o, Hook hook) {
+    if (!o) return;
+    ObjectRef ref(o);
+    for (size_t i = 0; i < o->components().size(); ++i) {
+        if (!ref) return;  // destroyed by a hook
+        Component* c = o->components()[i].get();
+        if (c->isEnabled()) hook(*c);
+    }
+}
+}  // namespace
+
+Input::Input(Engine& engine) : engine_(engine) { gCurrent = this; }
+
+Input::~Input() {
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+Input* Input::current() { return gCurrent; }
+
+void Input::injectPointerDown(Vec2 px) {
+    if (gCurrent) gCurrent->enqueue({Kind::Down, px, {}, Key::Other});
+}
+void Input::injectPointerMove(Vec2 px) {
+    if (gCurrent) gCurrent->enqueue({Kind::Move, px, {}, Key::Other});
+}
+void Input::injectPointerUp(Vec2 px) {
+    if (gCurrent) gCurrent->enqueue({Kind::Up, px, {}, Key::Other});
+}
+void Input::injectClick(Vec2 px) {
+    injectPointerDown(px);
+    injectPointerUp(px);
+}
+void Input::injectText(std::string_view utf8) {
+    if (gCurrent) gCurrent->enqueue({Kind::Text, {}, std::string(utf8), Key::Other});
+}
+void Input::injectKey(Key key) {
+    if (gCurrent) gCurrent->enqueue({Kind::KeyPress, {}, {}, key});
+}
+
+SceneObject* Input::hitTest(Vec2 px) { return gCurrent ? gCurrent->hit(px) : nullptr; }
+bool Input::pointerHeld() { return gCurrent && gCurrent->held_; }
+Vec2 Input::pointerPosition() { return gCurrent ? gCurrent->position_ : Vec2{}; }
+SceneObject* Input::capturedObject() { return gCurrent ? gCurrent->captured_.get() : nullptr; }
+InputField* Input::focusedField() { return gCurrent ? gCurrent->focused_.get() : nullptr; }
+void Input::setFocusedField(InputField* field) {
+    if (gCurrent) gCurrent->focused_ = Ref<InputField>(field);
+}
+
+PointerEvent Input::makeEvent(Vec2 px) const {
+    PointerEvent e;
+    e.screen = px;
+    e.world = Camera::main().screenToWorld(px);
+    return e;
+}
+
+SceneObject* Input::hit(Vec2 px) const {
+    Vec3 world = Camera::main().screenToWorld(px);
+    auto objects = engine_.objects();
+    std::unordered_map<const SceneObject*, std::size_t> index;
+    index.reserve(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i) index[objects[i]] = i;
+    // The same order as drawing: sortingOrder, then creation order with children after their
+    // parents. The last hit in that order is on top.
+    using Key = std::tuple<int, std::size_t, std::size_t, std::size_t>;
+    SceneObject* best = nullptr;
+    Key bestKey{};
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        SceneObject* o = objects[i];
+        if (!o->activeInHierarchy() || !hits(*o, world)) continue;
+        int sorting = 0;
+        bool first = true;
+        for (auto& c : o->components())
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && c->isEnabled()) {
+                sorting = first ? g->sortingOrder : std::max(sorting, g->sortingOrder);
+                first = false;
+            }
+        std::size_t effective = i, depth = 0;
+        for (SceneObject* p = o->parent(); p; p = p->parent(), ++depth)
+            if (auto it = index.find(p); it != index.end()) effective = std::max(effective, it->second);
+        Key key{sorting, effective, depth, i};
+        if (!best || key > bestKey) {
+            best = o;
+            bestKey = key;
+        }
+    }
+    return best;
+}
+
+void Input::beginFrame() {
+    // Events queued while dispatching (a hook injecting more) wait for the next frame.
+    std::deque<Queued> batch;
+    batch.swap(queue_);
+    for (auto& e : batch) dispatch(e);
+}
+
+void Input::sceneLoaded(std::string_view) {
+    captured_ = {};
+    held_ = false;
+    focused_ = {};
+}
+
+void Input::dispatch(const Queued& e) {
+    switch (e.kind) {
+        case Kind::Down: {
+            if (held_) break;  // one pointer: a second finger is ignored
+            position_ = e.px;
+            SceneObject* target = hit(e.px);
+            held_ = true;
+            captured_ = ObjectRef(target);
+            // A tap anywhere but the focused field (or its keypad) ends editing.
+            if (InputField* f = focused_.get()) {
+                bool inside = false;
+                for (SceneObject* o = target; o; o = o->parent())
+                    if (o == &f->object() || o == f->keypad()) inside = true;
+                if (!inside) f->endEdit();
+            }
+            PointerEvent pe = makeEvent(e.px);
+            callHooks(captured_.get(), [&](Component& c) { c.onPointerDown(pe); });
+            break;
+        }
+        case Kind::Move: {
+            position_ = e.px;
+            if (!held_) break;
+            PointerEvent pe = makeEvent(e.px);
+            callHooks(captured_.get(), [&](Component& c) { c.onDrag(pe); });
+            break;
+        }
+        case Kind::Up: {
+            position_ = e.px;
+            if (!held_) break;
+            held_ = false;
+            SceneObject* target = captured_.get();
+            captured_ = {};
+            if (!target) break;
+            PointerEvent pe = makeEvent(e.px);
+            ObjectRef ref(target);
+            callHooks(target, [&](Component& c) { c.onPointerUp(pe); });
+            if (ref && hit(e.px) == target)
+                callHooks(target, [&](Component& c) { c.onPointerClick(pe); });
+            break;
+        }
+        case Kind::Text:
+            if (InputField* f = focused_.get()) f->insertText(e.text);
+            break;
+        case Kind::KeyPress:
+            if (InputField* f = focused_.get()) {
+                if (e.key == Key::Backspace) f->backspace();
+                if (e.key == Key::Enter) f->endEdit();
+            }
+            break;
+    }
+}
+
+}  // namespace platform

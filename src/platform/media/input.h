@@ -1,0 +1,80 @@
+// Pointer and keyboard input: mouse and touch are one pointer. Events (real or injected, the same
+// path) are queued and dispatched in order in the engine's beginFrame:
+//   down  goes to the topmost object under the pointer (last drawn; see Graphic for the order)
+//         that is active and has an enabled BoxCollider2D or an interactable Button; every
+//         enabled component of it gets onPointerDown
+//   move  while down: onDrag on the object the down started on, wherever the pointer is
+//   up    onPointerUp on that same object; when the pointer is still over it (it is the topmost
+//         hit), onPointerClick too (a Button then invokes onClick once)
+// Screen positions are window logical pixels, origin top-left, y down. The static functions act
+// on the running Runtime's input and do nothing without one.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+
+namespace platform {
+
+class InputField;
+
+enum class Key { Backspace, Enter, Escape, Other };
+
+class Input : public EngineSystem {
+public:
+    explicit Input(Engine& engine);
+    ~Input() override;
+
+    static Input* current();
+
+    static void injectPointerDown(Vec2 screenPx);
+    static void injectPointerMove(Vec2 screenPx);
+    static void injectPointerUp(Vec2 screenPx);
+    // Down, then up at the same place (two events, dispatched in the next frame).
+    static void injectClick(Vec2 screenPx);
+    static void injectText(std::string_view utf8);
+    static void injectKey(Key key);
+
+    // The object a down at this point would go to, or nullptr.
+    static SceneObject* hitTest(Vec2 screenPx);
+    static bool pointerHeld();
+    static Vec2 pointerPosition();           // last known, logical px
+    static SceneObject* capturedObject();    // the object the current press started on
+
+    // The field that receives typed text (set by InputField).
+    static InputField* focusedField();
+    static void setFocusedField(InputField* field);
+
+    void beginFrame() override;
+    void sceneLoaded(std::string_view name) override;
+
+    // Backend: enqueue an event from SDL.
+    enum class Kind { Down, Move, Up, Text, KeyPress };
+    struct Queued {
+        Queued(Kind k, Vec2 p = {}, std::string t = {}, Key k2 = Key::Other)
+            : kind(k), px(p), text(std::move(t)), key(k2) {}
+        Kind kind;
+        Vec2 px{};
+        std::string text;
+        Key key = Key::Other;
+    };
+    void enqueue(Queued e) { queue_.push_back(std::move(e)); }
+
+private:
+    void dispatch(const Queued& e);
+    SceneObject* hit(Vec2 px) const;
+    PointerEvent makeEvent(Vec2 px) const;
+
+    Engine& engine_;
+    std::deque<Queued> queue_;
+    ObjectRef captured_;
+    bool held_ = false;
+    Vec2 position_{};
+    Ref<InputField> focused_;
+};
+
+}  // namespace platform

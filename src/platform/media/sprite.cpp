@@ -1,0 +1,160 @@
+#include "platform/media/sprite.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace platform {
+namespace {
+std::atomic<std::uint64_t> nextId{1};
+
+bool looksLikeSvg(std::string_view bytes) {
+    auto head = bytes.substr(0, 2048);
+    return head.find("<svg") != std::string_view::npos;
+}
+
+// Natural size from the root element: width/height attributes, else the viewBox.
+bool svgSize(const std::string& svg, int& w, int& h) {
+    auto start = svg.find("<svg");
+    if (start == std::string::npos) return false;
+    auto end = svg.find('>', start);
+    std::string tag = svg.substr(start, end == std::string::npos ? 2048 : end - start);
+    std::smatch m;
+    static const std::regex viewBox(
+        R"re(viewBox\s*=\s*["']\s*[-0-9.eE]+[\s,]+[-0-9.eE]+[\s,]+([0-9.eE]+)[\s,]+([0-9.eE]+))re");
+    static const std::regex width(R"re(\swidth\s*=\s*["']\s*([0-9.]+)\s*(px)?["'])re");
+    static const std::regex height(R"re(\sheight\s*=\s*["']\s*([0-9.]+)\s*(px)?["'])re");
+    float fw = 0, fh = 0;
+    std::smatch mw, mh;
+    if (std::regex_search(tag, mw, width) && std::regex_search(tag, mh, height)) {
+        fw = std::strtof(mw[1].str().c_str(), nullptr);
+        fh = std::strtof(mh[1].str().c_str(), nullptr);
+    } else if (std::regex_search(tag, m, viewBox)) {
+        fw = std::strtof(m[1].str().c_str(), nullptr);
+        fh = std::strtof(m[2].str().c_str(), nullptr);
+    }
+    if (fw <= 0 || fh <= 0) return false;
+    w = static_cast<int>(fw + 0.5f);
+    h = static_cast<int>(fh + 0.5f);
+    return w > 0 && h > 0;
+}
+
+std::shared_ptr<Sprite> builtin(const char* name, const char* svg) {
+    auto s = Sprite::fromSvg(svg, name);
+    return s;
+}
+}  // namespace
+
+Sprite::Sprite() : id_(nextId++) {}
+
+Sprite::~Sprite() {
+    if (bitmap_) SDL_FreeSurface(bitmap_);
+}
+
+std::shared_ptr<Sprite> Sprite::fromFile(const std::filesystem::path& file, std::string name) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return nullptr;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return fromBytes(ss.str(), name.empty() ? file.string() : std::move(name));
+}
+
+std::shared_ptr<Sprite> Sprite::fromSvg(std::string svgText, std::string name) {
+    int w = 0, h = 0;
+    if (!svgSize(svgText, w, h)) {
+        // No size on the root element: let the rasteriser tell us its natural size.
+        SDL_RWops* rw = SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()));
+        SDL_Surface* probe = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (!probe) return nullptr;
+        w = probe->w;
+        h = probe->h;
+        SDL_FreeSurface(probe);
+        if (w <= 0 || h <= 0) return nullptr;
+    }
+    auto s = std::shared_ptr<Sprite>(new Sprite());
+    s->name_ = std::move(name);
+    s->svg_ = std::move(svgText);
+    s->width_ = w;
+    s->height_ = h;
+    return s;
+}
+
+std::shared_ptr<Sprite> Sprite::fromBytes(std::string_view bytes, std::string name) {
+    if (bytes.empty()) return nullptr;
+    if (looksLikeSvg(bytes)) return fromSvg(std::string(bytes), std::move(name));
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* surface = IMG_Load_RW(rw, 1);
+    if (!surface) return nullptr;
+    return fromSurface(surface, std::move(name));
+}
+
+std::shared_ptr<Sprite> Sprite::fromSurface(SDL_Surface* surface, std::string name) {
+    if (!surface) return nullptr;
+    SDL_Surface* rgba = surface;
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surface);
+        if (!rgba) return nullptr;
+    }
+    auto s = std::shared_ptr<Sprite>(new Sprite());
+    s->name_ = std::move(name);
+    s->bitmap_ = rgba;
+    s->width_ = rgba->w > 0 ? rgba->w : 1;
+    s->height_ = rgba->h > 0 ? rgba->h : 1;
+    return s;
+}
+
+SDL_Surface* Sprite::rasterize(int w, int h) const {
+    if (bitmap_) return SDL_DuplicateSurface(bitmap_);
+    if (w < 1) w = 1;
+    if (h < 1) h = 1;
+    SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    if (!raw) return nullptr;
+    if (raw->format->format == SDL_PIXELFORMAT_RGBA32) return raw;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    return rgba;
+}
+
+std::shared_ptr<Sprite> Sprite::whiteSquare() {
+    static auto s = builtin("builtin/square",
+                            R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)"
+                            R"(<rect width="64" height="64" fill="#fff"/></svg>)");
+    return s;
+}
+
+std::shared_ptr<Sprite> Sprite::circle() {
+    static auto s = builtin("builtin/circle",
+                            R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)"
+                            R"(<circle cx="32" cy="32" r="32" fill="#fff"/></svg>)");
+    return s;
+}
+
+std::shared_ptr<Sprite> Sprite::roundedRect() {
+    static auto s =
+        builtin("builtin/rounded-rect",
+                R"(<svg xmlns="http://www.w3.org/2000/svg" width="160" height="120">)"
+                R"(<rect width="160" height="120" rx="24" ry="24" fill="#fff"/></svg>)");
+    return s;
+}
+
+std::shared_ptr<Sprite> Sprite::star() {
+    static auto s = builtin(
+        "builtin/star",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)"
+        R"(<path d="M32 2 L40 24 L63 24 L44 38 L51 61 L32 47 L13 61 L20 38 L1 24 L24 24 Z")"
+        R"( fill="#fff"/></svg>)");
+    return s;
+}
+
+}  // namespace platform

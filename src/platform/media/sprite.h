@@ -1,0 +1,66 @@
+// A picture that can be drawn: an SVG (kept as text and rasterised at the size it is drawn, so it
+// stays crisp at any window size) or a decoded bitmap (PNG/JPEG). Sprites are immutable and
+// shared; the renderer caches their textures per pixel size.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/math.h"
+
+struct SDL_Surface;
+
+namespace platform {
+
+class Sprite {
+public:
+    ~Sprite();
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
+
+    // Loads an .svg, .png or .jpg file; nullptr (and no log line) when it cannot be read.
+    // Use Resources::sprite for assets: it caches and logs misses.
+    static std::shared_ptr<Sprite> fromFile(const std::filesystem::path& file,
+                                            std::string name = {});
+    // SVG source text; nullptr when it does not parse.
+    static std::shared_ptr<Sprite> fromSvg(std::string svgText, std::string name = {});
+    // Encoded PNG/JPEG (or SVG) bytes, e.g. a downloaded picture; nullptr when undecodable.
+    static std::shared_ptr<Sprite> fromBytes(std::string_view bytes, std::string name = {});
+    // Takes ownership of a decoded surface (any format; converted to RGBA32).
+    static std::shared_ptr<Sprite> fromSurface(SDL_Surface* surface, std::string name = {});
+
+    // Built-in shapes drawn in white, to be tinted by a renderer's colour.
+    static std::shared_ptr<Sprite> whiteSquare();
+    static std::shared_ptr<Sprite> circle();
+    static std::shared_ptr<Sprite> roundedRect();  // 4:3 with rounded corners (buttons, keys)
+    static std::shared_ptr<Sprite> star();
+
+    const std::string& name() const { return name_; }
+    std::uint64_t id() const { return id_; }  // unique per sprite, for texture caches
+    bool isVector() const { return !svg_.empty(); }
+    // Natural size in pixels (the SVG viewBox or the bitmap size) and its aspect (w / h).
+    int naturalWidth() const { return width_; }
+    int naturalHeight() const { return height_; }
+    float aspect() const { return static_cast<float>(width_) / static_cast<float>(height_); }
+    // Natural size in world units at the design scale of 100 px per unit.
+    Vec2 naturalSize() const { return {width_ / 100.f, height_ / 100.f}; }
+
+    // A new RGBA32 surface of this picture at w x h pixels (the caller frees it): vectors are
+    // rasterised at that size; bitmaps are returned at their own size (the GPU scales them).
+    SDL_Surface* rasterize(int w, int h) const;
+    // The decoded bitmap (null for vectors); owned by the sprite.
+    SDL_Surface* bitmap() const { return bitmap_; }
+
+private:
+    Sprite();
+    std::string name_;
+    std::uint64_t id_ = 0;
+    std::string svg_;
+    SDL_Surface* bitmap_ = nullptr;
+    int width_ = 1, height_ = 1;
+};
+
+}  // namespace platform

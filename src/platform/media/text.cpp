@@ -1,0 +1,80 @@
+#include "platform/media/text.h"
+
+#include <SDL_ttf.h>
+
+#include "platform/core/scene_object.h"
+#include "platform/media/layout_rect.h"
+#include "platform/media/renderer.h"
+#include "platform/media/resources.h"
+
+namespace platform {
+namespace {
+TextStyle styleOf(const Text& t) {
+    TextStyle s;
+    s.font = t.font;
+    s.fontSize = t.fontSize;
+    s.alignment = t.alignment;
+    if (auto* lr = t.object().get<LayoutRect>()) s.wrapWidth = lr->size.x;
+    return s;
+}
+
+// Where the centre of a text block of size `block` sits, in local units.
+Vec2 blockCenter(const Text& t, Vec2 block) {
+    Vec2 anchor{};
+    float halfRect = 0;
+    if (auto* lr = t.object().get<LayoutRect>()) {
+        anchor = lr->localCenter();
+        halfRect = lr->size.x * 0.5f;
+    }
+    switch (t.alignment) {
+        case TextAlign::Left: return {anchor.x - halfRect + block.x * 0.5f, anchor.y};
+        case TextAlign::Right: return {anchor.x + halfRect - block.x * 0.5f, anchor.y};
+        case TextAlign::Center: break;
+    }
+    return anchor;
+}
+}  // namespace
+
+Vec2 Text::measure() const {
+    if (text.empty() || fontSize <= 0) return {};
+    if (auto* r = Renderer::current()) return r->measureText(text, styleOf(*this));
+    // No renderer (logic-only tests): measure at the design scale of 100 px per unit.
+    int px = static_cast<int>(fontSize * 100 + 0.5f);
+    auto f = Resources::font(font, px);
+    if (!f) return {text.size() * fontSize * 0.5f, fontSize};
+    int w = 0, h = 0;
+    TTF_SizeUTF8(f->handle(), text.c_str(), &w, &h);
+    return {w / 100.f, h / 100.f};
+}
+
+void Text::draw(Renderer& r) {
+    if (text.empty() || fontSize <= 0 || color.a <= 0) return;
+    TextStyle style = styleOf(*this);
+    Vec2 block = r.measureText(text, style);
+    if (block.x <= 0) return;
+    Vec2 c = blockCenter(*this, block);
+    if (shadow)
+        r.drawText(text, style, r.place(object(), c + shadowOffset, block), shadowColor);
+    if (outlineWidth > 0) {
+        // Eight copies around the text make a cheap outline from the one white texture.
+        const float d = outlineWidth, k = outlineWidth * 0.7071f;
+        const Vec2 offsets[] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {k, k}, {k, -k}, {-k, k}, {-k, -k}};
+        for (Vec2 o : offsets) r.drawText(text, style, r.place(object(), c + o, block), outlineColor);
+    }
+    r.drawText(text, style, r.place(object(), c, block), color);
+}
+
+bool Text::localBounds(Vec2& center, Vec2& size) const {
+    if (auto* lr = object().get<LayoutRect>()) {
+        center = lr->localCenter();
+        size = lr->size;
+        return true;
+    }
+    Vec2 block = measure();
+    if (block.x <= 0) return false;
+    center = blockCenter(*this, block);
+    size = block;
+    return true;
+}
+
+}  // namespace platform

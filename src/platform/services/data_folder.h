@@ -1,0 +1,42 @@
+// The persistent data folder: where saves, preferences and caches live between runs.
+// It is the user's XDG data folder for the app ($XDG_DATA_HOME/littleparrot, else
+// ~/.local/share/littleparrot; SDL's preference path on other systems) unless the app sets an
+// override (--data-dir). The folder is created on first use.
+//
+// File operations take plain file names, often built from downloaded data, so a name with a
+// separator, "." or "..", a control character or an absolute path is refused and logged; nothing
+// here can reach outside the folder.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class DataFolder {
+  public:
+    // The folder in use, created when missing.
+    static std::filesystem::path path();
+    // Use dir instead of the user's folder; an empty path goes back to the default.
+    static void setOverride(std::filesystem::path dir);
+
+    // A name that stays inside the folder: not empty, no '/' or '\\', not "." or "..",
+    // no control characters.
+    static bool isSafeName(std::string_view name);
+
+    static bool exists(std::string_view name);
+    static std::optional<std::string> readText(std::string_view name);
+    static std::optional<std::vector<std::uint8_t>> readBytes(std::string_view name);
+    // Atomic (see AtomicFile): the previous contents survive a failed write.
+    static bool writeText(std::string_view name, std::string_view text);
+    static bool writeBytes(std::string_view name, std::span<const std::uint8_t> bytes);
+    // True when the file is gone afterwards (also when it was never there).
+    static bool remove(std::string_view name);
+};
+
+}  // namespace platform

@@ -1,0 +1,111 @@
+#include "platform/services/url.h"
+
+#include <SDL.h>
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "platform/core/class_state.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace platform {
+namespace {
+
+struct State {
+    std::optional<bool> headless;
+    std::vector<std::string> opened;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+// The record belongs to one engine; the headless choice belongs to the app and stays.
+const bool registered = ClassState::onReset([] { state().opened.clear(); });
+
+bool headless() {
+    if (state().headless) return *state().headless;
+    Engine* engine = Engine::current();
+    return engine && engine->config().headless;
+}
+
+std::string schemeOf(std::string_view address) {
+    size_t colon = address.find(':');
+    if (colon == std::string_view::npos || colon == 0) return {};
+    std::string scheme;
+    for (size_t i = 0; i < colon; ++i) {
+        unsigned char c = static_cast<unsigned char>(address[i]);
+        bool ok =
+            std::isalpha(c) || (i > 0 && (std::isdigit(c) || c == '+' || c == '-' || c == '.'));
+        if (!ok) return {};
+        scheme += static_cast<char>(std::tolower(c));
+    }
+    return scheme;
+}
+
+bool webAddressWithHost(std::string_view address) {
+    CURLU* u = curl_url();
+    if (!u) return false;
+    char* host = nullptr;
+    bool ok = curl_url_set(u, CURLUPART_URL, std::string(address).c_str(), 0) == CURLUE_OK &&
+              curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && *host;
+    curl_free(host);
+    curl_url_cleanup(u);
+    return ok;
+}
+
+// Log lines stay one line whatever the address holds.
+std::string printable(std::string_view address) {
+    std::string out;
+    for (unsigned char c : address) out += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
+    return out;
+}
+
+}  // namespace
+
+bool Url::allowed(std::string_view address) {
+    // Spaces and control characters have no place in an address; they hide tricks.
+    if (address.empty() || std::any_of(address.begin(), address.end(),
+                                       [](unsigned char c) { return c <= 0x20 || c == 0x7f; }))
+        return false;
+    std::string scheme = schemeOf(address);
+    std::string_view rest = address.substr(std::min(address.size(), scheme.size() + 1));
+    if (scheme == "http" || scheme == "https")
+        return rest.starts_with("//") && webAddressWithHost(address);
+    if (scheme == "mailto") return !rest.empty();
+    if (scheme == "market") return rest.starts_with("//") && rest.size() > 2;
+    return false;
+}
+
+bool Url::open(std::string_view address) {
+    (void)registered;
+    if (!allowed(address)) {
+        Log::warning("refused to open " + printable(address));
+        return false;
+    }
+    std::string text(address);
+    Log::info("open " + text);
+    if (headless()) {
+        state().opened.push_back(text);
+        return true;
+    }
+    if (SDL_OpenURL(text.c_str()) != 0) {
+        Log::warning("could not open " + text + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void Url::setHeadless(bool headless) {
+    state().headless = headless;
+}
+
+const std::vector<std::string>& Url::opened() {
+    return state().opened;
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#include "scenes/activity_buttons.h"
+
+#include "app/progress_btn_script.h"
+#include "app/question_activity.h"
+#include "scenes/ui_factory.h"
+
+namespace scenes {
+
+using namespace platform;
+
+const std::array<ActivityEntry, 7> kActivities{{
+    {app::kPlayAll, "images/levels/play-all", "Play all"},
+    {app::kAddition, "images/levels/addition", "Add"},
+    {app::kSubtraction, "images/levels/subtraction", "Take away"},
+    {app::kCounting, "images/levels/counting", "Count"},
+    {app::kMissingNumbers, "images/levels/missing-numbers", "Missing number"},
+    {app::kSizes, "images/levels/sizes", "Big and small"},
+    {app::kMatching, "images/levels/matching", "Shadows"},
+}};
+
+SceneObject& makeActivityButton(Engine& e, const ActivityEntry& entry, Vec3 position, float size,
+                                bool withLabel, SceneObject* parent) {
+    std::string name = "Activity" + std::to_string(entry.number);
+    auto& button = makeButton(e, name, entry.picture, position, {size, size}, nullptr, parent);
+    auto& script = button.object().add<app::ProgressBtnScript>();
+    int number = entry.number;
+    button.onClick.addListener(HandlerKey::owned(&script),
+                               [&script, number] { script.selectGame(number); });
+    if (withLabel) {
+        auto& label = makeLabel(e, name + "Label", std::string(entry.label),
+                                {0, -size * 0.5f - 0.28f, 0}, 0.36f, &button.object());
+        label.outlineWidth = 0.035f;
+    }
+    return button.object();
+}
+
+void buildActivityRow(Engine& e, Vec3 center, float size, float spacing, SceneObject* parent) {
+    float x0 = center.x - spacing * (kActivities.size() - 1) / 2.f;
+    for (size_t i = 0; i < kActivities.size(); ++i)
+        makeActivityButton(e, kActivities[i], {x0 + spacing * i, center.y, center.z}, size, false,
+                           parent);
+}
+
+}  // namespace scenes

@@ -1,0 +1,51 @@
+// The main menu: title, the mascot, a big Play button and a row of activity buttons that go
+// straight into a game. It also makes the long-lived objects.
+#include <array>
+
+#include "app/credit_controller.h"
+#include "app/play_btn.h"
+#include "app/progress_btn_script.h"
+#include "platform/media/animator.h"
+#include "platform/media/resources.h"
+#include "scenes/activity_buttons.h"
+#include "scenes/drop_in.h"
+#include "scenes/scenes.h"
+#include "scenes/ui_factory.h"
+
+namespace scenes {
+
+using namespace platform;
+
+void buildMainMenu(Engine& e) {
+    addLongLivedObjects(e);
+    makeBackground(e, "images/backgrounds/menu");
+
+    auto& title = makeLabel(e, "Title", "Little Parrot", {0.4f, 2.55f, 0}, 1.15f);
+    title.color = Color::rgb(255, 140, 40);
+    title.outlineWidth = 0.06f;
+    title.outlineColor = Color::white();
+    title.shadow = true;
+    title.object().add<DropIn>(0.1f);
+
+    auto& parrot = makePicture(e, "Mascot", "images/parrot", {-3.3f, -0.1f, 0}, {2.8f, 2.8f},
+                               nullptr, {10});
+    parrot.add<Animator>(Animator::parrotStates());
+    parrot.add<DropIn>(0.35f);
+
+    auto& play = makeButton(e, "PlayButton", "images/ui/play", {0.9f, 0.15f, 0}, {2.3f, 2.3f},
+                            nullptr);
+    auto& playBtn = play.object().add<app::PlayBtn>();
+    play.onClick.addListener(HandlerKey::owned(&playBtn), [&playBtn] { playBtn.LoadLevel(); });
+    play.object().add<Animator>(std::vector<AnimationState>{
+        {"Idle", 2.2f, {{MotionType::Pulse, 0.05f, 1}}, true, "", {}}});
+    play.object().add<DropIn>(0.55f);
+
+    auto& settings = makeButton(e, "SettingsButton", "images/ui/settings", {4.45f, 3.2f, 0},
+                                {0.85f, 0.85f}, nullptr);
+    auto& credits = settings.object().add<app::CreditController>();
+    settings.onClick.addListener(HandlerKey::owned(&credits), [&credits] { credits.creditEvent(1); });
+
+    buildActivityRow(e, {0, -2.55f, 0}, 1.12f, 1.36f, nullptr);
+}
+
+}  // namespace scenes

@@ -1,0 +1,20 @@
+// Every scene of the game, registered by name with its builder.
+#pragma once
+
+#include "platform/core/engine.h"
+
+namespace scenes {
+
+void registerAll(platform::Engine& engine);
+
+void buildMainMenu(platform::Engine& e);
+void buildLevelScreen(platform::Engine& e);
+void buildGameScene(platform::Engine& e);
+void buildStickerScene(platform::Engine& e);
+void buildSettingScreen(platform::Engine& e);
+
+// The objects that outlive their scene (made by the main menu): "MainAppManager",
+// "MusicManager" and the button-sound player.
+void addLongLivedObjects(platform::Engine& e);
+
+}  // namespace scenes

@@ -1,0 +1,70 @@
+// The grown-ups' screen: the music switch, the version and the credits, and ways back to
+// playing. It opens no outside links (those wait behind the parent gate).
+#include <fstream>
+#include <sstream>
+
+#include "app/home_btn_pressed.h"
+#include "app/messages.h"
+#include "platform/core/assets.h"
+#include "platform/services/app_info.h"
+#include "scenes/music_toggle.h"
+#include "scenes/scenes.h"
+#include "scenes/ui_factory.h"
+
+namespace scenes {
+
+using namespace platform;
+
+namespace {
+
+// The friendly opening of the credits file: everything before its first "## " heading that
+// follows the title, as plain lines.
+std::string creditsSummary() {
+    std::ifstream in(Assets::root() / "CREDITS.md");
+    std::string line, out;
+    int lines = 0;
+    while (std::getline(in, line) && lines < 9) {
+        if (line.rfind("# ", 0) == 0 || line.empty()) continue;
+        if (line.rfind("## ", 0) == 0) {
+            if (lines > 0) break;
+            continue;
+        }
+        for (auto strip : {"**", "*", "`"})
+            for (size_t p; (p = line.find(strip)) != std::string::npos;) line.erase(p, std::string(strip).size());
+        if (line.rfind("- ", 0) == 0) line = line.substr(2);
+        out += line + "\n";
+        ++lines;
+    }
+    return out.empty() ? std::string("Made with love for little learners.") : out;
+}
+
+}  // namespace
+
+void buildSettingScreen(Engine& e) {
+    makeBackground(e, "images/backgrounds/level");
+    auto& title = makeLabel(e, "Title", "For grown-ups", {0, 3.1f, 0}, 0.7f);
+    title.outlineWidth = 0.05f;
+
+    auto& home = makeButton(e, "HomeButton", "images/ui/home", {-4.45f, 3.2f, 0}, {0.85f, 0.85f},
+                            nullptr);
+    home.object().add<app::HomeBtnPressed>();
+
+    auto& musicLabel = makeLabel(e, "MusicLabel", "", {-2.3f, 1.2f, 0}, 0.42f);
+    auto& music = makeButton(e, "MusicButton", "images/ui/music-on", {-2.3f, 2.1f, 0},
+                             {1.2f, 1.2f}, nullptr);
+    auto& toggle = music.object().add<MusicToggle>();
+    toggle.label = &musicLabel;
+    music.onClick.addListener(HandlerKey::owned(&toggle), [&toggle] { toggle.toggle(); });
+
+    auto& play = makeButton(e, "PlayButton", "images/ui/play", {2.3f, 2.0f, 0}, {1.4f, 1.4f},
+                            [] { SceneManager::loadScene(app::scene::LevelScreenAlt); });
+    (void)play;
+    makeLabel(e, "PlayLabel", "Play", {2.3f, 1.05f, 0}, 0.42f);
+
+    auto& credits = makeLabel(e, "Credits", creditsSummary(), {0, -1.2f, 0}, 0.3f);
+    credits.color = Color::rgb(60, 60, 90);
+    makeLabel(e, "Version", AppInfo::productName() + " " + AppInfo::version(), {0, -3.3f, 0},
+              0.3f);
+}
+
+}  // namespace scenes

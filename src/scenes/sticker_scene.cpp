@@ -1,0 +1,84 @@
+// The reward after a series of questions: a sticker falls in with confetti, then the child can
+// play the same game again or go home.
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "app/home_btn_pressed.h"
+#include "app/main_app_manager.h"
+#include "app/progress_btn_script.h"
+#include "platform/core/assets.h"
+#include "platform/core/random.h"
+#include "platform/media/animator.h"
+#include "platform/media/particle_system.h"
+#include "scenes/drop_in.h"
+#include "scenes/scenes.h"
+#include "scenes/ui_factory.h"
+
+namespace scenes {
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::string> stickerPictures() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto& entry : std::filesystem::directory_iterator(Assets::root() / "images/stickers", ec))
+        if (entry.path().extension() == ".svg" || entry.path().extension() == ".png")
+            names.push_back("images/stickers/" + entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+void addConfetti(Engine& e, Vec3 at, Color color) {
+    auto& o = e.createObject("Confetti", nullptr);
+    o.setLocalPosition(at);
+    auto& burst = o.add<ParticleSystem>();
+    burst.startColor = color;
+    burst.count = 46;
+    burst.speed = 5;
+    burst.lifetime = 1.8f;
+}
+
+}  // namespace
+
+void buildStickerScene(Engine& e) {
+    makeBackground(e, "images/backgrounds/sticker");
+    auto& title = makeLabel(e, "Title", "Hooray! A sticker for you!", {0, 3.0f, 0}, 0.72f);
+    title.color = Color::rgb(255, 120, 60);
+    title.outlineWidth = 0.05f;
+    title.object().add<DropIn>(0.1f);
+
+    auto pictures = stickerPictures();
+    std::string picture = pictures.empty()
+                              ? std::string("images/parrot")
+                              : pictures[Random::range(0, static_cast<int>(pictures.size()) - 1)];
+    auto& frame = makePicture(e, "StickerFrame", "images/ui/star-filled", {0, 0.2f, 0},
+                              {4.6f, 4.6f}, nullptr, {0, Color{1, 1, 1, 0.55f}});
+    frame.add<Animator>(std::vector<AnimationState>{
+        {"Idle", 6.f, {{MotionType::Spin, 1.f, 1}}, true, "", {}}});
+    auto& sticker = makePicture(e, "Sticker", picture, {0, 0.2f, 0}, {3.0f, 3.0f}, nullptr, {10});
+    sticker.add<DropIn>(0.3f, 7.f, 1.1f);
+    sticker.add<Animator>(std::vector<AnimationState>{
+        {"Idle", 1.6f, {{MotionType::Pulse, 0.06f, 1}, {MotionType::Bob, 0.06f, 1}}, true, "", {}}});
+
+    addConfetti(e, {-2.6f, 0.8f, 0}, Color::rgb(255, 90, 120));
+    addConfetti(e, {2.6f, 0.8f, 0}, Color::rgb(80, 170, 255));
+    addConfetti(e, {0, 2.0f, 0}, Color::rgb(255, 210, 40));
+
+    // Play the same game again: the activity button keeps the screen the game came from.
+    auto& again = makeButton(e, "PlayAgainButton", "images/ui/replay", {1.4f, -2.75f, 0},
+                             {1.3f, 1.3f}, nullptr);
+    auto& script = again.object().add<app::ProgressBtnScript>();
+    again.onClick.addListener(HandlerKey::owned(&script), [&script] {
+        auto* manager = app::MainAppManager::Instance();
+        script.selectGame(manager ? manager->getLevel() : 0);
+    });
+    auto& home = makeButton(e, "HomeButton", "images/ui/home", {-1.4f, -2.75f, 0}, {1.3f, 1.3f},
+                            nullptr);
+    home.object().add<app::HomeBtnPressed>();
+}
+
+}  // namespace scenes

@@ -1,0 +1,46 @@
+#include "scenes/ui_factory.h"
+
+#include "platform/media/layout_rect.h"
+#include "platform/media/resources.h"
+
+namespace scenes {
+
+using namespace platform;
+
+SceneObject& makePicture(Engine& e, std::string name, std::string_view sprite, Vec3 position,
+                         Vec2 size, SceneObject* parent, Look look) {
+    auto& o = e.createObject(std::move(name), parent);
+    o.setLocalPosition(position);
+    o.add<LayoutRect>(size);
+    auto& image = o.add<Image>(Resources::sprite(sprite));
+    image.sortingOrder = look.sortingOrder;
+    image.color = look.color;
+    return o;
+}
+
+Text& makeLabel(Engine& e, std::string name, std::string text, Vec3 position, float fontSize,
+                SceneObject* parent, int sortingOrder) {
+    auto& o = e.createObject(std::move(name), parent);
+    o.setLocalPosition(position);
+    auto& label = o.add<Text>(std::move(text), fontSize);
+    label.sortingOrder = sortingOrder;
+    label.color = Color::rgb(52, 48, 92);
+    return label;
+}
+
+Button& makeButton(Engine& e, std::string name, std::string_view sprite, Vec3 position, Vec2 size,
+                   std::function<void()> onClick, SceneObject* parent, int sortingOrder) {
+    auto& o = makePicture(e, std::move(name), sprite, position, size, parent, {sortingOrder});
+    auto& button = o.add<Button>();
+    if (onClick) button.onClick.addListener(HandlerKey::owned(&o), std::move(onClick));
+    return button;
+}
+
+SceneObject& makeBackground(Engine& e, std::string_view sprite) {
+    auto& o = makePicture(e, "Background", sprite, {0, 0, 5}, {14.f, 7.68f}, nullptr,
+                          {-100, Color::white()});
+    o.get<Image>()->preserveAspect = false;
+    return o;
+}
+
+}  // namespace scenes

@@ -1,0 +1,40 @@
+// Small helpers for scene builders: the pictures, labels and buttons every screen is made of.
+// Positions and sizes are world units on the 1024x768 design (10.24 x 7.68, origin centre).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/engine.h"
+#include "platform/media/button.h"
+#include "platform/media/image.h"
+#include "platform/media/text.h"
+
+namespace scenes {
+
+struct Look {
+    int sortingOrder = 0;
+    platform::Color color = platform::Color::white();
+};
+
+// A picture object: Image in a LayoutRect of `size`.
+platform::SceneObject& makePicture(platform::Engine& e, std::string name, std::string_view sprite,
+                                   platform::Vec3 position, platform::Vec2 size,
+                                   platform::SceneObject* parent = nullptr, Look look = {});
+
+// A label object. fontSize is the line height in world units.
+platform::Text& makeLabel(platform::Engine& e, std::string name, std::string text,
+                          platform::Vec3 position, float fontSize,
+                          platform::SceneObject* parent = nullptr, int sortingOrder = 100);
+
+// A picture that is a button; `onClick` is bound with the object as its key.
+platform::Button& makeButton(platform::Engine& e, std::string name, std::string_view sprite,
+                             platform::Vec3 position, platform::Vec2 size,
+                             std::function<void()> onClick, platform::SceneObject* parent = nullptr,
+                             int sortingOrder = 100);
+
+// A full-screen background picture drawn behind everything.
+platform::SceneObject& makeBackground(platform::Engine& e, std::string_view sprite);
+
+}  // namespace scenes

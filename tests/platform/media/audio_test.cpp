@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/media/media_test_support.h"
+#include "platform/core/assets.h"
+#include "platform/core/log.h"
+#include "platform/media/audio_source.h"
+#include "platform/media/resources.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A 16-bit PCM WAV of silence with an exact number of frames.
+void writeWav(const fs::path& file, int rate, int channels, int frames) {
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    std::uint32_t data = static_cast<std::uint32_t>(frames * channels * 2);
+    out.write("RIFF", 4);
+    u32(36 + data);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(static_cast<std::uint16_t>(channels));
+    u32(static_cast<std::uint32_t>(rate));
+    u32(static_cast<std::uint32_t>(rate * channels * 2));
+    u16(static_cast<std::uint16_t>(channels * 2));
+    u16(16);
+    out.write("data", 4);
+    u32(data);
+    std::vector<char> zeros(data, 0);
+    out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+}
+
+struct AudioTest : ::testing::Test {
+    AudioTest() : saved(Assets::root()) {
+        dir = fs::temp_directory_path() / ("lp-audio-test-" + std::to_string(::getpid()));
+        fs::create_directories(dir / "audio");
+        writeWav(dir / "audio/fifth.wav", 22050, 1, 4410);      // 0.2 s
+        writeWav(dir / "audio/second.wav", 44100, 2, 44100);    // 1 s
+        writeWav(dir / "audio/quarter.wav", 8000, 1, 2000);     // 0.25 s
+        Assets::setRoot(dir);
+        Resources::clear();
+    }
+    ~AudioTest() override {
+        Assets::setRoot(saved);
+        Resources::clear();
+        fs::remove_all(dir);
+    }
+    media_test::Headless h;
+    fs::path saved, dir;
+};
+
+TEST_F(AudioTest, ClipLengthIsExact) {
+    struct Case {
+        const char* path;
+        double seconds;
+    } cases[] = {{"audio/fifth", 0.2}, {"audio/second", 1.0}, {"audio/quarter", 0.25}};
+    for (auto& c : cases) {
+        auto clip = Resources::clip(c.path);
+        ASSERT_TRUE(clip) << c.path;
+        EXPECT_EQ(clip->path(), c.path);
+        EXPECT_NEAR(clip->length(), c.seconds, 0.002) << c.path;
+    }
+}
+
+TEST_F(AudioTest, SourceFollowsTheGameClock) {
+    Log::setTracing(true);
+    Log::Capture capture;
+    auto& o = h.engine.createObject("Voice");
+    auto& source = o.add<AudioSource>(Resources::clip("audio/fifth"));
+    auto& other = h.engine.createObject("Music").add<AudioSource>(Resources::clip("audio/second"));
+    EXPECT_FALSE(source.isPlaying());
+    source.play();
+    other.play();
+    EXPECT_TRUE(capture.contains("audio play Voice audio/fifth"));
+    // 0.2 s at 30 frames a second: still playing after 5 frames, over on the 6th.
+    h.engine.step(5);
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_NEAR(source.time(), 5 / 30.0, 1e-6);
+    h.engine.step(1);
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_TRUE(other.isPlaying()) << "sources never cut each other off";
+
+    // A new clip and play() restarts from the beginning.
+    source.clip = Resources::clip("audio/second");
+    source.play();
+    h.engine.step(15);
+    source.play();
+    h.engine.step(20);
+    EXPECT_TRUE(source.isPlaying());
+    source.stop();
+    EXPECT_FALSE(source.isPlaying());
+    source.stop();
+    EXPECT_EQ(capture.count("audio stop Voice"), 1) << "stop is traced only when it was playing";
+
+    source.loop = true;
+    source.clip = Resources::clip("audio/fifth");
+    source.play();
+    h.engine.step(100);
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_LT(source.time(), 0.2);
+    o.setActive(false);
+    EXPECT_FALSE(source.isPlaying()) << "disabling stops it";
+    Log::setTracing(false);
+}
+
+TEST_F(AudioTest, PlayOnEnablePlaysEachTimeItIsEnabled) {
+    auto& o = h.engine.createObject("Music");
+    o.setActive(false);
+    auto& source = o.add<AudioSource>(Resources::clip("audio/second"));
+    source.playOnEnable = true;
+    EXPECT_FALSE(source.isPlaying());
+    o.setActive(true);
+    EXPECT_TRUE(source.isPlaying());
+    h.engine.step(40);
+    EXPECT_FALSE(source.isPlaying());
+    o.setActive(false);
+    o.setActive(true);
+    EXPECT_TRUE(source.isPlaying());
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+
+#include "platform/media/media_test_support.h"
+#include "platform/media/image.h"
+#include "platform/media/layout_rect.h"
+#include "platform/media/sprite_renderer.h"
+#include "platform/media/text.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr Color32 kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
+
+struct RenderTest : ::testing::Test {
+    RenderTest() { Camera::main().backgroundColor = Color::white(); }
+    media_test::Headless h;
+    SpriteRenderer& square(const char* name, Vec3 at, Color c, int sorting = 0, Vec2 size = {2, 2}) {
+        auto& o = h.engine.createObject(name);
+        o.setPosition(at);
+        auto& r = o.add<SpriteRenderer>(Sprite::whiteSquare(), size);
+        r.color = c;
+        r.sortingOrder = sorting;
+        return r;
+    }
+    Color32 at(float x, float y) {
+        Vec2 p = media_test::Headless::px(x, y);
+        return h.runtime.grabPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+};
+
+TEST_F(RenderTest, ScreenshotShowsSpritesWhereTheyAreDrawn) {
+    square("Red", {-2, 1, 0}, Color::rgb(255, 0, 0));
+    auto& blue = square("Blue", {-1.5f, 1, 0}, Color::rgb(0, 0, 255), -1);
+    h.engine.step();
+    struct Case {
+        float x, y;
+        Color32 expected;
+    } cases[] = {
+        {-2.8f, 1.8f, kRed},   // inside red only
+        {-1.2f, 1, kRed},      // overlap: red has the higher sorting order
+        {-0.7f, 1, kBlue},     // blue only
+        {0.5f, 1, kWhite},     // background
+        {-2, -0.5f, kWhite},
+    };
+    for (auto& c : cases) EXPECT_EQ(at(c.x, c.y), c.expected) << c.x << "," << c.y;
+
+    blue.sortingOrder = 1;
+    EXPECT_EQ(at(-1.2f, 1), kBlue);
+    blue.object().setActive(false);
+    EXPECT_EQ(at(-0.7f, 1), kWhite);
+
+    // The PNG on disk is the same frame.
+    auto file = std::filesystem::temp_directory_path() / "lp-render-test.png";
+    ASSERT_TRUE(h.runtime.screenshot(file));
+    SDL_Surface* png = IMG_Load(file.string().c_str());
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->w, 1024);
+    EXPECT_EQ(png->h, 768);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+    Vec2 p = media_test::Headless::px(-2.8f, 1.8f);
+    auto* px = static_cast<Uint8*>(rgba->pixels) + static_cast<int>(p.y) * rgba->pitch +
+               static_cast<int>(p.x) * 4;
+    EXPECT_EQ((Color32{px[0], px[1], px[2], px[3]}), kRed);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(png);
+    std::filesystem::remove(file);
+}
+
+TEST_F(RenderTest, ColourSilhouetteTransformAndFlip) {
+    auto& tinted = square("Tinted", {0, 0, 0}, {0.5f, 0.5f, 0.5f, 1});
+    h.engine.step();
+    Color32 c = at(0, 0);
+    EXPECT_NEAR(c.r, 128, 2);
+    EXPECT_NEAR(c.g, 128, 2);
+
+    // Silhouette draws the shape flat in the colour; half alpha blends with the background.
+    tinted.silhouette = true;
+    tinted.color = {0, 0, 1, 0.5f};
+    c = at(0, 0);
+    EXPECT_NEAR(c.r, 128, 2);
+    EXPECT_NEAR(c.b, 255, 1);
+
+    // Scale and parent transforms move the picture; children follow their parent.
+    tinted.color = Color::rgb(255, 0, 0);
+    tinted.silhouette = false;
+    auto& parent = h.engine.createObject("Parent");
+    tinted.object().setParent(&parent);
+    parent.setPosition({3, 0, 0});
+    parent.setLocalScale({0.5f, 0.5f, 1});
+    EXPECT_EQ(at(3.4f, 0), kRed);
+    EXPECT_EQ(at(3.6f, 0), kWhite);
+    EXPECT_EQ(at(0, 0), kWhite);
+}
+
+TEST_F(RenderTest, ImageFitsItsLayoutRectAndTextDraws) {
+    auto& o = h.engine.createObject("Panel");
+    o.add<LayoutRect>(Vec2{4, 1});
+    auto& img = o.add<Image>(Sprite::whiteSquare());
+    img.color = Color::rgb(0, 0, 255);
+    h.engine.step();
+    EXPECT_EQ(at(0.45f, 0), kBlue);  // a square kept square: 1 x 1 in the 4 x 1 rectangle
+    EXPECT_EQ(at(0.6f, 0), kWhite);
+    img.preserveAspect = false;
+    EXPECT_EQ(at(1.9f, 0), kBlue);
+
+    auto& label = h.engine.createObject("Label");
+    label.setPosition({0, -2, 0});
+    auto& text = label.add<Text>("Hello", 0.6f);
+    Vec2 size = text.measure();
+    EXPECT_GT(size.x, 0.6f);
+    EXPECT_GE(size.y, 0.6f);  // a line is taller than the em size
+    EXPECT_LE(size.y, 1.2f);
+    FrameGrab g = h.runtime.grabFrame();
+    int dark = 0;
+    Vec2 p = media_test::Headless::px(0, -2);
+    for (int y = static_cast<int>(p.y) - 30; y < p.y + 30; ++y)
+        for (int x = static_cast<int>(p.x) - 80; x < p.x + 80; ++x)
+            if (g.at(x, y).r < 100) ++dark;
+    EXPECT_GT(dark, 200) << "black glyphs where the label is";
+}
+
+}  // namespace
