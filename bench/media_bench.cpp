@@ -23,9 +23,10 @@ using namespace platform;
 
 namespace {
 
-const char* kSprites[] = {"images/fruits/apple",  "images/fruits/banana", "images/fruits/cherries",
-                          "images/fruits/lemon",  "images/fruits/orange", "images/fruits/pear",
-                          "images/fruits/peach",  "images/fruits/strawberry"};
+const char* kSprites[] = {"images/fruits/apple",    "images/fruits/banana",
+                          "images/fruits/cherries", "images/fruits/lemon",
+                          "images/fruits/orange",   "images/fruits/pear",
+                          "images/fruits/peach",    "images/fruits/strawberry"};
 
 void board(Engine& engine, int sprites, int labels) {
     auto& bg = engine.createObject("Background");
@@ -45,7 +46,7 @@ void board(Engine& engine, int sprites, int labels) {
 
 // Bursts again whenever the last one is over, so every frame has moving particles.
 class Fountain : public Behaviour<Fountain> {
-protected:
+  protected:
     void onUpdate() override {
         if (auto* p = object().get<ParticleSystem>(); p && p->isStopped()) p->play();
     }

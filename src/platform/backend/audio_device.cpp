@@ -72,7 +72,9 @@ bool AudioDevice::ensureDecoder() {
     return false;
 }
 
-bool AudioDevice::playbackAvailable() { return state().open && state().real; }
+bool AudioDevice::playbackAvailable() {
+    return state().open && state().real;
+}
 
 int AudioDevice::acquireChannel() {
     auto& s = state();

@@ -6,7 +6,7 @@
 namespace platform {
 
 class AudioDevice {
-public:
+  public:
     // Opens a real output device (window mode). Falls back to the dummy driver on failure.
     static bool openPlayback();
     // Makes sure clips can be decoded (opens the dummy driver if nothing is open yet).

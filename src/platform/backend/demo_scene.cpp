@@ -17,7 +17,9 @@
 
 namespace platform {
 
-void DemoScene::registerWith(Engine& engine) { engine.registerScene("Demo", &DemoScene::build); }
+void DemoScene::registerWith(Engine& engine) {
+    engine.registerScene("Demo", &DemoScene::build);
+}
 
 void DemoScene::build(Engine& engine) {
     Camera::main().backgroundColor = Color::rgb(236, 246, 255);
@@ -46,7 +48,8 @@ void DemoScene::build(Engine& engine) {
     // A shape and its shadow.
     auto& shadow = engine.createObject("Shadow");
     shadow.setPosition({-3.2f, -0.5f, 0});
-    auto& sil = shadow.add<SpriteRenderer>(Resources::sprite("images/shapes/fish"), Vec2{1.6f, 1.6f});
+    auto& sil =
+        shadow.add<SpriteRenderer>(Resources::sprite("images/shapes/fish"), Vec2{1.6f, 1.6f});
     sil.silhouette = true;
     sil.color = {0.15f, 0.15f, 0.25f, 0.9f};
     auto& shape = engine.createObject("Shape");

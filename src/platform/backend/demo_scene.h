@@ -7,7 +7,7 @@
 namespace platform {
 
 class DemoScene {
-public:
+  public:
     static void registerWith(Engine& engine);  // registers "Demo"
     static void build(Engine& engine);
 };

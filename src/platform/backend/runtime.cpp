@@ -97,9 +97,13 @@ Runtime::~Runtime() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-Runtime* Runtime::current() { return gCurrent; }
+Runtime* Runtime::current() {
+    return gCurrent;
+}
 
-bool Runtime::hasAudioDevice() const { return AudioDevice::playbackAvailable(); }
+bool Runtime::hasAudioDevice() const {
+    return AudioDevice::playbackAvailable();
+}
 
 void Runtime::createWindow() {
     bool software = preferSoftware();
@@ -126,8 +130,8 @@ void Runtime::createWindow() {
     // small thing moved redraws and uploads just that area.
     if (software) attachSurfaceRenderer();
     if (!sdlRenderer_)
-        sdlRenderer_ = SDL_CreateRenderer(window_, -1,
-                                          software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+        sdlRenderer_ = SDL_CreateRenderer(
+            window_, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
     if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!sdlRenderer_) {
         Log::warning(std::string("cannot draw in the window, running headless: ") + SDL_GetError());
@@ -159,7 +163,8 @@ void Runtime::present(bool changesOnly) {
         SDL_RenderPresent(sdlRenderer_);
         return;
     }
-    const auto& rects = changesOnly ? renderer_->renderChanges() : (renderer_->render(), std::vector<SDL_Rect>{});
+    const auto& rects =
+        changesOnly ? renderer_->renderChanges() : (renderer_->render(), std::vector<SDL_Rect>{});
     SDL_RenderFlush(sdlRenderer_);
     if (rects.empty())
         SDL_UpdateWindowSurface(window_);
@@ -185,6 +190,7 @@ void Runtime::createOffscreen(int w, int h) {
     else
         renderer_ = std::make_unique<Renderer>(engine_, sdl);
     renderer_->setOutputSize(w, h);
+    renderer_->setExactAtOnce(!options_.renderHeadlessFrames);
     Screen::setSize(w, h, 1);
 }
 
@@ -248,9 +254,9 @@ void Runtime::pollEvents() {
                 int w = 0, h = 0;
                 SDL_GetWindowSize(window_, &w, &h);
                 Vec2 px{e.tfinger.x * w, e.tfinger.y * h};
-                auto kind = e.type == SDL_FINGERDOWN   ? Input::Kind::Down
-                            : e.type == SDL_FINGERUP   ? Input::Kind::Up
-                                                       : Input::Kind::Move;
+                auto kind = e.type == SDL_FINGERDOWN ? Input::Kind::Down
+                            : e.type == SDL_FINGERUP ? Input::Kind::Up
+                                                     : Input::Kind::Move;
                 // One pointer: the first finger down owns it until it lifts.
                 if (kind == Input::Kind::Down) {
                     if (fingerDown_) break;
@@ -273,7 +279,8 @@ void Runtime::pollEvents() {
                 if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
                     input_->enqueue({Input::Kind::KeyPress, {}, {}, Key::Enter});
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -325,11 +332,13 @@ int Runtime::run(double seconds, long frames) {
             if (done == 0 || dt <= 0) dt = period;
             engine_.frame(std::min(dt, 0.25));  // a stall is not a leap in the game
             // Sleep, never spin, until the next frame is due.
-            next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(period));
+            next +=
+                std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(period));
             auto after = clock::now();
             if (next < after - std::chrono::milliseconds(100)) next = after;
             if (next > after) {
-                auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(next - after).count();
+                auto ms =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(next - after).count();
                 if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
             }
         } else {

@@ -30,8 +30,8 @@ struct RuntimeOptions {
     bool headless = true;
     int width = 1024, height = 768;  // logical window size
     bool fullscreen = false;
-    std::string screenshotPath;  // written at the end of run() when set
-    bool realTime = false;       // headless only: pace frames on the wall clock
+    std::string screenshotPath;         // written at the end of run() when set
+    bool realTime = false;              // headless only: pace frames on the wall clock
     bool renderHeadlessFrames = false;  // headless: draw every changed frame (benchmarks)
 };
 
@@ -43,7 +43,7 @@ struct FrameGrab {
 };
 
 class Runtime : public EngineSystem {
-public:
+  public:
     Runtime(Engine& engine, RuntimeOptions options = {});
     ~Runtime() override;
     Runtime(const Runtime&) = delete;
@@ -75,7 +75,7 @@ public:
     void beginFrame() override;
     void endFrame() override;
 
-private:
+  private:
     void createWindow();
     void createOffscreen(int w, int h);
     void pollEvents();

@@ -13,12 +13,19 @@
 namespace platform {
 namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
-float smooth(float u) { return u * u * (3 - 2 * u); }
+float smooth(float u) {
+    return u * u * (3 - 2 * u);
+}
 }  // namespace
 
 std::vector<AnimationState> Animator::parrotStates() {
     return {
-        {"Idle", 2.4f, {{MotionType::Bob, 0.05f, 1}, {MotionType::Squash, 0.015f, 1}}, true, "", {}},
+        {"Idle",
+         2.4f,
+         {{MotionType::Bob, 0.05f, 1}, {MotionType::Squash, 0.015f, 1}},
+         true,
+         "",
+         {}},
         {"Yes", 0.9f, {{MotionType::Hop, 0.45f, 2}, {MotionType::Spin, 1, 1}}, false, "Idle", {}},
         {"No", 0.8f, {{MotionType::Shake, 14, 3}}, false, "Idle", {}},
         {"Talk", 0.6f, {{MotionType::Pulse, 0.05f, 2}}, false, "Idle", {}},
@@ -40,7 +47,9 @@ const AnimationState* Animator::find(std::string_view name) const {
     return nullptr;
 }
 
-bool Animator::hasState(std::string_view name) const { return find(name) != nullptr; }
+bool Animator::hasState(std::string_view name) const {
+    return find(name) != nullptr;
+}
 
 void Animator::play(std::string_view name) {
     if (!find(name)) {
@@ -51,7 +60,9 @@ void Animator::play(std::string_view name) {
     startTime_ = Engine::current() ? engine().time() : 0;
 }
 
-double Animator::stateTime() const { return current_.empty() ? 0 : engine().time() - startTime_; }
+double Animator::stateTime() const {
+    return current_.empty() ? 0 : engine().time() - startTime_;
+}
 
 void Animator::onEnable() {
     if (!defaultState.empty() && find(defaultState)) play(defaultState);
@@ -71,9 +82,13 @@ void Animator::removeApplied() {
 
 // Offsets come off before the frame's updates and tweens, and go back on after them, so
 // everything else sees (and moves) the rest pose.
-void Animator::onUpdate() { removeApplied(); }
+void Animator::onUpdate() {
+    removeApplied();
+}
 
-void Animator::onDisable() { removeApplied(); }
+void Animator::onDisable() {
+    removeApplied();
+}
 
 void Animator::onLateUpdate() {
     removeApplied();
@@ -99,9 +114,15 @@ void Animator::onLateUpdate() {
     for (const Motion& m : s->motions) {
         float c = m.cycles, a = m.amplitude;
         switch (m.type) {
-            case MotionType::Bob: offset.y += a * std::sin(2 * kPi * c * u); break;
-            case MotionType::Hop: offset.y += a * std::abs(std::sin(kPi * c * u)); break;
-            case MotionType::Sway: offset.x += a * std::sin(2 * kPi * c * u); break;
+            case MotionType::Bob:
+                offset.y += a * std::sin(2 * kPi * c * u);
+                break;
+            case MotionType::Hop:
+                offset.y += a * std::abs(std::sin(kPi * c * u));
+                break;
+            case MotionType::Sway:
+                offset.x += a * std::sin(2 * kPi * c * u);
+                break;
             case MotionType::Shake: {
                 float decay = s->loop ? 1 : 1 - u;
                 angle += a * std::sin(2 * kPi * c * u) * decay;

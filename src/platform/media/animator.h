@@ -44,7 +44,7 @@ struct AnimationState {
 };
 
 class Animator : public Behaviour<Animator> {
-public:
+  public:
     Animator() = default;
     explicit Animator(std::vector<AnimationState> states, std::string defaultState = "Idle")
         : states(std::move(states)), defaultState(std::move(defaultState)) {}
@@ -64,13 +64,13 @@ public:
     double stateTime() const;
     bool hasState(std::string_view name) const;
 
-protected:
+  protected:
     void onEnable() override;
     void onUpdate() override;
     void onLateUpdate() override;
     void onDisable() override;
 
-private:
+  private:
     const AnimationState* find(std::string_view name) const;
     void removeApplied();
     std::string current_;

@@ -12,22 +12,21 @@ struct Mix_Chunk;
 namespace platform {
 
 class AudioClip {
-public:
+  public:
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
     // Decodes a .ogg or .wav file; nullptr when it cannot be decoded.
-    static std::shared_ptr<AudioClip> fromFile(const std::filesystem::path& file,
-                                               std::string path);
+    static std::shared_ptr<AudioClip> fromFile(const std::filesystem::path& file, std::string path);
     // A clip of silence with a given length (tests, placeholders).
     static std::shared_ptr<AudioClip> silent(std::string path, double seconds);
 
     const std::string& path() const { return path_; }  // the resource path it was loaded by
-    double length() const { return length_; }           // seconds
-    Mix_Chunk* chunk() const { return chunk_; }         // null for a silent clip
+    double length() const { return length_; }          // seconds
+    Mix_Chunk* chunk() const { return chunk_; }        // null for a silent clip
 
-private:
+  private:
     AudioClip() = default;
     std::string path_;
     double length_ = 0;

@@ -77,7 +77,9 @@ void AudioSource::onLateUpdate() {
     }
 }
 
-void AudioSource::onDisable() { halt(); }
+void AudioSource::onDisable() {
+    halt();
+}
 
 void AudioSource::onDestroy() {
     halt();

@@ -15,13 +15,13 @@
 namespace platform {
 
 class AudioSource : public Behaviour<AudioSource> {
-public:
+  public:
     AudioSource() = default;
     explicit AudioSource(std::shared_ptr<AudioClip> clip) : clip(std::move(clip)) {}
     AudioSource(const AudioSource& o);
 
     std::shared_ptr<AudioClip> clip;
-    float volume = 1;           // 0..1
+    float volume = 1;  // 0..1
     bool loop = false;
     bool playOnEnable = false;  // music: plays every time the source is enabled
 
@@ -30,13 +30,13 @@ public:
     bool isPlaying() const;
     double time() const;  // seconds into the clip (wraps when looping), 0 when not playing
 
-protected:
+  protected:
     void onEnable() override;
     void onLateUpdate() override;
     void onDisable() override;
     void onDestroy() override;
 
-private:
+  private:
     void halt();
     int channel_ = -1;
     bool playing_ = false;

@@ -6,11 +6,12 @@
 
 namespace platform {
 
-void BoxCollider2D::setEnabled(bool on) { colliderEnabled_ = on; }
+void BoxCollider2D::setEnabled(bool on) {
+    colliderEnabled_ = on;
+}
 
 bool BoxCollider2D::isHittable() const {
-    return colliderEnabled_ && isEnabled() && !object().destroyed() &&
-           object().activeInHierarchy();
+    return colliderEnabled_ && isEnabled() && !object().destroyed() && object().activeInHierarchy();
 }
 
 bool BoxCollider2D::containsWorld(Vec3 world) const {

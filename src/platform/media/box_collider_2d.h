@@ -10,7 +10,7 @@
 namespace platform {
 
 class BoxCollider2D : public Behaviour<BoxCollider2D> {
-public:
+  public:
     BoxCollider2D() = default;
     explicit BoxCollider2D(Vec2 size, Vec2 offset = {}) : size(size), offset(offset) {}
 
@@ -23,7 +23,7 @@ public:
     bool isHittable() const;
     bool containsWorld(Vec3 world) const;
 
-private:
+  private:
     bool colliderEnabled_ = true;
 };
 

@@ -5,7 +5,9 @@
 
 namespace platform {
 
-void Button::click() { onClick.invoke(); }
+void Button::click() {
+    onClick.invoke();
+}
 
 void Button::onPointerDown(const PointerEvent&) {
     if (!interactable || pressed_) return;
@@ -14,7 +16,9 @@ void Button::onPointerDown(const PointerEvent&) {
     if (pressScale != 1) object().setLocalScale(restScale_ * pressScale);
 }
 
-void Button::onPointerUp(const PointerEvent&) { release(); }
+void Button::onPointerUp(const PointerEvent&) {
+    release();
+}
 
 void Button::onPointerClick(const PointerEvent&) {
     if (interactable) onClick.invoke();

@@ -11,7 +11,7 @@
 namespace platform {
 
 class Button : public Behaviour<Button> {
-public:
+  public:
     Listeners<> onClick;
     bool interactable = true;  // false: not hit, no feedback, no clicks
     float pressScale = 0.92f;  // 1 = no press feedback
@@ -24,10 +24,10 @@ public:
     void onPointerUp(const PointerEvent& e) override;
     void onPointerClick(const PointerEvent& e) override;
 
-protected:
+  protected:
     void onDisable() override;
 
-private:
+  private:
     void release();
     bool pressed_ = false;
     Vec3 restScale_{1, 1, 1};

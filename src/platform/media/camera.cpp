@@ -25,8 +25,12 @@ Vec2 Camera::viewSize() const {
     return {2 * orthographicSize * Screen::aspect(), 2 * orthographicSize};
 }
 
-Vec2 Camera::viewMin() const { return position - viewSize() * 0.5f; }
-Vec2 Camera::viewMax() const { return position + viewSize() * 0.5f; }
+Vec2 Camera::viewMin() const {
+    return position - viewSize() * 0.5f;
+}
+Vec2 Camera::viewMax() const {
+    return position + viewSize() * 0.5f;
+}
 
 Vec3 Camera::screenToWorld(Vec2 px) const {
     float ppu = pixelsPerUnit();

@@ -8,7 +8,7 @@
 namespace platform {
 
 class Camera {
-public:
+  public:
     static constexpr float kDefaultOrthographicSize = 3.84f;
 
     // The one main camera. It always exists (a new engine puts it back to its defaults), so
@@ -16,8 +16,8 @@ public:
     static Camera& main();
 
     float orthographicSize = kDefaultOrthographicSize;  // half the visible height, world units
-    Vec2 position{};                                     // world point at the centre of the view
-    Color backgroundColor = Color::rgb(250, 244, 226);   // cleared behind everything
+    Vec2 position{};                                    // world point at the centre of the view
+    Color backgroundColor = Color::rgb(250, 244, 226);  // cleared behind everything
 
     // Screen pixels (window logical pixels, origin top-left, y down) to the world at depth 0.
     Vec3 screenToWorld(Vec2 px) const;

@@ -19,6 +19,8 @@ std::shared_ptr<Font> Font::open(const std::filesystem::path& file, int pixelSiz
     return font;
 }
 
-int Font::lineHeight() const { return font_ ? TTF_FontLineSkip(font_) : size_; }
+int Font::lineHeight() const {
+    return font_ ? TTF_FontLineSkip(font_) : size_;
+}
 
 }  // namespace platform

@@ -11,7 +11,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace platform {
 
 class Font {
-public:
+  public:
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -22,7 +22,7 @@ public:
     int pixelSize() const { return size_; }
     int lineHeight() const;
 
-private:
+  private:
     Font() = default;
     TTF_Font* font_ = nullptr;
     int size_ = 0;

@@ -11,7 +11,7 @@ namespace platform {
 class Renderer;
 
 class Graphic {
-public:
+  public:
     virtual ~Graphic() = default;
 
     int sortingOrder = 0;

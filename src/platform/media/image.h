@@ -11,7 +11,7 @@
 namespace platform {
 
 class Image : public Behaviour<Image>, public Graphic {
-public:
+  public:
     Image() = default;
     explicit Image(std::shared_ptr<Sprite> sprite) : sprite(std::move(sprite)) {}
 

@@ -54,13 +54,17 @@ void callHooks(SceneObject* o, Hook hook) {
 }
 }  // namespace
 
-Input::Input(Engine& engine) : engine_(engine) { gCurrent = this; }
+Input::Input(Engine& engine) : engine_(engine) {
+    gCurrent = this;
+}
 
 Input::~Input() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-Input* Input::current() { return gCurrent; }
+Input* Input::current() {
+    return gCurrent;
+}
 
 void Input::injectPointerDown(Vec2 px) {
     if (gCurrent) gCurrent->enqueue({Kind::Down, px, {}, Key::Other});
@@ -82,11 +86,21 @@ void Input::injectKey(Key key) {
     if (gCurrent) gCurrent->enqueue({Kind::KeyPress, {}, {}, key});
 }
 
-SceneObject* Input::hitTest(Vec2 px) { return gCurrent ? gCurrent->hit(px) : nullptr; }
-bool Input::pointerHeld() { return gCurrent && gCurrent->held_; }
-Vec2 Input::pointerPosition() { return gCurrent ? gCurrent->position_ : Vec2{}; }
-SceneObject* Input::capturedObject() { return gCurrent ? gCurrent->captured_.get() : nullptr; }
-InputField* Input::focusedField() { return gCurrent ? gCurrent->focused_.get() : nullptr; }
+SceneObject* Input::hitTest(Vec2 px) {
+    return gCurrent ? gCurrent->hit(px) : nullptr;
+}
+bool Input::pointerHeld() {
+    return gCurrent && gCurrent->held_;
+}
+Vec2 Input::pointerPosition() {
+    return gCurrent ? gCurrent->position_ : Vec2{};
+}
+SceneObject* Input::capturedObject() {
+    return gCurrent ? gCurrent->captured_.get() : nullptr;
+}
+InputField* Input::focusedField() {
+    return gCurrent ? gCurrent->focused_.get() : nullptr;
+}
 void Input::setFocusedField(InputField* field) {
     if (gCurrent) gCurrent->focused_ = Ref<InputField>(field);
 }
@@ -121,7 +135,8 @@ SceneObject* Input::hit(Vec2 px) const {
             }
         std::size_t effective = i, depth = 0;
         for (SceneObject* p = o->parent(); p; p = p->parent(), ++depth)
-            if (auto it = index.find(p); it != index.end()) effective = std::max(effective, it->second);
+            if (auto it = index.find(p); it != index.end())
+                effective = std::max(effective, it->second);
         Key key{sorting, effective, depth, i};
         if (!best || key > bestKey) {
             best = o;

@@ -25,7 +25,7 @@ class InputField;
 enum class Key { Backspace, Enter, Escape, Other };
 
 class Input : public EngineSystem {
-public:
+  public:
     explicit Input(Engine& engine);
     ~Input() override;
 
@@ -42,8 +42,8 @@ public:
     // The object a down at this point would go to, or nullptr.
     static SceneObject* hitTest(Vec2 screenPx);
     static bool pointerHeld();
-    static Vec2 pointerPosition();           // last known, logical px
-    static SceneObject* capturedObject();    // the object the current press started on
+    static Vec2 pointerPosition();         // last known, logical px
+    static SceneObject* capturedObject();  // the object the current press started on
 
     // The field that receives typed text (set by InputField).
     static InputField* focusedField();
@@ -64,7 +64,7 @@ public:
     };
     void enqueue(Queued e) { queue_.push_back(std::move(e)); }
 
-private:
+  private:
     void dispatch(const Queued& e);
     SceneObject* hit(Vec2 px) const;
     PointerEvent makeEvent(Vec2 px) const;

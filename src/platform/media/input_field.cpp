@@ -33,7 +33,9 @@ const char* deleteLabel() {
 }
 }  // namespace
 
-bool InputField::isFocused() const { return Input::focusedField() == this; }
+bool InputField::isFocused() const {
+    return Input::focusedField() == this;
+}
 
 void InputField::fieldRect(Vec2& center, Vec2& sz) const {
     if (auto* lr = object().get<LayoutRect>()) {
@@ -78,9 +80,12 @@ void InputField::insertText(std::string_view utf8) {
     while (i < utf8.size()) {
         std::size_t len = 1;
         auto c = static_cast<unsigned char>(utf8[i]);
-        if (c >= 0xF0) len = 4;
-        else if (c >= 0xE0) len = 3;
-        else if (c >= 0xC0) len = 2;
+        if (c >= 0xF0)
+            len = 4;
+        else if (c >= 0xE0)
+            len = 3;
+        else if (c >= 0xC0)
+            len = 2;
         std::string_view ch = utf8.substr(i, len);
         i += len;
         if (digitsOnly && !(ch.size() == 1 && ch[0] >= '0' && ch[0] <= '9')) continue;
@@ -100,7 +105,9 @@ void InputField::backspace() {
     setText(std::move(next));
 }
 
-void InputField::onPointerClick(const PointerEvent&) { focus(); }
+void InputField::onPointerClick(const PointerEvent&) {
+    focus();
+}
 
 void InputField::onDisable() {
     endEdit();
@@ -123,7 +130,7 @@ void InputField::showKeypadNow() {
         panel.color = Color::rgb(225, 235, 250, 245);
         panel.sortingOrder = kKeypadSorting;
         pad->add<LayoutRect>(Vec2{3 * k + 4 * gap, 4 * k + 5 * gap});
-        const char* labels[12] = {"1", "2", "3", "4", "5", "6",
+        const char* labels[12] = {"1", "2", "3", "4",           "5", "6",
                                   "7", "8", "9", deleteLabel(), "0", "OK"};
         for (int i = 0; i < 12; ++i) {
             int row = i / 3, col = i % 3;
@@ -141,7 +148,8 @@ void InputField::showKeypadNow() {
             std::string digit = labels[i];
             InputField* self = this;
             if (i == 9)
-                button.onClick.addListener(HandlerKey::owned(self, i), [self] { self->backspace(); });
+                button.onClick.addListener(HandlerKey::owned(self, i),
+                                           [self] { self->backspace(); });
             else if (i == 11)
                 button.onClick.addListener(HandlerKey::owned(self, i), [self] { self->endEdit(); });
             else

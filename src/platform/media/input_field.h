@@ -8,14 +8,14 @@
 #include <string_view>
 
 #include "platform/core/component.h"
-#include "platform/media/graphic.h"
 #include "platform/core/scene_object.h"
+#include "platform/media/graphic.h"
 #include "platform/media/listeners.h"
 
 namespace platform {
 
 class InputField : public Behaviour<InputField>, public Graphic {
-public:
+  public:
     std::string text;
     std::string placeholder;
     int maxLength = 0;        // 0 = no limit
@@ -23,7 +23,7 @@ public:
     bool showKeypad = true;   // the on-screen keypad on focus (digits only)
     bool interactable = true;
     float fontSize = 0.5f;
-    Vec2 size{3, 0.8f};       // used only without a LayoutRect
+    Vec2 size{3, 0.8f};  // used only without a LayoutRect
     Color textColor = Color::rgb(40, 40, 60);
     Color placeholderColor = Color::rgb(150, 150, 165);
     Color backgroundColor = Color::white();
@@ -48,11 +48,11 @@ public:
     bool localBounds(Vec2& center, Vec2& size) const override;
     void onPointerClick(const PointerEvent& e) override;
 
-protected:
+  protected:
     void onDisable() override;
     void onDestroy() override;
 
-private:
+  private:
     // A copied field gets its own keypad, never the original's.
     struct KeypadRef {
         ObjectRef ref;

@@ -9,7 +9,7 @@
 namespace platform {
 
 class LayoutRect : public Behaviour<LayoutRect> {
-public:
+  public:
     LayoutRect() = default;
     explicit LayoutRect(Vec2 size, Vec2 pivot = {0.5f, 0.5f}) : size(size), pivot(pivot) {}
 

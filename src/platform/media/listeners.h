@@ -13,7 +13,7 @@ namespace platform {
 
 template <class... Args>
 class Listeners {
-public:
+  public:
     // Adding the same key twice keeps the first entry.
     void addListener(HandlerKey key, std::function<void(Args...)> fn) {
         for (auto& e : entries_)
@@ -48,7 +48,7 @@ public:
             if (e->alive) e->fn(args...);
     }
 
-private:
+  private:
     struct Entry {
         HandlerKey key;
         std::function<void(Args...)> fn;

@@ -20,7 +20,9 @@ float unit() {
     state ^= state << 5;
     return (state >> 8) * (1.f / 16777216.f);
 }
-float between(float a, float b) { return a + (b - a) * unit(); }
+float between(float a, float b) {
+    return a + (b - a) * unit();
+}
 
 Color shiftHue(Color c, float amount) {
     // Rotate the hue by mixing the channels (cheap, close enough for confetti).
@@ -65,7 +67,9 @@ void ParticleSystem::onEnable() {
     if (playOnEnable) play();
 }
 
-void ParticleSystem::onDisable() { particles_.clear(); }
+void ParticleSystem::onDisable() {
+    particles_.clear();
+}
 
 void ParticleSystem::onUpdate() {
     if (particles_.empty()) return;
@@ -91,7 +95,8 @@ void ParticleSystem::draw(Renderer& r) {
         const Sprite& s = sprite ? *sprite : *shapes[p.shape];
         // Confetti pieces are thin strips that flutter as they turn.
         Vec2 sz{p.size, p.size};
-        if (!sprite && p.shape == 0) sz = {p.size, p.size * 0.55f * (0.4f + std::abs(std::cos(p.angle * kDegToRad * 2)))};
+        if (!sprite && p.shape == 0)
+            sz = {p.size, p.size * 0.55f * (0.4f + std::abs(std::cos(p.angle * kDegToRad * 2)))};
         // A turning circle looks the same: skip the (costly, in software) rotation.
         Placement where{p.pos, sz, !sprite && p.shape == 1 ? 0.f : p.angle};
         r.drawSprite(s, where, c);

@@ -14,21 +14,21 @@
 namespace platform {
 
 class ParticleSystem : public Behaviour<ParticleSystem>, public Graphic {
-public:
+  public:
     ParticleSystem() { sortingOrder = 500; }
 
     std::shared_ptr<Sprite> sprite;  // null: built-in confetti pieces, circles and stars
     Color startColor = Color::rgb(255, 200, 40);
     int count = 40;
-    float lifetime = 1.4f;      // seconds, each particle lives 70..100% of it
-    float speed = 4;            // world units per second at launch (randomised 50..100%)
-    float direction = 90;       // degrees, 90 = up
-    float spread = 360;         // degrees of the launch cone around direction
-    float gravity = 7;          // world units per second squared, downwards
-    float size = 0.16f;         // world units
-    float spin = 540;           // degrees per second at most
-    float hueVariation = 0.08f; // 0..1 of the colour wheel
-    bool fade = true;           // fade out over the last part of each life
+    float lifetime = 1.4f;       // seconds, each particle lives 70..100% of it
+    float speed = 4;             // world units per second at launch (randomised 50..100%)
+    float direction = 90;        // degrees, 90 = up
+    float spread = 360;          // degrees of the launch cone around direction
+    float gravity = 7;           // world units per second squared, downwards
+    float size = 0.16f;          // world units
+    float spin = 540;            // degrees per second at most
+    float hueVariation = 0.08f;  // 0..1 of the colour wheel
+    bool fade = true;            // fade out over the last part of each life
     bool playOnEnable = true;
 
     void play();  // a new burst (adds to the particles still alive)
@@ -38,12 +38,12 @@ public:
 
     void draw(Renderer& renderer) override;
 
-protected:
+  protected:
     void onEnable() override;
     void onUpdate() override;
     void onDisable() override;
 
-private:
+  private:
     struct Particle {
         Vec2 pos, vel;
         float angle, angularVelocity, age, life, size;

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <cmath>
 #include <iterator>
 #include <numbers>
+#include <thread>
 #include <tuple>
 
 #include "platform/core/component.h"
@@ -64,7 +64,9 @@ Renderer::~Renderer() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-Renderer* Renderer::current() { return gCurrent; }
+Renderer* Renderer::current() {
+    return gCurrent;
+}
 
 void Renderer::setOutputSize(int w, int h) {
     if (w == outW_ && h == outH_) return;
@@ -187,7 +189,7 @@ SDL_Texture* Renderer::exactTexture(const Sprite& sprite, int w, int h, bool sil
     if (!added && e.lastUsed + 1 < buildCount_) e.pending = 0;  // not held: start counting again
     e.lastUsed = buildCount_;
     if (e.texture) return e.texture;
-    if (++e.pending < 3) return nullptr;
+    if (++e.pending < (exactAtOnce_ ? 1 : 3)) return nullptr;
     if (collecting_ && sprite.isVector()) {
         jobs_.push_back({it->first, &sprite, w, h, silhouette});
         return nullptr;
@@ -239,12 +241,13 @@ SDL_Texture* Renderer::textTexture(std::string_view text, const TextStyle& style
     auto font = Resources::font(style.font, px);
     if (font && sdl_) {
         TTF_Font* f = font->handle();
-        TTF_SetFontWrappedAlign(f, style.alignment == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                   : style.alignment == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                         : TTF_WRAPPED_ALIGN_CENTER);
+        TTF_SetFontWrappedAlign(f, style.alignment == TextAlign::Left ? TTF_WRAPPED_ALIGN_LEFT
+                                   : style.alignment == TextAlign::Right
+                                       ? TTF_WRAPPED_ALIGN_RIGHT
+                                       : TTF_WRAPPED_ALIGN_CENTER);
         std::string s(text);
-        SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255},
-                                                           static_cast<Uint32>(wrap));
+        SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(
+            f, s.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
         if (surf) {
             entry.texture = SDL_CreateTextureFromSurface(sdl_, surf);
             entry.w = surf->w;
@@ -329,8 +332,9 @@ std::vector<std::pair<SceneObject*, Graphic*>> Renderer::graphicsInOrder() const
 void Renderer::rasteriseJobs() {
     // Rasterising is plain CPU work on immutable sprites; textures are made on this thread.
     std::sort(jobs_.begin(), jobs_.end(), [](auto& a, auto& b) { return a.key < b.key; });
-    jobs_.erase(std::unique(jobs_.begin(), jobs_.end(), [](auto& a, auto& b) { return a.key == b.key; }),
-                jobs_.end());
+    jobs_.erase(
+        std::unique(jobs_.begin(), jobs_.end(), [](auto& a, auto& b) { return a.key == b.key; }),
+        jobs_.end());
     unsigned workers = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), 8));
     workers = std::min<unsigned>(workers, static_cast<unsigned>(jobs_.size()));
     std::atomic<size_t> next{0};

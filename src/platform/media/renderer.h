@@ -35,13 +35,13 @@ struct Placement {
 
 struct TextStyle {
     std::string font = "fonts/Andika-Regular";
-    float fontSize = 0.5f;   // world units
-    float wrapWidth = 0;     // world units, 0 = no wrapping
+    float fontSize = 0.5f;  // world units
+    float wrapWidth = 0;    // world units, 0 = no wrapping
     TextAlign alignment = TextAlign::Center;
 };
 
 class Renderer {
-public:
+  public:
     Renderer(Engine& engine, SDL_Renderer* sdl);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -83,10 +83,13 @@ public:
     void setTarget(SDL_Renderer* sdl);
     // The next build() reports a change (the window was exposed, say).
     void invalidate() { sizeChanged_ = true; }
+    // Frames built only now and then (headless grabs) rasterise at the exact size at once
+    // instead of showing a stand-in first.
+    void setExactAtOnce(bool on) { exactAtOnce_ = on; }
     int outputWidth() const { return outW_; }
     int outputHeight() const { return outH_; }
 
-private:
+  private:
     struct Quad {
         SDL_Texture* texture;
         float x, y, w, h;  // output pixels, top-left and size
@@ -131,6 +134,7 @@ private:
     };
     std::vector<RasterJob> jobs_;
     bool collecting_ = false;
+    bool exactAtOnce_ = false;
     void rasteriseJobs();
 };
 

@@ -13,10 +13,10 @@
 namespace platform {
 
 class Resources {
-public:
+  public:
     static constexpr std::string_view kDefaultFont = "fonts/Andika-Regular";
 
-    static std::shared_ptr<Sprite> sprite(std::string_view path);  // "images/fruits/apple"
+    static std::shared_ptr<Sprite> sprite(std::string_view path);   // "images/fruits/apple"
     static std::shared_ptr<AudioClip> clip(std::string_view path);  // "audio/questions/how-many"
     // A font by resource path ("fonts/Andika-Regular") at a pixel size. Falls back to the
     // default font when the path is missing.

@@ -23,10 +23,18 @@ const bool registered = ClassState::onReset([] {
 });
 }  // namespace
 
-int Screen::width() { return state().width; }
-int Screen::height() { return state().height; }
-float Screen::pixelDensity() { return state().density; }
-Event& Screen::resized() { return state().resized; }
+int Screen::width() {
+    return state().width;
+}
+int Screen::height() {
+    return state().height;
+}
+float Screen::pixelDensity() {
+    return state().density;
+}
+Event& Screen::resized() {
+    return state().resized;
+}
 
 void Screen::setSize(int width, int height, float pixelDensity) {
     (void)registered;

@@ -8,11 +8,11 @@
 namespace platform {
 
 class Screen {
-public:
+  public:
     static constexpr int kDesignWidth = 1024;
     static constexpr int kDesignHeight = 768;
 
-    static int width();           // logical pixels
+    static int width();  // logical pixels
     static int height();
     static float pixelDensity();  // output pixels per logical pixel (2 on a retina display)
     static float aspect() { return static_cast<float>(width()) / static_cast<float>(height()); }

@@ -149,11 +149,11 @@ std::shared_ptr<Sprite> Sprite::roundedRect() {
 }
 
 std::shared_ptr<Sprite> Sprite::star() {
-    static auto s = builtin(
-        "builtin/star",
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)"
-        R"(<path d="M32 2 L40 24 L63 24 L44 38 L51 61 L32 47 L13 61 L20 38 L1 24 L24 24 Z")"
-        R"( fill="#fff"/></svg>)");
+    static auto s =
+        builtin("builtin/star",
+                R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)"
+                R"(<path d="M32 2 L40 24 L63 24 L44 38 L51 61 L32 47 L13 61 L20 38 L1 24 L24 24 Z")"
+                R"( fill="#fff"/></svg>)");
     return s;
 }
 

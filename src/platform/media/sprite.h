@@ -16,7 +16,7 @@ struct SDL_Surface;
 namespace platform {
 
 class Sprite {
-public:
+  public:
     ~Sprite();
     Sprite(const Sprite&) = delete;
     Sprite& operator=(const Sprite&) = delete;
@@ -54,7 +54,7 @@ public:
     // The decoded bitmap (null for vectors); owned by the sprite.
     SDL_Surface* bitmap() const { return bitmap_; }
 
-private:
+  private:
     Sprite();
     std::string name_;
     std::uint64_t id_ = 0;

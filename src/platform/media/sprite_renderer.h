@@ -12,7 +12,7 @@
 namespace platform {
 
 class SpriteRenderer : public Behaviour<SpriteRenderer>, public Graphic {
-public:
+  public:
     SpriteRenderer() = default;
     explicit SpriteRenderer(std::shared_ptr<Sprite> sprite, Vec2 size = {})
         : sprite(std::move(sprite)), size(size) {}

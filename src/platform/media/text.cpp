@@ -27,9 +27,12 @@ Vec2 blockCenter(const Text& t, Vec2 block) {
         halfRect = lr->size.x * 0.5f;
     }
     switch (t.alignment) {
-        case TextAlign::Left: return {anchor.x - halfRect + block.x * 0.5f, anchor.y};
-        case TextAlign::Right: return {anchor.x + halfRect - block.x * 0.5f, anchor.y};
-        case TextAlign::Center: break;
+        case TextAlign::Left:
+            return {anchor.x - halfRect + block.x * 0.5f, anchor.y};
+        case TextAlign::Right:
+            return {anchor.x + halfRect - block.x * 0.5f, anchor.y};
+        case TextAlign::Center:
+            break;
     }
     return anchor;
 }
@@ -53,13 +56,14 @@ void Text::draw(Renderer& r) {
     Vec2 block = r.measureText(text, style);
     if (block.x <= 0) return;
     Vec2 c = blockCenter(*this, block);
-    if (shadow)
-        r.drawText(text, style, r.place(object(), c + shadowOffset, block), shadowColor);
+    if (shadow) r.drawText(text, style, r.place(object(), c + shadowOffset, block), shadowColor);
     if (outlineWidth > 0) {
         // Eight copies around the text make a cheap outline from the one white texture.
         const float d = outlineWidth, k = outlineWidth * 0.7071f;
-        const Vec2 offsets[] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {k, k}, {k, -k}, {-k, k}, {-k, -k}};
-        for (Vec2 o : offsets) r.drawText(text, style, r.place(object(), c + o, block), outlineColor);
+        const Vec2 offsets[] = {{d, 0}, {-d, 0}, {0, d},  {0, -d},
+                                {k, k}, {k, -k}, {-k, k}, {-k, -k}};
+        for (Vec2 o : offsets)
+            r.drawText(text, style, r.place(object(), c + o, block), outlineColor);
     }
     r.drawText(text, style, r.place(object(), c, block), color);
 }

@@ -15,12 +15,13 @@ namespace platform {
 enum class TextAlign { Left, Center, Right };
 
 class Text : public Behaviour<Text>, public Graphic {
-public:
+  public:
     Text() = default;
-    explicit Text(std::string text, float fontSize = 0.5f) : text(std::move(text)), fontSize(fontSize) {}
+    explicit Text(std::string text, float fontSize = 0.5f)
+        : text(std::move(text)), fontSize(fontSize) {}
 
-    std::string text;               // UTF-8; "\n" breaks lines
-    float fontSize = 0.5f;          // em size in world units (0.5 = a 50 px font on the design)
+    std::string text;       // UTF-8; "\n" breaks lines
+    float fontSize = 0.5f;  // em size in world units (0.5 = a 50 px font on the design)
     Color color = Color::black();
     TextAlign alignment = TextAlign::Center;
     std::string font = "fonts/Andika-Regular";  // resource path
