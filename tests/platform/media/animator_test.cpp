@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/media/media_test_support.h"
 #include "platform/core/log.h"
 #include "platform/media/animator.h"
+#include "platform/media/media_test_support.h"
 #include "platform/tween/tweens.h"
 
 using namespace platform;

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/media/media_test_support.h"
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
 #include "platform/media/audio_source.h"
+#include "platform/media/media_test_support.h"
 #include "platform/media/resources.h"
 
 using namespace platform;
@@ -42,9 +42,9 @@ struct AudioTest : ::testing::Test {
     AudioTest() : saved(Assets::root()) {
         dir = fs::temp_directory_path() / ("lp-audio-test-" + std::to_string(::getpid()));
         fs::create_directories(dir / "audio");
-        writeWav(dir / "audio/fifth.wav", 22050, 1, 4410);      // 0.2 s
-        writeWav(dir / "audio/second.wav", 44100, 2, 44100);    // 1 s
-        writeWav(dir / "audio/quarter.wav", 8000, 1, 2000);     // 0.25 s
+        writeWav(dir / "audio/fifth.wav", 22050, 1, 4410);    // 0.2 s
+        writeWav(dir / "audio/second.wav", 44100, 2, 44100);  // 1 s
+        writeWav(dir / "audio/quarter.wav", 8000, 1, 2000);   // 0.25 s
         Assets::setRoot(dir);
         Resources::clear();
     }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/media/camera.h"
-#include "platform/media/screen.h"
 #include "platform/media/media_test_support.h"
+#include "platform/media/screen.h"
 
 using namespace platform;
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/media/media_test_support.h"
 #include "platform/media/input.h"
 #include "platform/media/input_field.h"
+#include "platform/media/media_test_support.h"
 
 using namespace platform;
 
@@ -47,7 +47,7 @@ TEST_F(InputFieldTest, KeyboardTypingWhenFocusedByATap) {
     EXPECT_TRUE(field->isFocused());
     Input::injectText("2a0");  // letters are dropped in a digits-only field
     Input::injectText("15");
-    Input::injectText("9");    // over the maximum length
+    Input::injectText("9");  // over the maximum length
     Input::injectKey(Key::Backspace);
     Input::injectText("7");
     Input::injectKey(Key::Enter);

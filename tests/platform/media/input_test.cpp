@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/media/media_test_support.h"
 #include "platform/media/box_collider_2d.h"
 #include "platform/media/button.h"
 #include "platform/media/input.h"
 #include "platform/media/layout_rect.h"
+#include "platform/media/media_test_support.h"
 #include "platform/media/sprite_renderer.h"
 
 using namespace platform;
@@ -16,7 +16,7 @@ namespace {
 
 // Records the pointer hooks an object receives.
 class Recorder : public Behaviour<Recorder> {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     void onPointerDown(const PointerEvent&) override { log->push_back(object().name() + " down"); }
     void onDrag(const PointerEvent& e) override {
@@ -32,7 +32,8 @@ struct InputTest : ::testing::Test {
     media_test::Headless h;
     std::vector<std::string> log;
 
-    SceneObject& box(const std::string& name, Vec3 at, int sorting = 0, SceneObject* parent = nullptr) {
+    SceneObject& box(const std::string& name, Vec3 at, int sorting = 0,
+                     SceneObject* parent = nullptr) {
         auto& o = h.engine.createObject(name, parent);
         o.setPosition(at);
         o.add<BoxCollider2D>(Vec2{2, 2});
@@ -48,8 +49,8 @@ struct InputTest : ::testing::Test {
 
 TEST_F(InputTest, TopmostHitFollowsDrawingOrder) {
     auto& a = box("A", {0, 0, 0});
-    box("B", {0.5f, 0, 0});         // later: on top of A where they overlap
-    box("Low", {0, 0, 0}, -5);      // lower sorting order loses even though newest
+    box("B", {0.5f, 0, 0});     // later: on top of A where they overlap
+    box("Low", {0, 0, 0}, -5);  // lower sorting order loses even though newest
     auto& child = box("Child", {-0.5f, 0, 5}, 0, &a);  // after its parent; z orders nothing
     struct Case {
         float x, y;
@@ -58,8 +59,7 @@ TEST_F(InputTest, TopmostHitFollowsDrawingOrder) {
         {0.2f, 0, "Child"},   // A, B, Child and Low overlap: Child is newest at order 0
         {1.3f, 0, "B"},       // only B (and A's edge is at 1.0)
         {-1.4f, 0, "Child"},  // Child reaches -1.5, A only -1.0
-        {-0.9f, 0.9f, "Child"},
-        {0, 3, ""},           // nothing there
+        {-0.9f, 0.9f, "Child"}, {0, 3, ""},  // nothing there
     };
     for (auto& c : cases) EXPECT_EQ(hitName(c.x, c.y), c.expected) << c.x << "," << c.y;
 
@@ -86,8 +86,8 @@ TEST_F(InputTest, DragStaysWithTheObjectTheDownStartedOn) {
     h.engine.step();
     Input::injectPointerUp(media_test::Headless::px(2, 0));
     h.engine.step();
-    EXPECT_EQ(log, (std::vector<std::string>{"Piece down", "Piece drag 0", "Piece drag 2",
-                                             "Piece up"}))
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"Piece down", "Piece drag 0", "Piece drag 2", "Piece up"}))
         << "no click: the pointer went up over another object";
     log.clear();
     Input::injectClick(media_test::Headless::px(2, 0));

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "platform/media/media_test_support.h"
 #include "platform/media/image.h"
 #include "platform/media/layout_rect.h"
+#include "platform/media/media_test_support.h"
 #include "platform/media/sprite_renderer.h"
 #include "platform/media/text.h"
 
@@ -20,7 +20,8 @@ constexpr Color32 kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 
 struct RenderTest : ::testing::Test {
     RenderTest() { Camera::main().backgroundColor = Color::white(); }
     media_test::Headless h;
-    SpriteRenderer& square(const char* name, Vec3 at, Color c, int sorting = 0, Vec2 size = {2, 2}) {
+    SpriteRenderer& square(const char* name, Vec3 at, Color c, int sorting = 0,
+                           Vec2 size = {2, 2}) {
         auto& o = h.engine.createObject(name);
         o.setPosition(at);
         auto& r = o.add<SpriteRenderer>(Sprite::whiteSquare(), size);
@@ -42,10 +43,10 @@ TEST_F(RenderTest, ScreenshotShowsSpritesWhereTheyAreDrawn) {
         float x, y;
         Color32 expected;
     } cases[] = {
-        {-2.8f, 1.8f, kRed},   // inside red only
-        {-1.2f, 1, kRed},      // overlap: red has the higher sorting order
-        {-0.7f, 1, kBlue},     // blue only
-        {0.5f, 1, kWhite},     // background
+        {-2.8f, 1.8f, kRed},  // inside red only
+        {-1.2f, 1, kRed},     // overlap: red has the higher sorting order
+        {-0.7f, 1, kBlue},    // blue only
+        {0.5f, 1, kWhite},    // background
         {-2, -0.5f, kWhite},
     };
     for (auto& c : cases) EXPECT_EQ(at(c.x, c.y), c.expected) << c.x << "," << c.y;

@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
-#include "platform/media/media_test_support.h"
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
+#include "platform/media/media_test_support.h"
 #include "platform/media/resources.h"
 #include "platform/media/sprite_renderer.h"
 
