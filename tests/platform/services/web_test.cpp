@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -9,12 +11,10 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/services/loopback_server.h"
 #include "platform/services/settings.h"
 #include "platform/services/web.h"
 
 using namespace platform;
-using testing_support::LoopbackServer;
 
 namespace {
 
@@ -25,33 +25,141 @@ std::string fixture(const char* name) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-LoopbackServer::Reply route(const std::string& path) {
-    using S = LoopbackServer;
-    if (path == "/ok") return {S::response(200, "hello")};
-    if (path == "/missing") return {S::response(404, "not here")};
-    if (path == "/broken") return {S::response(500, "oops")};
-    if (path == "/slow") return {S::response(200, "late"), 3000};
-    if (path == "/truncated")
-        return {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nonly part"};
-    if (path == "/redirect") return {S::response(302, "", "Location: /ok\r\n")};
-    if (path == "/loop") return {S::response(302, "", "Location: /loop\r\n")};
-    if (path == "/to-file") return {S::response(302, "", "Location: file:///etc/hostname\r\n")};
-    if (path == "/big") return {S::response(200, std::string(5000, 'b'))};
-    if (path == "/picture")
-        return {S::response(200, fixture("tiny.png"), "Content-Type: image/png\r\n")};
-    return {S::response(404, "")};
+// An httplib::Server on 127.0.0.1 at a free port, listening in its own thread from start()
+// until stop(). Handlers that wait use pause(), which stop() cuts short.
+class LocalServer {
+  public:
+    LocalServer() {
+        // Room for every request a test keeps in flight at once (the default pool is smaller).
+        http.new_task_queue = [] { return new httplib::ThreadPool(48); };
+        // One request per connection, so stop() never waits for an idle keep-alive connection.
+        http.set_keep_alive_max_count(1);
+        http.set_socket_options([this](int sock) {
+            int one = 1;
+            ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+            socket_ = sock;
+        });
+    }
+    ~LocalServer() { stop(); }
+    LocalServer(const LocalServer&) = delete;
+    LocalServer& operator=(const LocalServer&) = delete;
+
+    bool start() {
+        port_ = http.bind_to_any_port("127.0.0.1");
+        if (port_ <= 0) return false;
+        // The library listens with a backlog of 5; a burst of connects beyond that waits a
+        // second for the SYN to be resent. Listening again only makes the queue longer.
+        ::listen(socket_, 64);
+        thread_ = std::thread([this] { http.listen_after_bind(); });
+        for (int i = 0; i < 5000 && !http.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return http.is_running();
+    }
+    void stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) {
+            http.stop();
+            thread_.join();
+        }
+    }
+    void pause(std::chrono::milliseconds time) {
+        std::unique_lock lock(mutex_);
+        wake_.wait_for(lock, time, [this] { return stopping_; });
+    }
+    int port() const { return port_; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+    httplib::Server http;
+
+  private:
+    int port_ = -1;
+    int socket_ = -1;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+};
+
+void reply(httplib::Response& res, int status, const std::string& body,
+           const char* type = "text/plain") {
+    res.status = status;
+    res.set_content(body, type);
 }
 
 class WebTest : public ::testing::Test {
   protected:
-    WebTest() {
+    static constexpr int kGathered = 31;
+
+    void SetUp() override {
         Settings::reset();
         Web::allowFileFolder(kFixtures);
+        addRoutes(server.http);
+        ASSERT_TRUE(server.start());
     }
-    ~WebTest() override {
+    void TearDown() override {
         Web::cancelAll();
+        server.stop();
         Settings::reset();
         Log::setTracing(false);
+    }
+
+    void addRoutes(httplib::Server& http) {
+        struct Plain {
+            const char* path;
+            int status;
+            std::string body;
+        };
+        const Plain plain[] = {
+            {"/ok", 200, "hello"},
+            {"/missing", 404, "not here"},
+            {"/broken", 500, "oops"},
+            {"/big", 200, std::string(5000, 'b')},
+        };
+        for (const auto& p : plain)
+            http.Get(p.path, [p](const httplib::Request&, httplib::Response& res) {
+                reply(res, p.status, p.body);
+            });
+        const std::pair<const char*, const char*> redirects[] = {
+            {"/redirect", "/ok"},
+            {"/loop", "/loop"},
+            {"/to-file", "file:///etc/hostname"},
+        };
+        for (const auto& [from, to] : redirects)
+            http.Get(from, [to = std::string(to)](const httplib::Request&, httplib::Response& res) {
+                res.set_redirect(to);
+            });
+        http.Get("/picture", [](const httplib::Request&, httplib::Response& res) {
+            reply(res, 200, fixture("tiny.png"), "image/png");
+        });
+        http.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            server.pause(std::chrono::seconds(3));
+            reply(res, 200, "late");
+        });
+        // Promises 100 bytes, sends 9, then gives up, so the connection closes mid-body.
+        http.Get("/truncated", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(100, "text/plain",
+                                     [](size_t, size_t, httplib::DataSink& sink) {
+                                         sink.write("only part", 9);
+                                         return false;
+                                     });
+        });
+        // Every request waits until all kGathered have arrived, so they only succeed if they
+        // are in flight together.
+        http.Get(R"(/promo/\d+\.png)", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(gatherMutex);
+            ++gathered;
+            gatherWake.notify_all();
+            if (!gatherWake.wait_for(lock, std::chrono::seconds(5),
+                                     [this] { return gathered >= kGathered; }))
+                return reply(res, 503, "");
+            reply(res, 200, fixture("tiny.png"), "image/png");
+        });
     }
 
     // Steps frames until every download is done; real sockets need real time between frames.
@@ -67,7 +175,10 @@ class WebTest : public ::testing::Test {
     }
 
     Engine engine;
-    LoopbackServer server{route};
+    std::mutex gatherMutex;
+    std::condition_variable gatherWake;
+    int gathered = 0;
+    LocalServer server;  // last, so it stops before the state its handlers use goes away
 };
 
 TEST_F(WebTest, HttpOutcomes) {
@@ -130,11 +241,10 @@ TEST_F(WebTest, SlowServerTimesOut) {
 }
 
 TEST_F(WebTest, ConnectionRefusedGivesCurlsMessage) {
-    int port;
-    {
-        LoopbackServer closed{route};
-        port = closed.port();
-    }
+    LocalServer closed;
+    ASSERT_TRUE(closed.start());
+    int port = closed.port();
+    closed.stop();
     auto d = Web::get("http://127.0.0.1:" + std::to_string(port) + "/ok");
     ASSERT_TRUE(run({d}));
     EXPECT_NE(d->error().find("onnect"), std::string::npos) << d->error();
@@ -143,24 +253,10 @@ TEST_F(WebTest, ConnectionRefusedGivesCurlsMessage) {
 }
 
 TEST_F(WebTest, ThirtyOnePicturesDownloadInParallel) {
-    // Every request waits until all 31 have arrived, so this only passes if they are in flight
-    // together.
-    constexpr int kCount = 31;
-    std::mutex m;
-    std::condition_variable cv;
-    int arrived = 0;
-    LoopbackServer gathered([&](const std::string&) -> LoopbackServer::Reply {
-        std::unique_lock lock(m);
-        ++arrived;
-        cv.notify_all();
-        if (!cv.wait_for(lock, std::chrono::seconds(5), [&] { return arrived >= kCount; }))
-            return {LoopbackServer::response(503, "")};
-        return {LoopbackServer::response(200, fixture("tiny.png"))};
-    });
     std::vector<std::shared_ptr<Download>> downloads;
-    for (int i = 0; i < kCount; ++i)
-        downloads.push_back(Web::getImage(gathered.url("/promo/" + std::to_string(i) + ".png")));
-    EXPECT_EQ(Web::activeCount(), kCount);
+    for (int i = 0; i < kGathered; ++i)
+        downloads.push_back(Web::getImage(server.url("/promo/" + std::to_string(i) + ".png")));
+    EXPECT_EQ(Web::activeCount(), kGathered);
     ASSERT_TRUE(run(downloads, 10000));
     for (auto& d : downloads) {
         EXPECT_EQ(d->error(), "") << d->url();
