@@ -6,7 +6,7 @@ CMAKE_FLAGS += -DLP_WERROR=ON
 endif
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure build clean sanitize bench format
+.PHONY: run test deps configure build clean sanitize sanitize-run bench format
 
 run: build
 	./$(BUILD)/littleparrot $(ARGS)
@@ -26,6 +26,10 @@ build: configure
 sanitize: deps
 	cmake -S . -B build-asan -G Ninja -DLP_SANITIZE=ON -DLP_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=Debug
 	cmake --build build-asan -j $(JOBS) --target littleparrot
+
+# The bot plays every activity under the sanitizers; any finding fails.
+sanitize-run: sanitize
+	./tests/e2e/sanitize_run.sh build-asan
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/messages.h"
 #include "platform/core/log.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/box_collider_2d.h"
@@ -49,7 +50,9 @@ bool onScreen(const SceneObject& o) {
     return p.x > lo.x && p.x < hi.x && p.y > lo.y && p.y < hi.y;
 }
 
-Vec2 screenOf(Vec3 world) { return Camera::main().worldToScreen(world); }
+Vec2 screenOf(Vec3 world) {
+    return Camera::main().worldToScreen(world);
+}
 
 // Something a finger can press: an interactable button, hit where it is drawn.
 bool pressable(const SceneObject& o) {
@@ -134,13 +137,14 @@ void AutoPlayer::newScene() {
 
 void AutoPlayer::act() {
     const std::string& scene = engine_.currentSceneName();
-    if (scene == "MainMenuScene")
+    namespace names = app::scene;
+    if (scene == names::MainMenu)
         actOnMainMenu();
-    else if (scene == "LevelScreenScene" || scene == "LevelScreen")
+    else if (scene == names::LevelScreen || scene == names::LevelScreenAlt)
         actOnLevelScreen();
-    else if (scene == "GameScene")
+    else if (scene == names::Game)
         actInGame();
-    else if (scene == "StickerScene")
+    else if (scene == names::Sticker)
         actOnSticker();
     else
         tap("HomeButton");  // anywhere else: back to known ground
@@ -199,7 +203,7 @@ void AutoPlayer::actOnSticker() {
 }
 
 void AutoPlayer::watchQuestion() {
-    if (engine_.currentSceneName() != "GameScene") return;
+    if (engine_.currentSceneName() != app::scene::Game) return;
     std::string question = textOf("Score") + " " + textOf("Instruction");
     if (question == question_) {
         if (!solved_ && hearingPraise()) solved_ = true;
@@ -230,7 +234,9 @@ void AutoPlayer::watchProgress() {
     }
 }
 
-bool AutoPlayer::tap(const std::string& name) { return tap(SceneObject::find(name)); }
+bool AutoPlayer::tap(const std::string& name) {
+    return tap(SceneObject::find(name));
+}
 
 bool AutoPlayer::tap(SceneObject* object) {
     if (!object || !object->activeInHierarchy() || !onScreen(*object)) return false;
@@ -297,6 +303,8 @@ double AutoPlayer::pause(double from, double to) {
     return std::uniform_real_distribution<double>(from, to)(rng_);
 }
 
-bool AutoPlayer::chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+bool AutoPlayer::chance(double p) {
+    return std::bernoulli_distribution(p)(rng_);
+}
 
 }  // namespace autoplay

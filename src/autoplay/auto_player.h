@@ -16,7 +16,7 @@
 namespace autoplay {
 
 class AutoPlayer : public platform::EngineSystem {
-public:
+  public:
     struct Options {
         int activity = 0;   // the activity button it picks, 0 (play all) to 6
         unsigned seed = 1;  // its own choices only; the game's draws are the game's
@@ -29,7 +29,7 @@ public:
 
     void endFrame() override;
 
-private:
+  private:
     void newScene();
     void act();
     void actOnMainMenu();

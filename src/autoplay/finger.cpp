@@ -38,9 +38,15 @@ void Finger::step() {
     const Event e = events_.front();
     events_.pop_front();
     switch (e.kind) {
-        case Kind::Down: Input::injectPointerDown(e.at); break;
-        case Kind::Move: Input::injectPointerMove(e.at); break;
-        case Kind::Up: Input::injectPointerUp(e.at); break;
+        case Kind::Down:
+            Input::injectPointerDown(e.at);
+            break;
+        case Kind::Move:
+            Input::injectPointerMove(e.at);
+            break;
+        case Kind::Up:
+            Input::injectPointerUp(e.at);
+            break;
     }
 }
 

@@ -10,7 +10,7 @@
 namespace autoplay {
 
 class Finger {
-public:
+  public:
     // Down, then up at the same place a frame later.
     void tap(platform::Vec2 at);
     // Down at `from`, `moves` pointer moves along a slightly wavy line, up at `to`. The wave
@@ -23,7 +23,7 @@ public:
     void lift();
     bool busy() const { return !events_.empty(); }
 
-private:
+  private:
     enum class Kind { Down, Move, Up };
     struct Event {
         Kind kind;

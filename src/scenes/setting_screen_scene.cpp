@@ -6,6 +6,7 @@
 #include "app/home_btn_pressed.h"
 #include "app/messages.h"
 #include "platform/core/assets.h"
+#include "platform/media/layout_rect.h"
 #include "platform/services/app_info.h"
 #include "scenes/music_toggle.h"
 #include "scenes/scenes.h"
@@ -42,29 +43,31 @@ std::string creditsSummary() {
 
 void buildSettingScreen(Engine& e) {
     makeBackground(e, "images/backgrounds/level");
-    auto& title = makeLabel(e, "Title", "For grown-ups", {0, 3.1f, 0}, 0.7f);
+    auto& title = makeLabel(e, "Title", "For grown-ups", {0, 3.15f, 0}, 0.55f);
     title.outlineWidth = 0.05f;
 
     auto& home = makeButton(e, "HomeButton", "images/ui/home", {-4.45f, 3.2f, 0}, {0.85f, 0.85f},
                             nullptr);
     home.object().add<app::HomeBtnPressed>();
 
-    auto& musicLabel = makeLabel(e, "MusicLabel", "", {-2.3f, 1.2f, 0}, 0.42f);
-    auto& music = makeButton(e, "MusicButton", "images/ui/music-on", {-2.3f, 2.1f, 0},
-                             {1.2f, 1.2f}, nullptr);
+    auto& musicLabel = makeLabel(e, "MusicLabel", "", {-2.2f, 1.05f, 0}, 0.3f);
+    auto& music = makeButton(e, "MusicButton", "images/ui/music-on", {-2.2f, 1.9f, 0},
+                             {1.1f, 1.1f}, nullptr);
     auto& toggle = music.object().add<MusicToggle>();
     toggle.label = &musicLabel;
     music.onClick.addListener(HandlerKey::owned(&toggle), [&toggle] { toggle.toggle(); });
 
-    auto& play = makeButton(e, "PlayButton", "images/ui/play", {2.3f, 2.0f, 0}, {1.4f, 1.4f},
-                            [] { SceneManager::loadScene(app::scene::LevelScreenAlt); });
-    (void)play;
-    makeLabel(e, "PlayLabel", "Play", {2.3f, 1.05f, 0}, 0.42f);
+    makeButton(e, "PlayButton", "images/ui/play", {2.2f, 1.9f, 0}, {1.1f, 1.1f},
+               [] { SceneManager::loadScene(app::scene::LevelScreenAlt); });
+    makeLabel(e, "PlayLabel", "Play", {2.2f, 1.05f, 0}, 0.3f);
 
-    auto& credits = makeLabel(e, "Credits", creditsSummary(), {0, -1.2f, 0}, 0.3f);
+    // The credits wrap inside a panel below the controls.
+    auto& credits = makeLabel(e, "Credits", creditsSummary(), {0, -1.15f, 0}, 0.19f);
     credits.color = Color::rgb(60, 60, 90);
-    makeLabel(e, "Version", AppInfo::productName() + " " + AppInfo::version(), {0, -3.3f, 0},
-              0.3f);
+    credits.object().add<LayoutRect>(Vec2{9.2f, 3.4f});
+    auto& version = makeLabel(e, "Version", AppInfo::productName() + " " + AppInfo::version(),
+                              {0, -3.35f, 0}, 0.2f);
+    version.color = Color::rgb(90, 90, 120);
 }
 
 }  // namespace scenes

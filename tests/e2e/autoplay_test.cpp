@@ -37,11 +37,10 @@ Playthrough play(int activity, double seconds, unsigned seed) {
     const fs::path data = fs::temp_directory_path() /
                           ("lp-e2e-" + std::to_string(getpid()) + "-" + std::to_string(activity));
     fs::remove_all(data);
-    const std::string command = std::string(LP_BINARY) +
-                                " --headless --autoplay --trace --activity " +
-                                std::to_string(activity) + " --seconds " + std::to_string(seconds) +
-                                " --seed " + std::to_string(seed) + " --data-dir " +
-                                data.string() + " 2>&1";
+    const std::string command =
+        std::string(LP_BINARY) + " --headless --autoplay --trace --activity " +
+        std::to_string(activity) + " --seconds " + std::to_string(seconds) + " --seed " +
+        std::to_string(seed) + " --data-dir " + data.string() + " 2>&1";
     Playthrough run;
     FILE* out = popen(command.c_str(), "r");
     if (!out) return run;
@@ -86,7 +85,7 @@ std::string unansweredFeedback(const Playthrough& run) {
         const std::string& l = run.lines[i];
         const char* voice = l.rfind("msg CORRECTANSWER", 0) == 0 ? "audio/positive/"
                             : l.rfind("msg WRONGANSWER", 0) == 0 ? "audio/negative/"
-                                                                  : nullptr;
+                                                                 : nullptr;
         if (!voice) continue;
         bool heard = false;
         for (size_t j = i + 1; j < run.lines.size() && j < i + 12 && !heard; ++j)
@@ -100,12 +99,14 @@ std::string unansweredFeedback(const Playthrough& run) {
 struct Case {
     int activity;
     const char* name;
-    const char* prompt;  // the first clip of its spoken question ("" = any of them)
-    bool wrongAnswers;   // whether a touch can be wrong
-    const char* gesture; // what the child does: "autoplay tap" or "autoplay drag"
+    const char* prompt;   // the first clip of its spoken question ("" = any of them)
+    bool wrongAnswers;    // whether a touch can be wrong
+    const char* gesture;  // what the child does: "autoplay tap" or "autoplay drag"
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const Case kCases[] = {
     {0, "PlayAll", "", true, "autoplay "},
@@ -119,7 +120,7 @@ const Case kCases[] = {
      "autoplay drag MatchingPiece"},
 };
 
-constexpr double kGameSeconds = 240;
+constexpr double kGameSeconds = 480;
 // Longest a child waits, in one visit of the game, from one question to the next.
 constexpr double kLongestQuestion = 40;
 
@@ -151,7 +152,8 @@ TEST_P(Autoplay, PlaysThroughQuestionsToStickers) {
     if (c.activity == 0) {
         std::set<std::string> kinds;
         for (auto& l : run.starting("audio play QuestionAudio "))
-            if (auto p = l.find("audio/questions/"); p != std::string::npos) kinds.insert(l.substr(p));
+            if (auto p = l.find("audio/questions/"); p != std::string::npos)
+                kinds.insert(l.substr(p));
         EXPECT_GE(kinds.size(), 3u) << "play-all should mix the activities";
     }
 

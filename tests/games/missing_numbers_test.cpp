@@ -203,4 +203,22 @@ TEST(MissingNumbersTest, RightDropSnapsAndCleanUpRestoresAndHidesAllPieces) {
     Bus::removeListener(app::msg::QUESTIONOVER, MessageHandler::owned(&g, nullptr));
 }
 
+TEST(MissingNumbersTest, APressHeldThroughTheCleanUpDoesNotReachTheNextQuestion) {
+    Game g(app::kMissingNumbers);
+    g.newQuestion();
+    const Vec3 box = g.targetAt();
+    g.h.dragWorld(g.piece(g.right()).position(), box);
+    g.h.advance(1.0);
+    // A finger goes down on another piece and stays down while the board is cleared.
+    g.h.pressWorld(g.piece(g.wrong()).position());
+    g.h.advance(2.2);
+    ASSERT_EQ(g.sent(app::msg::QUESTIONOVER), 1);
+    g.h.clearLog();
+    g.h.moveWorld(box);
+    g.h.releaseWorld(box);
+    EXPECT_EQ(g.sent(app::msg::WRONGANSWER), 0);
+    EXPECT_EQ(g.sent(app::msg::CORRECTANSWER), 0);
+    EXPECT_FALSE(g.h.saw("audio stop QuestionAudio")) << "the new prompt is not cut off";
+}
+
 }  // namespace

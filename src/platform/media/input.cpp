@@ -153,6 +153,10 @@ void Input::beginFrame() {
     for (auto& e : batch) dispatch(e);
 }
 
+void Input::cancelPress(const SceneObject& object) {
+    if (gCurrent && gCurrent->captured_.get() == &object) gCurrent->captured_ = {};
+}
+
 void Input::sceneLoaded(std::string_view) {
     captured_ = {};
     held_ = false;

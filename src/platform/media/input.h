@@ -44,6 +44,10 @@ class Input : public EngineSystem {
     static bool pointerHeld();
     static Vec2 pointerPosition();         // last known, logical px
     static SceneObject* capturedObject();  // the object the current press started on
+    // Ends the current press for `object` when it started there: the rest of the press (moves,
+    // the release) reaches nobody. Components call it when their object is hidden mid-press,
+    // so a press never carries over into whatever the object shows next.
+    static void cancelPress(const SceneObject& object);
 
     // The field that receives typed text (set by InputField).
     static InputField* focusedField();

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Retakes the README's pictures with the game binary itself: each main screen and each
+# activity, rendered headless at the design size. Run from anywhere after a build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin=build/littleparrot
+out=docs/screenshots
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+mkdir -p "$out"
+
+shot() {  # file, then the options that open the screen
+    local file=$1
+    shift
+    "$bin" --headless --data-dir "$data" --screenshot "$out/$file" "$@" >/dev/null 2>&1
+    echo "$out/$file"
+}
+
+# Long enough for every drop-in to land.
+shot main-menu.png --seconds 3
+shot level-screen.png --scene LevelScreenScene --seconds 3
+shot settings.png --scene SettingScreen --seconds 3
+shot sticker.png --scene StickerScene --seconds 3
+shot addition.png --scene GameScene --activity 1 --seconds 3
+shot subtraction.png --scene GameScene --activity 2 --seconds 3
+shot counting.png --scene GameScene --activity 3 --seconds 3
+shot missing-number.png --scene GameScene --activity 4 --seconds 3
+shot sizes.png --scene GameScene --activity 5 --seconds 3
+shot matching.png --scene GameScene --activity 6 --seconds 3
+# The bot in the middle of a game: pieces tried, answers given.
+shot autoplay.png --autoplay --activity 6 --seed 2 --seconds 14.5
