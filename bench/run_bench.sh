@@ -1,15 +1,21 @@
 #!/bin/bash
-# Media benchmarks under Xvfb, software rendering, 1024x768. Prints one figure per line.
-# Usage: bench/run_bench.sh [build-dir]   (needs the media_bench target built)
+# Benchmarks under Xvfb, software rendering, 1024x768. Prints one figure per line with its
+# target. Figures 1-3 are measured on the real game binary; the busy-scene frame cost comes
+# from the synthetic media_bench.
+# Usage: bench/run_bench.sh [build-dir]   (needs the littleparrot and media_bench targets)
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
-build="${1:-$here/../build}"
+build="$(cd "${1:-$here/../build}" && pwd)"
+game="$build/littleparrot"
 bench="$build/media_bench"
-if [ ! -x "$bench" ]; then
-    echo "no $bench: build the media_bench target first" >&2
-    exit 1
-fi
+for exe in "$game" "$bench"; do
+    if [ ! -x "$exe" ]; then
+        echo "no $exe: build the littleparrot and media_bench targets first" >&2
+        exit 1
+    fi
+done
 export SDL_AUDIODRIVER=dummy
+unset SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION
 if [ -z "${DISPLAY:-}" ]; then
     display=":97"
     Xvfb "$display" -screen 0 1024x768x24 >/dev/null 2>&1 &
@@ -18,20 +24,59 @@ if [ -z "${DISPLAY:-}" ]; then
     export DISPLAY="$display"
     sleep 1
 fi
+# A data folder of our own: the user's saves and caches are left alone.
+data="$(mktemp -d)"
+trap 'rm -rf "$data"; [ -n "${xvfb:-}" ] && kill $xvfb' EXIT
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+ticks=$(getconf CLK_TCK)
 
-# Process start to the first presented frame (median of 7 runs of the demo scene).
-first=$(for i in 1 2 3 4 5 6 7; do
-    LP_BENCH=1 "$bench" demo 0.1 2>&1 | awk '/bench first-frame-ms/ {print $3}'
-done | median)
-echo "first frame: $first ms (target <= 50)"
+# 1. Process start to the first presented frame of the main menu (median of 9 runs). The
+# first run fills the picture cache; the figure is for later starts, and the first one is
+# shown too.
+firstframe() {
+    LP_BENCH=1 "$game" --seconds 0.5 --data-dir "$data" 2>&1 >/dev/null |
+        awk '/bench first-frame-ms/ {print $3}'
+}
+cold=$(firstframe)
+warm=$(for i in 1 2 3 4 5 6 7 8 9; do firstframe; done | median)
+echo "main menu first frame: $warm ms (target <= 50; the very first start: $cold ms)"
 
-# Steady state: 10 s of each scene after it has settled.
-run() { "$bench" "$1" 10 | awk -v want="$2" '$2 ~ want {print $3}'; }
-echo "still screen CPU: $(run still cpu-percent) % of a core (target <= 1)"
-echo "one idle animation CPU: $(run idle cpu-percent) % of a core (target <= 3)"
+# Runs the game on a scene, lets it settle for `settle` seconds, then samples CPU time over
+# 10 s (and the resident memory at the end of it). Prints "<cpu-percent> <rss-MiB>".
+sample() {
+    local settle=$1
+    shift
+    "$game" --data-dir "$data" --seconds $((settle + 12)) "$@" >/dev/null 2>&1 &
+    local pid=$!
+    sleep "$settle"
+    local t0 c0 t1 c1 rss
+    t0=$(date +%s.%N)
+    c0=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    sleep 10
+    t1=$(date +%s.%N)
+    c1=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
+    wait $pid
+    awk -v c="$((c1 - c0))" -v hz="$ticks" -v t0="$t0" -v t1="$t1" -v rss="$rss" \
+        'BEGIN {printf "%.2f %.1f\n", 100 * c / hz / (t1 - t0), rss / 1024}'
+}
+
+# 2. Resident memory on the game scene (read ~10 s in).
+read -r game_cpu game_rss < <(sample 2 --scene GameScene --activity 1)
+echo "game scene resident memory: $game_rss MiB (target <= 40)"
+
+# 3. CPU of a core in steady state: the main menu and the level screen have one small idle
+# animation each (the mascot, the play button); the game scene has its mascot.
+read -r menu_cpu menu_rss < <(sample 3)
+echo "main menu CPU (idle animations): $menu_cpu % of a core (target <= 3)"
+read -r level_cpu level_rss < <(sample 3 --scene LevelScreenScene)
+echo "level screen CPU: $level_cpu % of a core (target <= 3)"
+echo "game scene CPU: $game_cpu % of a core (target <= 3)"
+# A screen where nothing moves (synthetic: 20 pictures and 4 labels).
+still=$("$bench" still 10 | awk '/cpu-percent/ {print $3}')
+echo "still screen CPU: $still % of a core (target <= 1)"
+
+# 4. Frame cost of a busy scene (synthetic: 60 sprites, 10 labels, 2 particle bursts).
 busy=$("$bench" busy 10)
-echo "busy scene (60 sprites, 10 labels, 2 bursts) frame CPU:" \
-    "$(echo "$busy" | awk '/frame-cpu-ms/ {print $3}') ms (target <= 2)"
-echo "busy scene resident memory: $(echo "$busy" | awk '/-rss/ {print $3}') MiB (target <= 40)"
+echo "busy scene frame CPU: $(echo "$busy" | awk '/frame-cpu-ms/ {print $3}') ms (target <= 2)"

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -13,8 +14,10 @@
 #include "platform/core/log.h"
 #include "platform/media/camera.h"
 #include "platform/media/input.h"
+#include "platform/media/raster_cache.h"
 #include "platform/media/renderer.h"
 #include "platform/media/screen.h"
+#include "platform/services/data_folder.h"
 
 namespace platform {
 namespace {
@@ -89,6 +92,7 @@ Runtime::~Runtime() {
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (target_) SDL_FreeSurface(target_);
     if (window_) {
+        RasterCache::setFolder({});
         SDL_StopTextInput();
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -106,6 +110,11 @@ bool Runtime::hasAudioDevice() const {
 }
 
 void Runtime::createWindow() {
+    // Pictures are big blocks that come and go with scenes: give them straight back to the
+    // system when freed (a fixed threshold stops malloc keeping them in its heap), and keep
+    // the rasterising threads from each holding an arena of their own.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_ARENA_MAX, 2);
     bool software = preferSoftware();
     if (software) {
         if (!envSet("SDL_RENDER_DRIVER")) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -141,6 +150,8 @@ void Runtime::createWindow() {
         return;
     }
     SDL_StopTextInput();  // on only while a field is focused
+    // Pictures rasterised for the window are kept for the next start.
+    RasterCache::setFolder(DataFolder::path() / "cache" / "pictures");
     renderer_ = std::make_unique<Renderer>(engine_, sdlRenderer_);
     updateScreenSize();
 }

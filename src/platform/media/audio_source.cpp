@@ -11,6 +11,10 @@
 #include "platform/core/scene_object.h"
 
 namespace platform {
+namespace {
+// The source whose streamed clip the mixer's one music stream is playing.
+const AudioSource* gMusicOwner = nullptr;
+}  // namespace
 
 // A copy is a fresh source: same settings, not playing, no channel of its own yet.
 AudioSource::AudioSource(const AudioSource& o)
@@ -26,7 +30,22 @@ void AudioSource::play() {
     Log::trace("audio play " + object().name() + " " + clip->path());
     playing_ = true;
     startTime_ = engine().time();
-    if (AudioDevice::playbackAvailable() && clip->chunk()) {
+    onDevice_ = false;
+    startOnDevice();
+}
+
+void AudioSource::startOnDevice() {
+    if (!AudioDevice::playbackAvailable()) return;
+    onDevice_ = true;
+    if (Mix_Music* music = clip->music()) {
+        // One stream at a time: the newest streamed clip takes it over.
+        gMusicOwner = this;
+        appliedVolume_ = std::clamp(volume, 0.f, 1.f);
+        Mix_VolumeMusic(static_cast<int>(appliedVolume_ * MIX_MAX_VOLUME));
+        Mix_FadeInMusicPos(music, loop ? -1 : 1, 0, time());
+        return;
+    }
+    if (clip->chunk()) {
         if (channel_ < 0) channel_ = AudioDevice::acquireChannel();
         if (channel_ >= 0) {
             Mix_HaltChannel(channel_);
@@ -44,6 +63,11 @@ void AudioSource::stop() {
 
 void AudioSource::halt() {
     playing_ = false;
+    onDevice_ = false;
+    if (gMusicOwner == this) {
+        gMusicOwner = nullptr;
+        if (AudioDevice::playbackAvailable()) Mix_HaltMusic();
+    }
     if (channel_ >= 0 && AudioDevice::playbackAvailable()) Mix_HaltChannel(channel_);
 }
 
@@ -67,14 +91,21 @@ void AudioSource::onEnable() {
 
 void AudioSource::onLateUpdate() {
     // Game time decides when a clip is over; the device just follows.
-    if (playing_ && !isPlaying()) halt();
-    if (channel_ >= 0 && playing_ && AudioDevice::playbackAvailable()) {
-        float v = std::clamp(volume, 0.f, 1.f);
-        if (v != appliedVolume_) {
-            appliedVolume_ = v;
-            Mix_Volume(channel_, static_cast<int>(v * MIX_MAX_VOLUME));
-        }
+    if (!playing_) return;
+    if (!isPlaying()) {
+        halt();
+        return;
     }
+    // Music started before the sound device was open (the first screen) joins in now.
+    if (!onDevice_ && clip->music()) startOnDevice();
+    if (!AudioDevice::playbackAvailable()) return;
+    float v = std::clamp(volume, 0.f, 1.f);
+    if (v == appliedVolume_) return;
+    appliedVolume_ = v;
+    if (gMusicOwner == this)
+        Mix_VolumeMusic(static_cast<int>(v * MIX_MAX_VOLUME));
+    else if (channel_ >= 0)
+        Mix_Volume(channel_, static_cast<int>(v * MIX_MAX_VOLUME));
 }
 
 void AudioSource::onDisable() {

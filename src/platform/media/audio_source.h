@@ -38,8 +38,10 @@ class AudioSource : public Behaviour<AudioSource> {
 
   private:
     void halt();
+    void startOnDevice();
     int channel_ = -1;
     bool playing_ = false;
+    bool onDevice_ = false;  // started on a real sound device
     double startTime_ = 0;
     float appliedVolume_ = -1;
 };

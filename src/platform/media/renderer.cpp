@@ -14,6 +14,7 @@
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
 #include "platform/media/camera.h"
+#include "platform/media/raster_cache.h"
 #include "platform/media/resources.h"
 
 namespace platform {
@@ -42,6 +43,36 @@ int bucket(float px) {
     return (n + step - 1) / step * step;
 }
 
+// A texture from a picture with no transparent pixel is copied, not blended: several times
+// cheaper in software (backgrounds). drawQuads blends it again when it is faded or turned.
+bool isOpaque(SDL_Surface* s) {
+    // Where the alpha byte of a pixel is: RGBA32 is bytes R,G,B,A; ARGB8888 a native word.
+    bool opaque = s->format->format == SDL_PIXELFORMAT_RGBA32 ||
+                  s->format->format == SDL_PIXELFORMAT_ARGB8888;
+    int at = s->format->format == SDL_PIXELFORMAT_RGBA32 || SDL_BYTEORDER == SDL_LIL_ENDIAN ? 3 : 0;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    for (int y = 0; opaque && y < s->h; ++y) {
+        auto* row = reinterpret_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[4 * x + at] != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+
+// A texture from a surface (in the texture format already when it came from rasterise(), so
+// this is a plain copy on the drawing thread).
+SDL_Texture* upload(SDL_Renderer* sdl, SDL_Surface* s, int opaque = -1) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, s);
+    if (!t) return nullptr;
+    if (opaque < 0) opaque = isOpaque(s);
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return t;
+}
+
 void whiten(SDL_Surface* s) {
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
@@ -51,6 +82,26 @@ void whiten(SDL_Surface* s) {
         }
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
+// A raster of the sprite at w x h: from the disk cache when it is there (kept for next time
+// when it is not). Bitmaps are their own surface.
+SDL_Surface* rasterise(const Sprite& sprite, int w, int h, bool silhouette) {
+    bool cached = sprite.isVector() && RasterCache::enabled();
+    if (cached)
+        if (SDL_Surface* s = RasterCache::load(sprite, w, h, silhouette)) return s;
+    SDL_Surface* s = sprite.rasterize(w, h);
+    if (!s) return nullptr;
+    if (silhouette) whiten(s);
+    // The format textures are made in (and the window's), so uploading is a copy.
+    if (sprite.isVector()) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        s = argb;
+        if (!s) return nullptr;
+    }
+    if (cached) RasterCache::store(sprite, w, h, silhouette, s);
+    return s;
 }
 }  // namespace
 
@@ -147,13 +198,14 @@ void Renderer::drawSprite(const Sprite& sprite, const Placement& where, Color co
     float cy = outH_ * 0.5f - (where.center.y - cam.position.y) * ppu;
     float r = 0.5f * std::hypot(w, h);
     if (cx + r < 0 || cy + r < 0 || cx - r > outW_ || cy - r > outH_) return;
-    // Rasterise at the drawn width (at the sprite's aspect): exactly, once a size has been
-    // held for a few frames; in ~10% steps while it is changing (a tween through many sizes).
+    // Rasterise exactly at the drawn size (stretched when drawn at another aspect, so it is
+    // drawn 1:1) once a size has been held for a few frames; while it is changing (a tween
+    // through many sizes, a card flip), in ~10% steps of the width at the sprite's own aspect.
     float widthEquivalent = std::max(w, h * sprite.aspect());
     SDL_Texture* tex = nullptr;
     if (sprite.isVector()) {
-        int ew = std::max(1, static_cast<int>(std::lround(widthEquivalent)));
-        int eh = std::max(1, static_cast<int>(std::lround(ew / sprite.aspect())));
+        int ew = std::max(1, static_cast<int>(std::lround(w)));
+        int eh = std::max(1, static_cast<int>(std::lround(h)));
         tex = exactTexture(sprite, ew, eh, silhouette);
     }
     if (!tex) {
@@ -171,13 +223,11 @@ SDL_Texture* Renderer::makeTexture(const Sprite& sprite, int w, int h, bool silh
     if (!sdl_) return nullptr;
     SDL_Texture* tex = nullptr;
     if (!sprite.isVector() && !silhouette && sprite.bitmap()) {
-        tex = SDL_CreateTextureFromSurface(sdl_, sprite.bitmap());
-    } else if (SDL_Surface* s = sprite.rasterize(w, h)) {
-        if (silhouette) whiten(s);
-        tex = SDL_CreateTextureFromSurface(sdl_, s);
+        tex = upload(sdl_, sprite.bitmap());
+    } else if (SDL_Surface* s = rasterise(sprite, w, h, silhouette)) {
+        tex = upload(sdl_, s);
         SDL_FreeSurface(s);
     }
-    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     return tex;
 }
 
@@ -189,7 +239,11 @@ SDL_Texture* Renderer::exactTexture(const Sprite& sprite, int w, int h, bool sil
     if (!added && e.lastUsed + 1 < buildCount_) e.pending = 0;  // not held: start counting again
     e.lastUsed = buildCount_;
     if (e.texture) return e.texture;
-    if (++e.pending < (exactAtOnce_ ? 1 : 3)) return nullptr;
+    // A size asked for the first time that an earlier run rasterised is read at once.
+    ++e.pending;
+    bool stored = e.pending == 1 && sprite.isVector() && RasterCache::enabled() &&
+                  RasterCache::has(sprite, w, h, silhouette);
+    if (e.pending < (exactAtOnce_ ? 1 : 3) && !stored) return nullptr;
     if (collecting_ && sprite.isVector()) {
         jobs_.push_back({it->first, &sprite, w, h, silhouette});
         return nullptr;
@@ -341,8 +395,8 @@ void Renderer::rasteriseJobs() {
     auto work = [&] {
         for (size_t i; (i = next++) < jobs_.size();) {
             RasterJob& j = jobs_[i];
-            j.surface = j.sprite->rasterize(j.w, j.h);
-            if (j.surface && j.silhouette) whiten(j.surface);
+            j.surface = rasterise(*j.sprite, j.w, j.h, j.silhouette);
+            if (j.surface) j.opaque = isOpaque(j.surface);
         }
     };
     std::vector<std::thread> threads;
@@ -354,8 +408,7 @@ void Renderer::rasteriseJobs() {
         e.lastUsed = buildCount_;
         if (j.surface) {
             if (e.texture) SDL_DestroyTexture(e.texture);
-            e.texture = SDL_CreateTextureFromSurface(sdl_, j.surface);
-            if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+            e.texture = upload(sdl_, j.surface, j.opaque);
             e.w = j.surface->w;
             e.h = j.surface->h;
             SDL_FreeSurface(j.surface);
@@ -490,21 +543,32 @@ void Renderer::drawQuads(const SDL_Rect* clip) {
         SDL_SetTextureColorMod(q.texture, q.rgba >> 24, (q.rgba >> 16) & 255, (q.rgba >> 8) & 255);
         SDL_SetTextureAlphaMod(q.texture, q.rgba & 255);
         SDL_FRect dst{q.x, q.y, q.w, q.h};
+        // An opaque picture that is faded or turned (transparent corners) is blended after all.
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(q.texture, &mode);
+        bool blendNow = mode == SDL_BLENDMODE_NONE && ((q.rgba & 255) < 255 || q.angle != 0);
+        if (blendNow) SDL_SetTextureBlendMode(q.texture, SDL_BLENDMODE_BLEND);
         if (q.angle == 0 && q.flip == 0)
             SDL_RenderCopyF(sdl_, q.texture, nullptr, &dst);
         else
             SDL_RenderCopyExF(sdl_, q.texture, nullptr, &dst, q.angle, nullptr,
                               static_cast<SDL_RendererFlip>(q.flip));
+        if (blendNow) SDL_SetTextureBlendMode(q.texture, SDL_BLENDMODE_NONE);
     }
 }
 
 void Renderer::evict() {
     // Keep textures used recently: every second or so drop what has not been drawn for that
-    // long (step sizes replaced by exact ones, old text), and sooner when many pile up.
-    std::uint64_t keep = textures_.size() >= 256 ? 2 : 30;
-    if (keep == 30 && buildCount_ % 30 != 0) return;
+    // long (step sizes replaced by exact ones, old text), and sooner when many pile up. Small
+    // ones stay for a few seconds: an idle animation comes back to the same sizes every cycle.
+    bool crowded = textures_.size() >= 256;
+    if (!crowded && buildCount_ % 30 != 0) return;
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (buildCount_ - it->second.lastUsed > keep) {
+        const CachedTexture& t = it->second;
+        std::uint64_t keep = crowded || !t.texture                  ? 2
+                             : static_cast<long>(t.w) * t.h <= 256 * 256 ? 150
+                                                                          : 30;
+        if (buildCount_ - t.lastUsed > keep) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
         } else {

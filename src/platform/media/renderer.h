@@ -1,7 +1,9 @@
 // Builds each frame as a list of textured quads from the Graphics in drawing order, and draws
 // the list with an SDL renderer (a window's, or a software one on an offscreen surface).
 // Textures are made lazily at the pixel size they are drawn (SVGs rasterised in size steps of
-// about 10%, text per pixel size) and cached. A frame whose quad list equals the previous one is
+// about 10%, text per pixel size) and cached; with a window, SVG rasters are also kept on disk
+// (RasterCache) so the next start does not rasterise them again. Pictures without transparency
+// are copied instead of blended. A frame whose quad list equals the previous one is
 // "unchanged", so the window can skip drawing and presenting it.
 #pragma once
 
@@ -131,6 +133,7 @@ class Renderer {
         int w, h;
         bool silhouette;
         SDL_Surface* surface = nullptr;
+        bool opaque = false;
     };
     std::vector<RasterJob> jobs_;
     bool collecting_ = false;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -44,6 +45,23 @@ bool svgSize(const std::string& svg, int& w, int& h) {
     return w > 0 && h > 0;
 }
 
+// The SVG with its root element sized w x h and the viewBox stretched to fill it (the
+// rasteriser keeps the aspect otherwise), so a picture drawn squashed is rasterised squashed,
+// at the drawn size, instead of being scaled on every draw.
+std::string stretched(const std::string& svg, int naturalW, int naturalH, int w, int h) {
+    auto start = svg.find("<svg");
+    auto end = start == std::string::npos ? start : svg.find('>', start);
+    if (end == std::string::npos) return svg;
+    std::string tag = svg.substr(start, end - start);
+    static const std::regex sized(R"re(\s(width|height|preserveAspectRatio)\s*=\s*("[^"]*"|'[^']*'))re");
+    tag = std::regex_replace(tag, sized, "");
+    if (tag.find("viewBox") == std::string::npos)
+        tag += " viewBox=\"0 0 " + std::to_string(naturalW) + " " + std::to_string(naturalH) + "\"";
+    tag += " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+           "\" preserveAspectRatio=\"none\"";
+    return svg.substr(0, start) + tag + svg.substr(end);
+}
+
 std::shared_ptr<Sprite> builtin(const char* name, const char* svg) {
     auto s = Sprite::fromSvg(svg, name);
     return s;
@@ -61,7 +79,15 @@ std::shared_ptr<Sprite> Sprite::fromFile(const std::filesystem::path& file, std:
     if (!in) return nullptr;
     std::stringstream ss;
     ss << in.rdbuf();
-    return fromBytes(ss.str(), name.empty() ? file.string() : std::move(name));
+    std::string bytes = ss.str();
+    auto s = fromBytes(bytes, name.empty() ? file.string() : std::move(name));
+    // Rasters of it may be kept between runs: they are valid while the file is unchanged.
+    std::error_code ec;
+    auto mtime = std::filesystem::last_write_time(file, ec);
+    if (s && !ec)
+        s->cacheKey_ = s->name_ + "|" + std::to_string(bytes.size()) + "|" +
+                       std::to_string(mtime.time_since_epoch().count());
+    return s;
 }
 
 std::shared_ptr<Sprite> Sprite::fromSvg(std::string svgText, std::string name) {
@@ -115,7 +141,15 @@ SDL_Surface* Sprite::rasterize(int w, int h) const {
     if (bitmap_) return SDL_DuplicateSurface(bitmap_);
     if (w < 1) w = 1;
     if (h < 1) h = 1;
-    SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
+    // Another aspect than the picture's own (more than rounding): stretch it to fit.
+    const std::string* svg = &svg_;
+    std::string squashed;
+    float fit = std::min(static_cast<float>(w) / width_, static_cast<float>(h) / height_);
+    if (std::abs(width_ * fit - w) > 1.5f || std::abs(height_ * fit - h) > 1.5f) {
+        squashed = stretched(svg_, width_, height_, w, h);
+        svg = &squashed;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
     if (!rw) return nullptr;
     SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);

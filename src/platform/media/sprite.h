@@ -48,8 +48,12 @@ class Sprite {
     // Natural size in world units at the design scale of 100 px per unit.
     Vec2 naturalSize() const { return {width_ / 100.f, height_ / 100.f}; }
 
+    // Names this picture's contents for rasters kept between runs (asset path, file size and
+    // time); empty when it has no lasting name (built from bytes or text).
+    const std::string& cacheKey() const { return cacheKey_; }
+
     // A new RGBA32 surface of this picture at w x h pixels (the caller frees it): vectors are
-    // rasterised at that size; bitmaps are returned at their own size (the GPU scales them).
+    // rasterised at that size (stretched when w x h has another aspect); bitmaps are returned at their own size (the GPU scales them).
     SDL_Surface* rasterize(int w, int h) const;
     // The decoded bitmap (null for vectors); owned by the sprite.
     SDL_Surface* bitmap() const { return bitmap_; }
@@ -59,6 +63,7 @@ class Sprite {
     std::string name_;
     std::uint64_t id_ = 0;
     std::string svg_;
+    std::string cacheKey_;
     SDL_Surface* bitmap_ = nullptr;
     int width_ = 1, height_ = 1;
 };

@@ -1,0 +1,226 @@
+#include "platform/media/raster_cache.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/media/sprite.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr char kMagic[8] = {'L', 'P', 'R', 'A', 'S', 'T', '1', '\n'};
+
+struct Header {
+    char magic[8];
+    std::uint32_t width, height, keyLength, format;
+    std::uint64_t checksum;
+};
+
+struct State {
+    std::mutex mutex;
+    fs::path dir;
+    bool trimmed = false;
+};
+State& state() {
+    static State s;
+    return s;
+}
+
+fs::path folder() {
+    std::lock_guard lock(state().mutex);
+    return state().dir;
+}
+
+std::uint64_t hashText(std::string_view s) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+// A quick checksum of the pixels, a word at a time.
+std::uint64_t checksum(const std::uint8_t* p, std::size_t n) {
+    std::uint64_t h = 0x9e3779b97f4a7c15ull ^ n;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+    return h;
+}
+
+std::string keyOf(const Sprite& sprite, int w, int h, bool silhouette) {
+    return sprite.cacheKey() + "|" + std::to_string(w) + "x" + std::to_string(h) +
+           (silhouette ? "|silhouette" : "");
+}
+
+fs::path fileOf(const fs::path& dir, const std::string& key) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.rgba",
+                  static_cast<unsigned long long>(hashText(key)));
+    return dir / name;
+}
+
+// Oldest files go first once the folder is over its limit.
+void trim(const fs::path& dir) {
+    std::error_code ec;
+    struct Entry {
+        fs::file_time_type time;
+        std::uintmax_t size;
+        fs::path path;
+    };
+    std::vector<Entry> files;
+    std::uintmax_t total = 0;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        auto size = it->file_size(ec);
+        auto time = it->last_write_time(ec);
+        if (ec) continue;
+        files.push_back({time, size, it->path()});
+        total += size;
+    }
+    if (total <= RasterCache::kMaxBytes) return;
+    std::sort(files.begin(), files.end(), [](auto& a, auto& b) { return a.time < b.time; });
+    for (auto& f : files) {
+        if (total <= RasterCache::kMaxBytes / 4 * 3) break;
+        if (fs::remove(f.path, ec)) total -= f.size;
+    }
+}
+
+}  // namespace
+
+void RasterCache::setFolder(const fs::path& dir) {
+    std::lock_guard lock(state().mutex);
+    state().dir = dir;
+    state().trimmed = false;
+}
+
+bool RasterCache::enabled() {
+    return !folder().empty();
+}
+
+bool RasterCache::has(const Sprite& sprite, int w, int h, bool silhouette) {
+    if (sprite.cacheKey().empty()) return false;
+    fs::path dir = folder();
+    if (dir.empty()) return false;
+    std::error_code ec;
+    return fs::is_regular_file(fileOf(dir, keyOf(sprite, w, h, silhouette)), ec);
+}
+
+SDL_Surface* RasterCache::load(const Sprite& sprite, int w, int h, bool silhouette) {
+    if (sprite.cacheKey().empty() || w < 1 || h < 1) return nullptr;
+    fs::path dir = folder();
+    if (dir.empty()) return nullptr;
+    std::string key = keyOf(sprite, w, h, silhouette);
+    fs::path file = fileOf(dir, key);
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return nullptr;
+    SDL_Surface* s = nullptr;
+    bool ok = false;
+    Header head{};
+    std::string stored(key.size(), '\0');
+    if (std::fread(&head, sizeof head, 1, f) == 1 && std::memcmp(head.magic, kMagic, 8) == 0 &&
+        head.width >= 1 && head.width <= 16384 && head.height >= 1 && head.height <= 16384 &&
+        head.format == SDL_PIXELFORMAT_ARGB8888 &&
+        head.keyLength == key.size() &&
+        std::fread(stored.data(), 1, stored.size(), f) == stored.size() && stored == key) {
+        w = static_cast<int>(head.width);
+        h = static_cast<int>(head.height);
+        s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (s) {
+            std::size_t row = static_cast<std::size_t>(w) * 4;
+            auto* pixels = static_cast<std::uint8_t*>(s->pixels);
+            ok = true;
+            if (static_cast<std::size_t>(s->pitch) == row) {
+                ok = std::fread(pixels, row * h, 1, f) == 1;
+            } else {
+                for (int y = 0; ok && y < h; ++y)
+                    ok = std::fread(pixels + static_cast<std::size_t>(y) * s->pitch, row, 1, f) == 1;
+            }
+            // Nothing after the pixels, and the pixels are the ones that were written.
+            ok = ok && std::fgetc(f) == EOF;
+            if (ok) {
+                std::uint64_t sum = 0x9e3779b97f4a7c15ull;
+                if (static_cast<std::size_t>(s->pitch) == row) {
+                    sum = checksum(pixels, row * h);
+                } else {
+                    std::vector<std::uint8_t> all(row * h);
+                    for (int y = 0; y < h; ++y)
+                        std::memcpy(all.data() + y * row, pixels + y * s->pitch, row);
+                    sum = checksum(all.data(), all.size());
+                }
+                ok = sum == head.checksum;
+            }
+        }
+    }
+    std::fclose(f);
+    if (!ok) {
+        if (s) SDL_FreeSurface(s);
+        std::error_code ec;
+        fs::remove(file, ec);  // damaged or not ours: made again and rewritten
+        return nullptr;
+    }
+    return s;
+}
+
+void RasterCache::store(const Sprite& sprite, int askedW, int askedH, bool silhouette,
+                        const SDL_Surface* raster) {
+    if (!raster || sprite.cacheKey().empty() ||
+        raster->format->format != SDL_PIXELFORMAT_ARGB8888)
+        return;
+    fs::path dir = folder();
+    if (dir.empty()) return;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    bool trimNow = false;
+    {
+        std::lock_guard lock(state().mutex);
+        trimNow = !state().trimmed;
+        state().trimmed = true;
+    }
+    if (trimNow) trim(dir);
+
+    const int w = raster->w, h = raster->h;
+    std::string key = keyOf(sprite, askedW, askedH, silhouette);
+    std::size_t row = static_cast<std::size_t>(w) * 4;
+    std::vector<std::uint8_t> pixels(row * h);
+    const auto* src = static_cast<const std::uint8_t*>(raster->pixels);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(pixels.data() + y * row, src + static_cast<std::size_t>(y) * raster->pitch, row);
+    Header head{};
+    std::memcpy(head.magic, kMagic, 8);
+    head.width = static_cast<std::uint32_t>(w);
+    head.height = static_cast<std::uint32_t>(h);
+    head.keyLength = static_cast<std::uint32_t>(key.size());
+    head.format = SDL_PIXELFORMAT_ARGB8888;
+    head.checksum = checksum(pixels.data(), pixels.size());
+
+    // A private temporary name, then a rename: readers see the whole file or none.
+    static std::atomic<unsigned> serial{0};
+    fs::path file = fileOf(dir, key);
+    fs::path temp = file;
+    temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return;
+    bool ok = std::fwrite(&head, sizeof head, 1, f) == 1 &&
+              std::fwrite(key.data(), 1, key.size(), f) == key.size() &&
+              std::fwrite(pixels.data(), pixels.size(), 1, f) == 1;
+    ok = std::fclose(f) == 0 && ok;
+    if (ok) fs::rename(temp, file, ec);
+    if (!ok || ec) fs::remove(temp, ec);
+}
+
+}  // namespace platform
