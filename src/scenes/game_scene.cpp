@@ -27,6 +27,7 @@
 #include "platform/media/audio_source.h"
 #include "platform/media/particle_system.h"
 #include "scenes/fit_width.h"
+#include "scenes/hide_during.h"
 #include "scenes/score_binding.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_factory.h"
@@ -104,10 +105,16 @@ void buildGameScene(Engine& e) {
         return root;
     };
     games::buildArithmeticBoard(boardRoot("ArithmeticBoard"), addition, subtraction, instruction);
-    games::buildCountingBoard(boardRoot("CountingBoard"), counting, instruction);
+    auto& countingBoard = boardRoot("CountingBoard");
+    games::buildCountingBoard(countingBoard, counting, instruction);
     games::buildMissingNumbersBoard(boardRoot("MissingNumbersBoard"), missingNumbers, instruction);
     games::buildSizesBoard(boardRoot("SizesBoard"), sizes, instruction);
     games::buildMatchingBoard(boardRoot("MatchingBoard"), matching, instruction);
+
+    // The mascot is a parrot too: it steps away while parrots are being counted.
+    auto& hide = e.createObject("MascotAway").add<HideDuring>();
+    hide.board = &countingBoard;
+    hide.target = &parrot;
 
     // The counter shows the number of the question being asked.
     e.createObject("ScoreBinding").add<ScoreBinding>();

@@ -60,4 +60,16 @@ TEST(GameSceneTest, MascotReactsAndABurstAppearsOnARightAnswer) {
     EXPECT_NE(h.find("BurstObjectPool"), nullptr);
 }
 
+TEST(GameSceneTest, TheMascotStepsAwayOnlyWhileParrotsAreCounted) {
+    for (int activity : {1, 3, 6}) {
+        GameHarness h(activity);
+        h.step(2);
+        SCOPED_TRACE(activity);
+        bool shown = false;
+        for (auto* o : h.engine.objects())
+            if (o->name() == "Character") shown = o->activeSelf();
+        EXPECT_EQ(shown, activity != 3);
+    }
+}
+
 }  // namespace
