@@ -1,7 +1,6 @@
 #include "platform/services/url.h"
 
 #include <SDL.h>
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +9,7 @@
 #include "platform/core/class_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/services/curl_library.h"
 
 namespace platform {
 namespace {
@@ -47,14 +47,17 @@ std::string schemeOf(std::string_view address) {
     return scheme;
 }
 
+// Without the network library no web address is taken for well-formed.
 bool webAddressWithHost(std::string_view address) {
-    CURLU* u = curl_url();
+    const CurlApi* curl = CurlLibrary::get();
+    if (!curl) return false;
+    CURLU* u = curl->url();
     if (!u) return false;
     char* host = nullptr;
-    bool ok = curl_url_set(u, CURLUPART_URL, std::string(address).c_str(), 0) == CURLUE_OK &&
-              curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && *host;
-    curl_free(host);
-    curl_url_cleanup(u);
+    bool ok = curl->url_set(u, CURLUPART_URL, std::string(address).c_str(), 0) == CURLUE_OK &&
+              curl->url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && *host;
+    curl->free(host);
+    curl->url_cleanup(u);
     return ok;
 }
 

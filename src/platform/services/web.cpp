@@ -1,7 +1,5 @@
 #include "platform/services/web.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -13,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/services/app_info.h"
+#include "platform/services/curl_library.h"
 #include "platform/services/data_folder.h"
 #include "platform/services/image_codec.h"
 #include "platform/services/settings.h"
@@ -31,6 +30,7 @@ struct Transfer {
 };
 
 struct WebState {
+    const CurlApi* curl = nullptr;  // the table `multi` was made with
     CURLM* multi = nullptr;
     std::vector<std::unique_ptr<Transfer>> transfers;
     std::vector<fs::path> fileFolders;
@@ -42,11 +42,11 @@ WebState& web() {
     return s;
 }
 
-CURLM* multi() {
+CURLM* multi(const CurlApi& curl) {
     WebState& s = web();
     if (!s.multi) {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        s.multi = curl_multi_init();
+        s.curl = &curl;
+        s.multi = curl.multi_init();
     }
     return s.multi;
 }
@@ -111,22 +111,23 @@ bool inside(const fs::path& path, const fs::path& folder) {
 
 // A file address is only fetched from the game's own folders: feeds can name file
 // addresses, and they must not read arbitrary files of the machine.
-std::string checkFile(const std::string& url, std::string* address) {
-    CURLU* u = curl_url();
+std::string checkFile(const CurlApi& curl, const std::string& url, std::string* address) {
+    CURLU* u = curl.url();
+    if (!u) return "malformed file address";
     std::string why;
     char* host = nullptr;
     char* path = nullptr;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
-        curl_url_get(u, CURLUPART_PATH, &path, CURLU_URLDECODE) != CURLUE_OK) {
+    if (curl.url_set(u, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+        curl.url_get(u, CURLUPART_PATH, &path, CURLU_URLDECODE) != CURLUE_OK) {
         why = "malformed file address";
-    } else if (curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && *host &&
+    } else if (curl.url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && *host &&
                lower(host) != "localhost") {
         why = "file address on another host";
     }
     std::string decoded = path ? path : "";
-    curl_free(host);
-    curl_free(path);
-    curl_url_cleanup(u);
+    curl.free(host);
+    curl.free(path);
+    curl.url_cleanup(u);
     if (!why.empty()) return why;
     if (decoded.find('\0') != std::string::npos) return "malformed file address";
 
@@ -143,7 +144,7 @@ std::string checkFile(const std::string& url, std::string* address) {
 }
 
 // The address curl fetches, or an error text for one that is not fetched at all.
-std::string resolve(std::string_view url, std::string* address) {
+std::string resolve(const CurlApi& curl, std::string_view url, std::string* address) {
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7f) return "malformed address";
     std::string scheme = schemeOf(url);
@@ -151,7 +152,7 @@ std::string resolve(std::string_view url, std::string* address) {
         *address = std::string(url);
         return {};
     }
-    if (scheme == "file") return checkFile(std::string(url), address);
+    if (scheme == "file") return checkFile(curl, std::string(url), address);
     if (scheme == "asset") {
         std::string_view rest = url.substr(6);
         if (rest.starts_with("//")) rest.remove_prefix(2);
@@ -210,15 +211,15 @@ struct DownloadWriter {
         return 0;
     }
 
-    static void setProtocols(CURL* e) {
+    static void setProtocols(const CurlApi& curl, CURL* e) {
 #if LIBCURL_VERSION_NUM >= 0x075500
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
+        curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
         // A server must never redirect us to a local file.
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
 #else
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS,
+        curl.easy_setopt(e, CURLOPT_PROTOCOLS,
                          long(CURLPROTO_HTTP | CURLPROTO_HTTPS | CURLPROTO_FILE));
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+        curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
     }
 
@@ -229,8 +230,14 @@ struct DownloadWriter {
         Log::trace("net get " + forLog(url));
         if (Engine* engine = Engine::current()) Web::attach(*engine);
 
+        const CurlApi* curl = CurlLibrary::get();
+        if (!curl) {
+            finish(*d, "network library unavailable");
+            traceDone(*d);
+            return d;
+        }
         std::string address;
-        std::string why = resolve(url, &address);
+        std::string why = resolve(*curl, url, &address);
         if (!why.empty()) {
             finish(*d, why);
             traceDone(*d);
@@ -241,10 +248,10 @@ struct DownloadWriter {
         t->download = d;
         t->maxBody =
             static_cast<std::size_t>(std::max(0, Settings::getInt("web.maxBodyBytes", 8388608)));
-        t->easy = curl_easy_init();
-        CURLM* m = multi();
+        t->easy = curl->easy_init();
+        CURLM* m = multi(*curl);
         if (!t->easy || !m) {
-            if (t->easy) curl_easy_cleanup(t->easy);
+            if (t->easy) curl->easy_cleanup(t->easy);
             finish(*d, "downloads are not available");
             traceDone(*d);
             return d;
@@ -253,28 +260,28 @@ struct DownloadWriter {
         long connectMs = static_cast<long>(Settings::getFloat("web.connectTimeout", 10) * 1000);
         long totalMs = static_cast<long>(Settings::getFloat("web.totalTimeout", 30) * 1000);
         std::string agent = "LittleParrot/" + AppInfo::version();
-        curl_easy_setopt(e, CURLOPT_URL, address.c_str());
-        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
-        curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
-        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        setProtocols(e);
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS,
-                         static_cast<long>(Settings::getInt("web.maxRedirects", 5)));
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, connectMs));
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, totalMs));
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->maxBody));
-        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(e, CURLOPT_USERAGENT, agent.c_str());  // curl copies option strings
-        if (curl_multi_add_handle(m, e) != CURLM_OK) {
-            curl_easy_cleanup(e);
+        curl->easy_setopt(e, CURLOPT_URL, address.c_str());
+        curl->easy_setopt(e, CURLOPT_PRIVATE, t.get());
+        curl->easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+        curl->easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+        curl->easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+        curl->easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curl->easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
+        curl->easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        curl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        setProtocols(*curl, e);
+        curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl->easy_setopt(e, CURLOPT_MAXREDIRS,
+                          static_cast<long>(Settings::getInt("web.maxRedirects", 5)));
+        curl->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, connectMs));
+        curl->easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, totalMs));
+        curl->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->maxBody));
+        curl->easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+        curl->easy_setopt(e, CURLOPT_USERAGENT, agent.c_str());  // curl copies option strings
+        if (web().curl->multi_add_handle(m, e) != CURLM_OK) {
+            curl->easy_cleanup(e);
             finish(*d, "downloads are not available");
             traceDone(*d);
             return d;
@@ -294,7 +301,7 @@ struct DownloadWriter {
         std::string error;
         if (result == CURLE_OK) {
             long status = 0;
-            curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+            web().curl->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
             d.status_ = static_cast<int>(status);
             d.progress_ = 1;
             if (status >= 400) {
@@ -308,7 +315,7 @@ struct DownloadWriter {
             if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
                 error = "body larger than " + std::to_string(t.maxBody) + " bytes";
             } else {
-                error = t.errorText[0] ? t.errorText : curl_easy_strerror(result);
+                error = t.errorText[0] ? t.errorText : web().curl->easy_strerror(result);
             }
             d.body_.clear();  // half a body is never something to use
             d.progress_ = std::min(d.progress_, 0.99f);
@@ -321,8 +328,9 @@ struct DownloadWriter {
 namespace {
 
 void release(Transfer& t) {
-    curl_multi_remove_handle(web().multi, t.easy);
-    curl_easy_cleanup(t.easy);
+    const CurlApi& curl = *web().curl;
+    curl.multi_remove_handle(web().multi, t.easy);
+    curl.easy_cleanup(t.easy);
 }
 
 }  // namespace
@@ -340,9 +348,9 @@ void Web::poll() {
     WebState& s = web();
     if (!s.multi || s.transfers.empty()) return;
     int running = 0;
-    curl_multi_perform(s.multi, &running);
+    s.curl->multi_perform(s.multi, &running);
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(s.multi, &queued)) {
+    while (CURLMsg* msg = s.curl->multi_info_read(s.multi, &queued)) {
         if (msg->msg != CURLMSG_DONE) continue;
         auto it = std::find_if(s.transfers.begin(), s.transfers.end(),
                                [&](auto& t) { return t->easy == msg->easy_handle; });

@@ -11,6 +11,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/services/curl_library.h"
 #include "platform/services/settings.h"
 #include "platform/services/web.h"
 
@@ -250,6 +251,24 @@ TEST_F(WebTest, ConnectionRefusedGivesCurlsMessage) {
     EXPECT_NE(d->error().find("onnect"), std::string::npos) << d->error();
     EXPECT_LT(d->progress(), 1.0f);
     EXPECT_TRUE(d->bytes().empty());
+}
+
+TEST_F(WebTest, WithoutTheNetworkLibraryDownloadsFailAtOnce) {
+    Log::Capture log;
+    CurlLibrary::useNameForTesting("liblp-no-such-library.so.0");
+    auto a = Web::get(server.url("/ok"));
+    auto b = Web::getImage("asset://settings.json");
+    CurlLibrary::useNameForTesting("");
+    EXPECT_TRUE(a->done());
+    EXPECT_TRUE(b->done());
+    EXPECT_EQ(a->error(), "network library unavailable");
+    EXPECT_EQ(b->error(), "network library unavailable");
+    EXPECT_EQ(Web::activeCount(), 0);
+    EXPECT_EQ(log.count("warning: network library unavailable"), 1);
+
+    auto c = Web::get(server.url("/ok"));  // the real library again
+    ASSERT_TRUE(run({c}));
+    EXPECT_EQ(c->text(), "hello");
 }
 
 TEST_F(WebTest, ThirtyOnePicturesDownloadInParallel) {
