@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
+#include <cctype>
+#include <cstdio>
+#include <optional>
 #include <sstream>
 
 namespace platform {
@@ -19,25 +21,66 @@ bool looksLikeSvg(std::string_view bytes) {
     return head.find("<svg") != std::string_view::npos;
 }
 
+// Attribute `name` of a start tag: the span from the whitespace before it to the closing quote,
+// and the quoted value. A hand-written scan: this runs for every picture on the way to the
+// first frame, where building regular expressions costs more than reading the file.
+struct AttributeSpan {
+    size_t begin = 0, end = 0;
+    std::string_view value;
+};
+
+std::optional<AttributeSpan> findAttribute(std::string_view tag, std::string_view name) {
+    auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    for (size_t pos = tag.find(name); pos != std::string_view::npos;
+         pos = tag.find(name, pos + name.size())) {
+        if (pos == 0 || !space(tag[pos - 1])) continue;
+        size_t p = pos + name.size();
+        while (p < tag.size() && space(tag[p])) ++p;
+        if (p >= tag.size() || tag[p] != '=') continue;
+        ++p;
+        while (p < tag.size() && space(tag[p])) ++p;
+        if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) continue;
+        size_t close = tag.find(tag[p], p + 1);
+        if (close == std::string_view::npos) return std::nullopt;
+        size_t begin = pos;
+        while (begin > 0 && space(tag[begin - 1])) --begin;
+        return AttributeSpan{begin, close + 1, tag.substr(p + 1, close - p - 1)};
+    }
+    return std::nullopt;
+}
+
+// A length in user units ("48" or "48px"); 0 for anything else (percentages, ems).
+float plainLength(std::string_view text) {
+    std::string value(text);
+    char* rest = nullptr;
+    float f = std::strtof(value.c_str(), &rest);
+    std::string_view unit(rest);
+    while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.front()))) unit.remove_prefix(1);
+    while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back()))) unit.remove_suffix(1);
+    return rest != value.c_str() && (unit.empty() || unit == "px") ? f : 0;
+}
+
 // Natural size from the root element: width/height attributes, else the viewBox.
 bool svgSize(const std::string& svg, int& w, int& h) {
     auto start = svg.find("<svg");
     if (start == std::string::npos) return false;
     auto end = svg.find('>', start);
     std::string tag = svg.substr(start, end == std::string::npos ? 2048 : end - start);
-    std::smatch m;
-    static const std::regex viewBox(
-        R"re(viewBox\s*=\s*["']\s*[-0-9.eE]+[\s,]+[-0-9.eE]+[\s,]+([0-9.eE]+)[\s,]+([0-9.eE]+))re");
-    static const std::regex width(R"re(\swidth\s*=\s*["']\s*([0-9.]+)\s*(px)?["'])re");
-    static const std::regex height(R"re(\sheight\s*=\s*["']\s*([0-9.]+)\s*(px)?["'])re");
     float fw = 0, fh = 0;
-    std::smatch mw, mh;
-    if (std::regex_search(tag, mw, width) && std::regex_search(tag, mh, height)) {
-        fw = std::strtof(mw[1].str().c_str(), nullptr);
-        fh = std::strtof(mh[1].str().c_str(), nullptr);
-    } else if (std::regex_search(tag, m, viewBox)) {
-        fw = std::strtof(m[1].str().c_str(), nullptr);
-        fh = std::strtof(m[2].str().c_str(), nullptr);
+    auto width = findAttribute(tag, "width"), height = findAttribute(tag, "height");
+    if (width && height) {
+        fw = plainLength(width->value);
+        fh = plainLength(height->value);
+    }
+    if (fw <= 0 || fh <= 0) {
+        fw = fh = 0;
+        if (auto box = findAttribute(tag, "viewBox")) {
+            std::string numbers(box->value);
+            for (char& c : numbers)
+                if (c == ',') c = ' ';
+            float x = 0, y = 0;
+            if (std::sscanf(numbers.c_str(), "%f %f %f %f", &x, &y, &fw, &fh) != 4) fw = fh = 0;
+        }
     }
     if (fw <= 0 || fh <= 0) return false;
     w = static_cast<int>(fw + 0.5f);
@@ -53,9 +96,9 @@ std::string stretched(const std::string& svg, int naturalW, int naturalH, int w,
     auto end = start == std::string::npos ? start : svg.find('>', start);
     if (end == std::string::npos) return svg;
     std::string tag = svg.substr(start, end - start);
-    static const std::regex sized(R"re(\s(width|height|preserveAspectRatio)\s*=\s*("[^"]*"|'[^']*'))re");
-    tag = std::regex_replace(tag, sized, "");
-    if (tag.find("viewBox") == std::string::npos)
+    for (std::string_view name : {"width", "height", "preserveAspectRatio"})
+        while (auto span = findAttribute(tag, name)) tag.erase(span->begin, span->end - span->begin);
+    if (!findAttribute(tag, "viewBox"))
         tag += " viewBox=\"0 0 " + std::to_string(naturalW) + " " + std::to_string(naturalH) + "\"";
     tag += " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
            "\" preserveAspectRatio=\"none\"";
