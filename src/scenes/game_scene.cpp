@@ -40,22 +40,22 @@ void buildGameScene(Engine& e) {
     makeBackground(e, "images/backgrounds/game");
 
     // Top strip: home and back on the left, the question in the middle, the counter right.
-    auto& home = makeButton(e, "HomeButton", "images/ui/home", {-4.5f, 3.2f, 0}, {0.8f, 0.8f},
+    auto& home = makeButton(e, "HomeButton", "images/ui/home", {-4.3f, 3.05f, 0}, {0.9f, 0.9f},
                             nullptr);
     home.object().add<app::HomeBtnPressed>();
-    auto& back = makeButton(e, "BackButton", "images/ui/back", {-3.55f, 3.2f, 0}, {0.8f, 0.8f},
+    auto& back = makeButton(e, "BackButton", "images/ui/back", {-3.25f, 3.05f, 0}, {0.9f, 0.9f},
                             nullptr);
     back.object().add<app::GameBtnPressed>();
 
-    auto& instruction = makeLabel(e, "Instruction", "", {0.3f, 3.22f, 0}, 0.56f);
+    auto& instruction = makeLabel(e, "Instruction", "", {0.45f, 3.1f, 0}, 0.56f);
     instruction.outlineWidth = 0.05f;
-    instruction.object().add<FitWidth>(6.9f);
+    instruction.object().add<FitWidth>(6.2f);
     instruction.object().add<app::QuestionManager>();
 
-    auto& counterCard = makePicture(e, "ScoreCard", "images/ui/star-filled", {4.5f, 3.2f, 0},
+    auto& counterCard = makePicture(e, "ScoreCard", "images/ui/star-filled", {4.3f, 3.05f, 0},
                                     {0.95f, 0.95f}, nullptr, {90});
     (void)counterCard;
-    auto& score = makeLabel(e, "Score", "", {4.5f, 3.14f, 0}, 0.3f);
+    auto& score = makeLabel(e, "Score", "", {4.3f, 2.99f, 0}, 0.3f);
     score.color = Color::rgb(110, 50, 0);
     score.outlineWidth = 0.03f;
     score.object().add<app::ScoreManager>();
@@ -72,7 +72,7 @@ void buildGameScene(Engine& e) {
     fx.add<audio::AudioFx>();
 
     // The mascot, bottom left.
-    auto& parrot = makePicture(e, "Character", "images/parrot", {-4.35f, -2.55f, 0}, {1.4f, 1.4f},
+    auto& parrot = makePicture(e, "Character", "images/parrot", {-4.1f, -2.5f, 0}, {1.4f, 1.4f},
                                nullptr, {60});
     parrot.add<Animator>(Animator::parrotStates());
     auto& character = e.createObject("CharacterController");

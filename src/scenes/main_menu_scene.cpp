@@ -40,8 +40,8 @@ void buildMainMenu(Engine& e) {
         {"Idle", 2.2f, {{MotionType::Pulse, 0.05f, 1}}, true, "", {}}});
     play.object().add<DropIn>(0.55f);
 
-    auto& settings = makeButton(e, "SettingsButton", "images/ui/settings", {4.45f, 3.2f, 0},
-                                {0.85f, 0.85f}, nullptr);
+    auto& settings = makeButton(e, "SettingsButton", "images/ui/settings", {4.3f, 3.05f, 0},
+                                {0.9f, 0.9f}, nullptr);
     auto& credits = settings.object().add<app::CreditController>();
     settings.onClick.addListener(HandlerKey::owned(&credits), [&credits] { credits.creditEvent(1); });
 

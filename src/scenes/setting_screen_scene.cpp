@@ -46,7 +46,7 @@ void buildSettingScreen(Engine& e) {
     auto& title = makeLabel(e, "Title", "For grown-ups", {0, 3.15f, 0}, 0.55f);
     title.outlineWidth = 0.05f;
 
-    auto& home = makeButton(e, "HomeButton", "images/ui/home", {-4.45f, 3.2f, 0}, {0.85f, 0.85f},
+    auto& home = makeButton(e, "HomeButton", "images/ui/home", {-4.3f, 3.05f, 0}, {0.9f, 0.9f},
                             nullptr);
     home.object().add<app::HomeBtnPressed>();
 
