@@ -33,14 +33,21 @@ ticks=$(getconf CLK_TCK)
 
 # 1. Process start to the first presented frame of the main menu (median of 9 runs). The
 # first run fills the picture cache; the figure is for later starts, and the first one is
-# shown too.
+# shown too. Two clocks: the process start time of /proc (whole clock ticks, ~10 ms) and the
+# exact one, from the wall clock read just before the game is started (LP_BENCH_T0_NS).
+# Prints "<ms> <exact-ms>".
 firstframe() {
-    LP_BENCH=1 "$game" --seconds 0.5 --data-dir "$data" 2>&1 >/dev/null |
-        awk '/bench first-frame-ms/ {print $3}'
+    LP_BENCH=1 LP_BENCH_T0_NS=$(date +%s%N) "$game" --seconds 0.5 --data-dir "$data" \
+        2>&1 >/dev/null |
+        awk '/bench first-frame-ms/ {t = $3} /bench first-frame-exact-ms/ {e = $3}
+             END {print t, e}'
 }
-cold=$(firstframe)
-warm=$(for i in 1 2 3 4 5 6 7 8 9; do firstframe; done | median)
+read -r cold cold_exact < <(firstframe)
+runs=$(for i in 1 2 3 4 5 6 7 8 9; do firstframe; done)
+warm=$(echo "$runs" | awk '{print $1}' | median)
+warm_exact=$(echo "$runs" | awk '{print $2}' | median)
 echo "main menu first frame: $warm ms (target <= 50; the very first start: $cold ms)"
+echo "main menu first frame, exact: $warm_exact ms (target <= 50; first start: $cold_exact ms)"
 
 # Runs the game on a scene, lets it settle for `settle` seconds, then samples CPU time over
 # 10 s (and the resident memory at the end of it). Prints "<cpu-percent> <rss-MiB>".

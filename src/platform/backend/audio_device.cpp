@@ -1,11 +1,11 @@
 #include "platform/backend/audio_device.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cstdlib>
 #include <vector>
 
+#include "platform/backend/mixer_library.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -14,6 +14,7 @@ struct DeviceState {
     bool open = false;
     bool real = false;
     bool exitHook = false;
+    const MixerApi* mix = nullptr;  // the table the device was opened with
     std::vector<bool> used;
 };
 DeviceState& state() {
@@ -24,26 +25,27 @@ DeviceState& state() {
 void shutdown() {
     auto& s = state();
     if (!s.open) return;
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
+    s.mix->haltChannel(-1);
+    s.mix->closeAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     s.open = s.real = false;
 }
 
-bool openMixer(bool dummy) {
+bool openMixer(const MixerApi* mix, bool dummy) {
     auto& s = state();
     if (dummy) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (dummy) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (!ok) return false;
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(AudioDevice::kFrequency, AUDIO_S16SYS, AudioDevice::kChannels, 1024) != 0) {
+    mix->init(MIX_INIT_OGG);
+    if (mix->openAudio(AudioDevice::kFrequency, AUDIO_S16SYS, AudioDevice::kChannels, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     int channels = s.used.empty() ? 32 : static_cast<int>(s.used.size());
-    Mix_AllocateChannels(channels);
+    mix->allocateChannels(channels);
     s.used.resize(static_cast<size_t>(channels), false);
+    s.mix = mix;
     s.open = true;
     s.real = !dummy;
     if (!s.exitHook) {
@@ -57,23 +59,32 @@ bool openMixer(bool dummy) {
 bool AudioDevice::openPlayback() {
     auto& s = state();
     if (s.open && s.real) return true;
+    // Without the sound library there is nothing to open (it has warned once).
+    const MixerApi* mix = MixerLibrary::get();
+    if (!mix) return false;
     if (s.open) shutdown();  // decoded clips stay valid: the format never changes
-    if (openMixer(false)) return true;
+    if (openMixer(mix, false)) return true;
     Log::warning(std::string("no audio device, sounds are silent: ") + SDL_GetError());
-    openMixer(true);
+    openMixer(mix, true);
     return false;
 }
 
 bool AudioDevice::ensureDecoder() {
     auto& s = state();
+    const MixerApi* mix = MixerLibrary::get();
+    if (!mix) return false;
     if (s.open) return true;
-    if (openMixer(true)) return true;
+    if (openMixer(mix, true)) return true;
     Log::warning(std::string("audio decoder unavailable: ") + SDL_GetError());
     return false;
 }
 
 bool AudioDevice::playbackAvailable() {
     return state().open && state().real;
+}
+
+const MixerApi* AudioDevice::mixer() {
+    return state().open ? state().mix : nullptr;
 }
 
 int AudioDevice::acquireChannel() {
@@ -86,7 +97,7 @@ int AudioDevice::acquireChannel() {
         }
     size_t n = s.used.size();
     s.used.resize(n * 2, false);
-    Mix_AllocateChannels(static_cast<int>(s.used.size()));
+    s.mix->allocateChannels(static_cast<int>(s.used.size()));
     s.used[n] = true;
     return static_cast<int>(n);
 }
@@ -94,7 +105,7 @@ int AudioDevice::acquireChannel() {
 void AudioDevice::releaseChannel(int channel) {
     auto& s = state();
     if (channel < 0 || static_cast<size_t>(channel) >= s.used.size()) return;
-    if (s.open) Mix_HaltChannel(channel);
+    if (s.open) s.mix->haltChannel(channel);
     s.used[static_cast<size_t>(channel)] = false;
 }
 

@@ -1,9 +1,12 @@
 // The SDL_mixer device, opened once per process in one fixed format (44.1 kHz, 16-bit, stereo)
 // so decoded clips stay valid. Playback needs a real device; decoding works without one because
-// the mixer is then opened on SDL's dummy driver.
+// the mixer is then opened on SDL's dummy driver. The mixer library itself is loaded on the
+// first open (backend/mixer_library.h); without it nothing opens and sounds are silent.
 #pragma once
 
 namespace platform {
+
+struct MixerApi;
 
 class AudioDevice {
   public:
@@ -13,6 +16,8 @@ class AudioDevice {
     static bool ensureDecoder();
     // Whether sounds are actually heard (a real device is open).
     static bool playbackAvailable();
+    // The mixer functions while the device is open, else nullptr.
+    static const MixerApi* mixer();
     // A free mixer channel for a source, and giving it back.
     static int acquireChannel();
     static void releaseChannel(int channel);

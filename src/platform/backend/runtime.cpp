@@ -62,6 +62,18 @@ double processAgeMs() {
     double nowMs = ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
     return nowMs - start * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
+
+// Milliseconds since the wall-clock instant in LP_BENCH_T0_NS (nanoseconds since the epoch,
+// taken by the benchmark just before it starts the process), or -1 without it. Exact, unlike
+// the start time of /proc/self/stat (whole clock ticks).
+double benchAgeMs() {
+    const char* t0 = std::getenv("LP_BENCH_T0_NS");
+    if (!t0 || !*t0) return -1;
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    long long now = static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+    return static_cast<double>(now - std::strtoll(t0, nullptr, 10)) / 1e6;
+}
 }  // namespace
 
 Runtime::Runtime(Engine& engine, RuntimeOptions options)
@@ -307,8 +319,11 @@ void Runtime::endFrame() {
             present(presented_ > 0);
             ++presented_;
             if (presented_ == 1) {
-                if (envSet("LP_BENCH"))
+                if (envSet("LP_BENCH")) {
                     std::fprintf(stderr, "bench first-frame-ms %.1f\n", processAgeMs());
+                    if (double exact = benchAgeMs(); exact >= 0)
+                        std::fprintf(stderr, "bench first-frame-exact-ms %.2f\n", exact);
+                }
                 // After the first picture: opening the sound device takes a while.
                 AudioDevice::openPlayback();
             }

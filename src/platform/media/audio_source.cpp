@@ -1,11 +1,10 @@
 #include "platform/media/audio_source.h"
 
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/backend/audio_device.h"
+#include "platform/backend/mixer_library.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -36,22 +35,23 @@ void AudioSource::play() {
 
 void AudioSource::startOnDevice() {
     if (!AudioDevice::playbackAvailable()) return;
+    const MixerApi* mix = AudioDevice::mixer();
     onDevice_ = true;
     if (Mix_Music* music = clip->music()) {
         // One stream at a time: the newest streamed clip takes it over.
         gMusicOwner = this;
         appliedVolume_ = std::clamp(volume, 0.f, 1.f);
-        Mix_VolumeMusic(static_cast<int>(appliedVolume_ * MIX_MAX_VOLUME));
-        Mix_FadeInMusicPos(music, loop ? -1 : 1, 0, time());
+        mix->volumeMusic(static_cast<int>(appliedVolume_ * MIX_MAX_VOLUME));
+        mix->fadeInMusicPos(music, loop ? -1 : 1, 0, time());
         return;
     }
     if (clip->chunk()) {
         if (channel_ < 0) channel_ = AudioDevice::acquireChannel();
         if (channel_ >= 0) {
-            Mix_HaltChannel(channel_);
+            mix->haltChannel(channel_);
             appliedVolume_ = std::clamp(volume, 0.f, 1.f);
-            Mix_Volume(channel_, static_cast<int>(appliedVolume_ * MIX_MAX_VOLUME));
-            Mix_PlayChannel(channel_, clip->chunk(), loop ? -1 : 0);
+            mix->volume(channel_, static_cast<int>(appliedVolume_ * MIX_MAX_VOLUME));
+            mix->playChannel(channel_, clip->chunk(), loop ? -1 : 0);
         }
     }
 }
@@ -66,9 +66,10 @@ void AudioSource::halt() {
     onDevice_ = false;
     if (gMusicOwner == this) {
         gMusicOwner = nullptr;
-        if (AudioDevice::playbackAvailable()) Mix_HaltMusic();
+        if (AudioDevice::playbackAvailable()) AudioDevice::mixer()->haltMusic();
     }
-    if (channel_ >= 0 && AudioDevice::playbackAvailable()) Mix_HaltChannel(channel_);
+    if (channel_ >= 0 && AudioDevice::playbackAvailable())
+        AudioDevice::mixer()->haltChannel(channel_);
 }
 
 bool AudioSource::isPlaying() const {
@@ -96,16 +97,17 @@ void AudioSource::onLateUpdate() {
         halt();
         return;
     }
-    // Music started before the sound device was open (the first screen) joins in now.
-    if (!onDevice_ && clip->music()) startOnDevice();
+    // Music started before the sound device was open (the first screen) joins in now. Without
+    // a device the clip is not looked at: that would decode it before the first frame.
     if (!AudioDevice::playbackAvailable()) return;
+    if (!onDevice_ && clip->music()) startOnDevice();
     float v = std::clamp(volume, 0.f, 1.f);
     if (v == appliedVolume_) return;
     appliedVolume_ = v;
     if (gMusicOwner == this)
-        Mix_VolumeMusic(static_cast<int>(v * MIX_MAX_VOLUME));
+        AudioDevice::mixer()->volumeMusic(static_cast<int>(v * MIX_MAX_VOLUME));
     else if (channel_ >= 0)
-        Mix_Volume(channel_, static_cast<int>(v * MIX_MAX_VOLUME));
+        AudioDevice::mixer()->volume(channel_, static_cast<int>(v * MIX_MAX_VOLUME));
 }
 
 void AudioSource::onDisable() {

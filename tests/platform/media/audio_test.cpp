@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/backend/mixer_library.h"
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
 #include "platform/media/audio_source.h"
@@ -68,6 +69,25 @@ TEST_F(AudioTest, ClipLengthIsExact) {
         EXPECT_EQ(clip->path(), c.path);
         EXPECT_NEAR(clip->length(), c.seconds, 0.002) << c.path;
     }
+}
+
+TEST_F(AudioTest, WithoutTheSoundLibraryClipsAreSilent) {
+    Log::Capture log;
+    MixerLibrary::useNameForTesting("liblp-no-such-library.so.0");
+    auto clip = Resources::clip("audio/second");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->length(), 0);
+    EXPECT_EQ(clip->chunk(), nullptr);
+    auto& source = h.engine.createObject("Voice").add<AudioSource>(clip);
+    source.play();
+    h.engine.step();
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_EQ(Resources::clip("audio/fifth")->length(), 0);
+    EXPECT_EQ(log.count("warning: sound library unavailable"), 1);
+    MixerLibrary::useNameForTesting("");
+
+    Resources::clear();  // the real library again
+    EXPECT_NEAR(Resources::clip("audio/second")->length(), 1.0, 0.002);
 }
 
 TEST_F(AudioTest, SourceFollowsTheGameClock) {
