@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/backend/audio_device.h"
+#include "platform/core/assets.h"
 #include "platform/core/log.h"
 #include "platform/media/camera.h"
 #include "platform/media/input.h"
@@ -326,6 +327,7 @@ void Runtime::endFrame() {
                 }
                 // After the first picture: opening the sound device takes a while.
                 AudioDevice::openPlayback();
+                setWindowIcon();
             }
         }
         return;
@@ -333,6 +335,15 @@ void Runtime::endFrame() {
     if (options_.renderHeadlessFrames && renderer_->build()) {
         renderer_->render();
         ++presented_;
+    }
+}
+
+void Runtime::setWindowIcon() {
+    auto file = Assets::resolve("images/icon", {".png"});
+    if (!file || !window_) return;
+    if (SDL_Surface* icon = IMG_Load(file->string().c_str())) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
     }
 }
 

@@ -81,6 +81,7 @@ class Runtime : public EngineSystem {
     void pollEvents();
     void updateScreenSize();
     void drawNow();
+    void setWindowIcon();
     void present(bool changesOnly);
     bool attachSurfaceRenderer();
 
