@@ -134,6 +134,12 @@ void Runtime::createWindow() {
         if (!envSet("SDL_FRAMEBUFFER_ACCELERATION"))
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
+#ifdef __linux__
+    // Opening the X input method parses the locale's whole Compose table (about 8 ms before
+    // the first picture). The game takes no free text, only digits, so it needs no compose
+    // sequences; a table the user chose is left alone.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::warning(std::string("no display, running headless: ") + SDL_GetError());
         return;
