@@ -36,8 +36,11 @@ void buildMainMenu(Engine& e) {
                             nullptr);
     auto& playBtn = play.object().add<app::PlayBtn>();
     play.onClick.addListener(HandlerKey::owned(&playBtn), [&playBtn] { playBtn.LoadLevel(); });
+    // A gentle "press me" pulse now and then; between pulses it rests, so the still menu costs
+    // next to nothing to draw.
     play.object().add<Animator>(std::vector<AnimationState>{
-        {"Idle", 2.2f, {{MotionType::Pulse, 0.05f, 1}}, true, "", {}}});
+        {"Idle", 1.1f, {{MotionType::Pulse, 0.06f, 1}}, false, "Rest", {}},
+        {"Rest", 2.2f, {}, false, "Idle", {}}});
     play.object().add<DropIn>(0.55f);
 
     auto& settings = makeButton(e, "SettingsButton", "images/ui/settings", {4.3f, 3.05f, 0},
