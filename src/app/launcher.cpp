@@ -37,7 +37,6 @@ int launch(const LaunchOptions& o) {
     Runtime runtime(engine, media);
     WebSystem web;
     engine.addSystem(&web);
-    Log::setTimestamps(nullptr);
     Log::info(AppInfo::productName() + " " + AppInfo::version());
 
     scenes::registerAll(engine);
