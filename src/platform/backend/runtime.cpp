@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <thread>
 
 #include "platform/backend/audio_device.h"
@@ -141,7 +142,20 @@ void Runtime::createWindow() {
     setenv("XCOMPOSEFILE", "/dev/null", 0);
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::warning(std::string("no display, running headless: ") + SDL_GetError());
+        Log::error(std::string("no display to show the game on (") + SDL_GetError() +
+                   "); start it from a desktop session, or run it with --headless");
+        noDisplay_ = true;
+        return;
+    }
+    // Without a display SDL falls back to an invisible offscreen window; a game nobody can see
+    // should say so and stop, not run on unseen.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && !envSet("SDL_VIDEODRIVER") &&
+        (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
+        Log::error("no display to show the game on; start it from a desktop session, or run it "
+                   "with --headless");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        noDisplay_ = true;
         return;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -359,6 +373,7 @@ void Runtime::drawNow() {
 }
 
 int Runtime::run(double seconds, long frames) {
+    if (noDisplay_) return 1;
     using clock = std::chrono::steady_clock;
     const double start = engine_.time();
     long done = 0;

@@ -95,6 +95,7 @@ class Runtime : public EngineSystem {
     long presented_ = 0;
     bool drawnSinceBuild_ = false;
     bool windowClosed_ = false;
+    bool noDisplay_ = false;  // a window was wanted and there is no display
     bool surfaceRenderer_ = false;  // software drawing straight into the window's surface
     bool fingerDown_ = false;
     long long finger_ = 0;
