@@ -8,7 +8,6 @@
 
 #include "platform/core/engine.h"
 #include "platform/media/camera.h"
-#include "platform/media/input.h"
 #include "platform/media/graphic.h"
 
 namespace games {
@@ -44,11 +43,7 @@ class DragPiece : public platform::Behaviour<Derived> {
 
   protected:
     // Hidden while held (the board is cleared under the finger): no raised order is left behind.
-    // The press ends with it, so it cannot drag the piece of the next question.
-    void onDisable() override {
-        drop();
-        platform::Input::cancelPress(this->object());
-    }
+    void onDisable() override { drop(); }
 
   private:
     // The pointer at screen depth 0; the camera looks straight at the board, so x and y are

@@ -37,6 +37,8 @@ public:
     virtual void beginFrame() {}
     virtual void endFrame() {}
     virtual void sceneLoaded(std::string_view /*name*/) {}
+    // `object` (and everything below it) was just deactivated.
+    virtual void objectDeactivated(SceneObject& /*object*/) {}
 };
 
 using SceneBuilder = std::function<void(Engine&)>;

@@ -43,7 +43,11 @@ void SceneObject::setActive(bool active) {
     touch();
     if (template_ || engine_->lifecycleHeld()) return;
     bool now = activeInHierarchy();
-    if (was && !now) engine_->deactivateTree(*this);
+    if (was && !now) {
+        engine_->deactivateTree(*this);
+        for (auto* system : std::vector<EngineSystem*>(engine_->systems_))
+            system->objectDeactivated(*this);
+    }
     if (!was && now) engine_->activateTree(*this);
 }
 

@@ -1,7 +1,5 @@
 #include "platform/media/button.h"
 
-#include "platform/media/input.h"
-
 #include "platform/core/scene_object.h"
 #include "platform/tween/tweens.h"
 
@@ -27,7 +25,6 @@ void Button::onPointerClick(const PointerEvent&) {
 }
 
 void Button::onDisable() {
-    Input::cancelPress(object());
     if (!pressed_) return;
     pressed_ = false;
     object().setLocalScale(restScale_);

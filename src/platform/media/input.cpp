@@ -153,8 +153,12 @@ void Input::beginFrame() {
     for (auto& e : batch) dispatch(e);
 }
 
-void Input::cancelPress(const SceneObject& object) {
-    if (gCurrent && gCurrent->captured_.get() == &object) gCurrent->captured_ = {};
+void Input::objectDeactivated(SceneObject& object) {
+    for (SceneObject* o = captured_.get(); o; o = o->parent())
+        if (o == &object) {
+            captured_ = {};
+            return;
+        }
 }
 
 void Input::sceneLoaded(std::string_view) {

@@ -44,10 +44,6 @@ class Input : public EngineSystem {
     static bool pointerHeld();
     static Vec2 pointerPosition();         // last known, logical px
     static SceneObject* capturedObject();  // the object the current press started on
-    // Ends the current press for `object` when it started there: the rest of the press (moves,
-    // the release) reaches nobody. Components call it when their object is hidden mid-press,
-    // so a press never carries over into whatever the object shows next.
-    static void cancelPress(const SceneObject& object);
 
     // The field that receives typed text (set by InputField).
     static InputField* focusedField();
@@ -55,6 +51,9 @@ class Input : public EngineSystem {
 
     void beginFrame() override;
     void sceneLoaded(std::string_view name) override;
+    // A press ends when the object it started on is hidden: the rest of it (moves, the
+    // release) reaches nobody, so it never carries over into what the object shows next.
+    void objectDeactivated(SceneObject& object) override;
 
     // Backend: enqueue an event from SDL.
     enum class Kind { Down, Move, Up, Text, KeyPress };
