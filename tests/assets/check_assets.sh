@@ -34,8 +34,8 @@ audio/music|theme
 LIST
 )
 images=$(cat <<'LIST'
-images/fruits|apple banana pear cherries strawberry orange lemon peach
-images/shapes|star heart apple sun flower ball butterfly fish banana pear cherries pineapple strawberry rabbit cat turtle penguin
+images/fruits|apple banana pear cherry strawberry orange lemon peach
+images/shapes|star heart apple sun flower ball butterfly fish banana pear cherry pineapple strawberry rabbit cat turtle penguin
 images/numbers|0 1 2 3 4 5 6 7 8 9 plus minus box
 images|parrot icon
 images/levels|addition subtraction counting missing-numbers sizes matching play-all

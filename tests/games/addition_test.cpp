@@ -28,7 +28,7 @@ TEST(AdditionTest, BoardPairsEveryFruitPictureWithItsClipName) {
         {"apples", "apple"},
         {"bananas", "banana"},
         {"pears", "pear"},
-        {"cherries", "cherries"},
+        {"cherries", "cherry"},
         {"strawberries", "strawberry"},
         {"oranges", "orange"},
         {"lemons", "lemon"},

@@ -23,7 +23,7 @@ namespace {
 // Fruit names double as voice clip names, so they stay plural and parallel to the pictures.
 constexpr std::array<const char*, 8> kFruitNames = {"apples",       "bananas", "pears",  "cherries",
                                                     "strawberries", "oranges", "lemons", "peaches"};
-constexpr std::array<const char*, 8> kFruitPictures = {"apple",      "banana", "pear",  "cherries",
+constexpr std::array<const char*, 8> kFruitPictures = {"apple",      "banana", "pear",  "cherry",
                                                        "strawberry", "orange", "lemon", "peach"};
 
 // Subtraction's first group shows up to 9 fruits; a second group never more than 8.
