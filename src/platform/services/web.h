@@ -8,8 +8,8 @@
 // larger than web.maxBodyBytes fail. web.connectTimeout and web.totalTimeout (seconds) bound
 // every transfer, so a dead server cannot hold a routine forever. With net.offline true no
 // request leaves the machine: http and https downloads are done at once with kOfflineError,
-// without loading the network library; file:// and asset:// addresses are still read. Settings are read when a
-// download starts. With --trace: "net get <url>" and "net done <url> <progress> <error>".
+// without loading the network library; file:// and asset:// addresses are still read.
+// Settings are read when a download starts. With --trace: "net get <url>" and "net done <url> <progress> <error>".
 // libcurl is loaded at the first download (CurlLibrary); where it is missing, downloads are
 // done at once with the error "network library unavailable".
 #pragma once
