@@ -19,6 +19,9 @@
 
 namespace platform {
 namespace fs = std::filesystem;
+
+const char* const kOfflineError = "offline: net.offline is set, nothing is sent";
+
 namespace {
 
 struct Transfer {
@@ -167,6 +170,12 @@ std::string resolve(const CurlApi& curl, std::string_view url, std::string* addr
     return "unsupported address";
 }
 
+// Addresses that are read from this machine's own folders and never touch a network.
+bool isLocal(std::string_view url) {
+    std::string scheme = schemeOf(url);
+    return scheme == "file" || scheme == "asset";
+}
+
 std::string progressText(float p) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", static_cast<double>(p));
@@ -229,6 +238,14 @@ struct DownloadWriter {
         d->wantImage_ = image;
         Log::trace("net get " + forLog(url));
         if (Engine* engine = Engine::current()) Web::attach(*engine);
+
+        // Offline means nothing leaves the machine: refused before the network library is
+        // even loaded. The game's own files (file://, asset://) are still read.
+        if (Web::offline() && !isLocal(url)) {
+            finish(*d, kOfflineError);
+            traceDone(*d);
+            return d;
+        }
 
         const CurlApi* curl = CurlLibrary::get();
         if (!curl) {
@@ -382,6 +399,10 @@ void Web::cancelAll() {
         release(*t);
         DownloadWriter::cancel(*t->download);
     }
+}
+
+bool Web::offline() {
+    return Settings::getBool("net.offline", false);
 }
 
 void Web::allowFileFolder(const fs::path& dir) {
