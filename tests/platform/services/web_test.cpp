@@ -2,6 +2,7 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -307,6 +308,38 @@ TEST_F(WebTest, FileAndAssetAddresses) {
     EXPECT_EQ(sneaky->error(), "file address outside the game's folders");
     EXPECT_EQ(climbing->error(), "malformed asset address");
     EXPECT_EQ(other->error(), "unsupported address");
+}
+
+TEST_F(WebTest, OfflineSendsNothingAndStillReadsLocalFiles) {
+    std::atomic<int> hits{0};
+    server.http.set_pre_routing_handler([&hits](const httplib::Request&, httplib::Response&) {
+        ++hits;
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    Settings::set("net.offline=true");
+    // Refused before the network library is looked at: a missing library changes nothing.
+    CurlLibrary::useNameForTesting("liblp-no-such-library.so.0");
+    auto plain = Web::get(server.url("/ok"));
+    auto picture = Web::getImage(server.url("/picture"));
+    auto secure = Web::get("HTTPS://127.0.0.1:1/x");
+    CurlLibrary::useNameForTesting("");
+    for (auto& d : {plain, picture, secure}) {
+        EXPECT_TRUE(d->done());
+        EXPECT_EQ(d->error(), kOfflineError);
+        EXPECT_LT(d->progress(), 1.0f);
+    }
+    auto file = Web::getImage("file://" + kFixtures + "/tiny.png");
+    auto asset = Web::get("asset://settings.json");
+    ASSERT_TRUE(run({file, asset}));
+    EXPECT_EQ(file->error(), "");
+    EXPECT_EQ(asset->error(), "");
+    EXPECT_EQ(hits.load(), 0);
+
+    Settings::set("net.offline=false");
+    auto online = Web::get(server.url("/ok"));
+    ASSERT_TRUE(run({online}));
+    EXPECT_EQ(online->text(), "hello");
+    EXPECT_EQ(hits.load(), 1);
 }
 
 TEST_F(WebTest, TraceLines) {
