@@ -16,7 +16,7 @@ constexpr float kPiecesY = -1.8f;
 constexpr float kPieceSpacing = 2.0f;
 
 // Shape picture and the name the label reads ("Match the <name> to its shadow").
-constexpr const char* kShapes[] = {"apple",     "banana",     "pear",   "cherries",
+constexpr const char* kShapes[] = {"apple",     "banana",     "pear",   "cherry",
                                    "pineapple", "strawberry", "star",   "heart",
                                    "rabbit",    "cat",        "turtle", "penguin"};
 }  // namespace
