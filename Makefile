@@ -39,11 +39,13 @@ install:
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 	cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
 
+# Removes the files make install put there, and the game's own folders (share/littleparrot,
+# share/doc/littleparrot); folders other programs share (icon theme sizes) stay.
 uninstall:
 	@test -f $(BUILD)/installed-files.txt || { echo "no record of an install from $(BUILD)"; exit 1; }
 	xargs -d '\n' rm -f < $(BUILD)/installed-files.txt
-	awk '/\/share\/littleparrot\// { p = $$0; do { sub(/\/[^\/]*$$/, "", p); print p } \
-	    while (p !~ /\/share\/littleparrot$$/) }' $(BUILD)/installed-files.txt | sort -ru | \
+	awk '/\/share\/(doc\/)?littleparrot\// { p = $$0; do { sub(/\/[^\/]*$$/, "", p); print p } \
+	    while (p !~ /\/share\/(doc\/)?littleparrot$$/) }' $(BUILD)/installed-files.txt | sort -ru | \
 	    xargs -r -d '\n' rmdir --ignore-fail-on-non-empty
 	rm -f $(BUILD)/installed-files.txt
 
