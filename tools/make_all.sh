@@ -10,7 +10,7 @@ scratch="${TMPDIR:-/tmp}/lp-npm"
 
 if [ "${1:-}" = "--install" ]; then "$here/install-asset-tools" "$scratch"; fi
 
-"$here/make_voices.sh"
+python3 "$here/make_voices.py"
 "$here/make_sounds.sh"
 python3 "$here/make_music.py"
 python3 "$here/make_numerals.py"
