@@ -53,6 +53,7 @@ class Runtime : public EngineSystem {
 
     // The main loop: runs until quit (window closed, engine.quit()), `seconds` of game time or
     // `frames` frames (negative = no limit), then writes the screenshot when one is set.
+    // Returns 0, or 1 when the screenshot asked for could not be written.
     // Escape does not quit (children press keys). Returns the exit code.
     int run(double seconds = -1, long frames = -1);
 
@@ -95,7 +96,7 @@ class Runtime : public EngineSystem {
     long presented_ = 0;
     bool drawnSinceBuild_ = false;
     bool windowClosed_ = false;
-    bool noDisplay_ = false;  // a window was wanted and there is no display
+    bool noDisplay_ = false;        // a window was wanted and there is no display
     bool surfaceRenderer_ = false;  // software drawing straight into the window's surface
     bool fingerDown_ = false;
     long long finger_ = 0;
