@@ -38,7 +38,8 @@ Playthrough play(int activity, double seconds, unsigned seed) {
                           ("lp-e2e-" + std::to_string(getpid()) + "-" + std::to_string(activity));
     fs::remove_all(data);
     const std::string command =
-        std::string(LP_BINARY) + " --headless --autoplay --trace --activity " +
+        std::string(LP_BINARY) +
+        " --headless --autoplay --trace --set net.offline=true --activity " +
         std::to_string(activity) + " --seconds " + std::to_string(seconds) + " --seed " +
         std::to_string(seed) + " --data-dir " + data.string() + " 2>&1";
     Playthrough run;

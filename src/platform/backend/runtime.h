@@ -9,6 +9,7 @@
 //             renderHeadlessFrames), so a headless frame is a real frame
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -78,6 +79,8 @@ class Runtime : public EngineSystem {
 
   private:
     void createWindow();
+    bool openWindow(std::uint32_t extraFlags);
+    void useSoftwareHints();
     void createOffscreen(int w, int h);
     void pollEvents();
     void updateScreenSize();
