@@ -1,4 +1,5 @@
 #include "ads/ad_manager.h"
+#include "ads/net_work_check.h"
 #include "app/main_app_manager.h"
 #include "audio/audio_manager.h"
 #include "audio/music_manager.h"
@@ -32,6 +33,9 @@ void addLongLivedObjects(Engine& e) {
     adManager.SuperAVideoWeight = Settings::getInt("ads.weights.saVideo", 20);
     adManager.admobBanner = Settings::getBool("ads.banners.admobBanner", false);
     adManager.saBanner = Settings::getBool("ads.banners.saBanner", true);
+    // The connectivity check rides along: once per run of the app, and a quick tap on Play
+    // cannot cut its probe short (a probe on a menu object would end with the menu).
+    adObject.add<ads::NetWorkCheck>();
 
     auto& pop = e.createObject("AudioManager");
     auto& popSource = pop.add<AudioSource>(Resources::clip("audio/fx/pop"));

@@ -2,7 +2,6 @@
 // straight into a game. It also makes the long-lived objects.
 #include <array>
 
-#include "ads/net_work_check.h"
 #include "app/credit_controller.h"
 #include "app/play_btn.h"
 #include "app/progress_btn_script.h"
@@ -19,8 +18,6 @@ using namespace platform;
 
 void buildMainMenu(Engine& e) {
     addLongLivedObjects(e);
-    // Asks once per visit of the menu whether the internet is there, for the ad manager.
-    e.createObject("NetWorkCheck").add<ads::NetWorkCheck>();
     makeBackground(e, "images/backgrounds/menu");
 
     auto& title = makeLabel(e, "Title", "Little Parrot", {0.4f, 2.55f, 0}, 1.15f);
