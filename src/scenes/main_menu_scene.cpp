@@ -10,6 +10,7 @@
 #include "scenes/activity_buttons.h"
 #include "scenes/drop_in.h"
 #include "scenes/scenes.h"
+#include "scenes/sticker_book_panel.h"
 #include "scenes/ui_factory.h"
 
 namespace scenes {
@@ -49,6 +50,9 @@ void buildMainMenu(Engine& e) {
     settings.onClick.addListener(HandlerKey::owned(&credits), [&credits] { credits.creditEvent(1); });
 
     buildActivityRow(e, {0, -2.55f, 0}, 1.12f, 1.36f, nullptr);
+
+    // The sticker book, right of Play.
+    buildStickerBook(e, {3.45f, 0.15f, 0}, 1.45f);
 }
 
 }  // namespace scenes
