@@ -62,6 +62,7 @@ COPIED = {
     "ui/star-filled": ("star", "2b50"),
     "ui/play": ("play-button", "25b6"),
     "ui/replay": ("counterclockwise-arrows-button", "1f504"),
+    "ui/hand": ("backhand-index-pointing-up-default", "1f446"),
     "stickers/lion": ("lion", "1f981"),
     "stickers/tiger": ("tiger-face", "1f42f"),
     "stickers/panda": ("panda", "1f43c"),

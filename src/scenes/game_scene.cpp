@@ -117,7 +117,9 @@ void buildGameScene(Engine& e) {
     hide.target = &parrot;
 
     // The counter shows the number of the question being asked.
-    e.createObject("ScoreBinding").add<ScoreBinding>();
+    auto& scoreBinding = e.createObject("ScoreBinding").add<ScoreBinding>();
+    scoreBinding.decider = &decider;
+    scoreBinding.counting = &counting;
 }
 
 }  // namespace scenes
