@@ -68,6 +68,7 @@ int launch(const LaunchOptions& o) {
     WebSystem web;
     engine.addSystem(&web);
     Log::info(AppInfo::productName() + " " + AppInfo::version());
+    Log::trace("assets " + Assets::root().string());
 
     scenes::registerAll(engine);
     // The menu makes the long-lived objects, so it comes first even when another scene is
