@@ -93,6 +93,9 @@ SceneObject* Input::hitTest(Vec2 px) {
 bool Input::pointerHeld() {
     return gCurrent && gCurrent->held_;
 }
+std::uint64_t Input::pressCount() {
+    return gCurrent ? gCurrent->presses_ : 0;
+}
 Vec2 Input::pointerPosition() {
     return gCurrent ? gCurrent->position_ : Vec2{};
 }
@@ -172,6 +175,7 @@ void Input::dispatch(const Queued& e) {
     switch (e.kind) {
         case Kind::Down: {
             if (held_) break;  // one pointer: a second finger is ignored
+            ++presses_;
             position_ = e.px;
             SceneObject* target = hit(e.px);
             held_ = true;

@@ -11,6 +11,7 @@
 // on the running Runtime's input and do nothing without one.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -43,6 +44,8 @@ class Input : public EngineSystem {
     // The object a down at this point would go to, or nullptr.
     static SceneObject* hitTest(Vec2 screenPx);
     static bool pointerHeld();
+    // Presses dispatched so far, wherever they landed (for "no touch for a while" checks).
+    static std::uint64_t pressCount();
     static Vec2 pointerPosition();         // last known, logical px
     static SceneObject* capturedObject();  // the object the current press started on
 
@@ -77,6 +80,7 @@ class Input : public EngineSystem {
     std::deque<Queued> queue_;
     ObjectRef captured_;
     bool held_ = false;
+    std::uint64_t presses_ = 0;
     Vec2 position_{};
     Ref<InputField> focused_;
 };
