@@ -56,7 +56,7 @@ package: deps
 	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
 	cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
-	    -DLP_BUILD_TESTS=OFF -DLP_SYSTEM_FONT=ON $(CMAKE_FLAGS)
+	    -DLP_BUILD_TESTS=OFF -DLP_SYSTEM_FONT=ON -DLP_SOURCE_ASSETS=OFF $(CMAKE_FLAGS)
 	cmake --build build-deb -j $(JOBS) --target littleparrot manpage changelog_gz
 	cd build-deb && cpack -G DEB
 	@ls build-deb/littleparrot_*.deb
