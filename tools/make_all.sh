@@ -16,6 +16,7 @@ python3 "$here/make_music.py"
 python3 "$here/make_numerals.py"
 python3 "$here/make_backgrounds.py"
 "$here/copy_pictures.sh" "$scratch"
+"$here/make_icons.sh"
 "$here/copy_font.sh"
 python3 "$here/make_credits.py" "$scratch/node_modules"
 

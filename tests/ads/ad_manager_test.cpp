@@ -8,7 +8,9 @@
 #include "ads/ad_manager.h"
 #include "ads/fake_ad_adapters.h"
 #include "app/game_decider.h"
+#include "app/home_btn_pressed.h"
 #include "app/messages.h"
+#include "app/play_btn.h"
 #include "audio/music_manager.h"
 #include "platform/core/bus.h"
 #include "platform/core/log.h"
@@ -345,6 +347,53 @@ TEST(AdManagerInstanceTest, ALaterCopyIsInert) {
     EXPECT_EQ(Bus::listenerCount(app::msg::QUESTIONOVER), 1);
     EXPECT_EQ(Bus::listenerCount(app::msg::OnNetWorkCheck), 1);
     EXPECT_EQ(first->adPoints, 2);
+    // Nor does the copy's connectivity check probe again.
+    EXPECT_EQ(h.count("net get " + Settings::getString("net.probe")), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The menu's Play button and the game's home button each earn a scene point; at the threshold
+// an ad is tried at once, and the scene changes whether it shows or not.
+TEST(AdScenePointsTest, TheButtonsThatChangeSceneEarnPoints) {
+    GameHarness h(1, "MainMenuScene");
+    AdCalls calls;
+    auto& general = h.find("AdManager")->add<FakeGeneral>();
+    general.calls = &calls;
+    h.advance(1.5);
+    auto* ads = AdManager::instance();
+    ads->IsNetworkAvail = true;
+    ads->numberOfScenesBetweenAds = 2;
+    ads->AdmobWeight = 100;
+    calls.clear();
+
+    h.component<app::PlayBtn>("PlayButton")->LoadLevel();
+    EXPECT_EQ(h.engine.currentSceneName(), "LevelScreenScene");
+    EXPECT_FLOAT_EQ(ads->scenePoints, 1);
+    h.engine.loadScene("GameScene");
+    h.step();
+
+    // Due, nothing loaded: no ad, the points keep growing, and home still goes home.
+    auto* home = h.engine.findComponent<app::HomeBtnPressed>();
+    ASSERT_NE(home, nullptr);
+    home->homeBtnPress();
+    h.step(2);
+    EXPECT_TRUE(ads->isAdsReady);
+    EXPECT_FLOAT_EQ(ads->scenePoints, 2);
+    EXPECT_EQ(calls.list, std::vector<std::string>{"LoadAdmobInterstitual"});
+    EXPECT_EQ(h.engine.currentSceneName(), "MainMenuScene");
+
+    // Loaded: the next press shows it and starts the scene points over.
+    general.admobInterstitualReceived = true;
+    calls.clear();
+    h.component<app::PlayBtn>("PlayButton")->LoadLevel();
+    EXPECT_EQ(h.engine.currentSceneName(), "LevelScreenScene");
+    ASSERT_FALSE(calls.list.empty());
+    EXPECT_EQ(calls.list.front(), "ShowAdmobInterstitual");
+    EXPECT_FALSE(ads->isAdsReady);
+    EXPECT_FLOAT_EQ(ads->scenePoints, 0);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "app/question_activity.h"
 #include "games/addition/addition.h"
 #include "games/counting/counting.h"
+#include "platform/media/audio_source.h"
+#include "platform/media/layout_rect.h"
 #include "platform/media/text.h"
 #include "support/game_harness.h"
 
@@ -96,6 +98,49 @@ TEST(GameSceneTest, TheMascotStepsAwayOnlyWhileParrotsAreCounted) {
         for (auto* o : h.engine.objects())
             if (o->name() == "Character") shown = o->activeSelf();
         EXPECT_EQ(shown, activity != 3);
+    }
+}
+
+// Home and back act on press: they sit in opposite corners, far apart.
+TEST(GameSceneTest, HomeAndBackSitFarApart) {
+    GameHarness h(app::kAddition);
+    h.step();
+    auto rect = [&](const char* name) {
+        auto* o = h.find(name);
+        return std::pair{o->position(), o->get<LayoutRect>()->size};
+    };
+    auto [home, homeSize] = rect("HomeButton");
+    auto [back, backSize] = rect("BackButton");
+    const float gap = std::abs(home.x - back.x) - (homeSize.x + backSize.x) / 2;
+    EXPECT_GT(gap, 4.0f);  // about half the screen between them
+    EXPECT_LT(home.x * back.x, 0);  // one on each side
+}
+
+// The game turns the music down; whichever way the child leaves, the menus get it back.
+TEST(GameSceneTest, LeavingTheGameGivesTheMusicItsVolumeBack) {
+    struct Way {
+        const char* name;
+        const char* button;  // or none: the end of a series, to the sticker scene
+    } ways[] = {{"home", "HomeButton"}, {"back", "BackButton"}, {"stickers", nullptr}};
+    for (auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        GameHarness h(app::kAddition);
+        if (auto* ads = h.find("AdManager")) h.engine.destroy(*ads);
+        h.step();
+        auto* music = h.find("MusicManager")->get<AudioSource>();
+        EXPECT_FLOAT_EQ(music->volume, 0.3f);
+        if (way.button) {
+            h.clickWorld(h.find(way.button)->position());
+        } else {
+            for (int q = 0; q < 5; ++q) {
+                h.advance(0.5);
+                answerRight(h, app::kAddition);
+                h.advance(3.5);
+            }
+        }
+        h.advance(1);
+        ASSERT_NE(h.engine.currentSceneName(), "GameScene");
+        EXPECT_FLOAT_EQ(music->volume, 1.0f);
     }
 }
 
