@@ -31,11 +31,16 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 6));
     cli.add_flag("--autoplay", o.autoplay,
                  "A bot plays as a child would, with touches and drags (with --activity)");
-    cli.add_option("--seed", o.seed, "Seed for the autoplay bot's choices");
+    auto* seed = cli.add_option("--seed", o.seed,
+                                "Seed for the bot's choices and the questions (repeatable runs)");
+    cli.add_option("--input", o.inputScript,
+                   "Replay timed input from a script (see README: scripted input)")
+        ->check(checked(app::CommandLine::checkPath));
     cli.add_option("--data-dir", o.dataDir, "Folder for saved state instead of the user's")
         ->check(checked(app::CommandLine::checkPath));
     cli.add_option("--set", o.settings, "Override a setting: key=value (repeatable)");
     CLI11_PARSE(cli, argc, argv);
+    o.seeded = seed->count() > 0;
 
     if (cli.count("--window") > 0) {
         std::string error;

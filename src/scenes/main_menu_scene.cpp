@@ -9,6 +9,7 @@
 #include "platform/media/resources.h"
 #include "scenes/activity_buttons.h"
 #include "scenes/drop_in.h"
+#include "scenes/parent_gate_panel.h"
 #include "scenes/scenes.h"
 #include "scenes/sticker_book_panel.h"
 #include "scenes/ui_factory.h"
@@ -53,6 +54,9 @@ void buildMainMenu(Engine& e) {
 
     // The sticker book, right of Play.
     buildStickerBook(e, {3.45f, 0.15f, 0}, 1.45f);
+
+    // The year question in front of this screen's ways out.
+    addParentGate(e);
 }
 
 }  // namespace scenes

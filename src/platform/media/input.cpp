@@ -4,6 +4,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "platform/core/log.h"
 #include "platform/media/box_collider_2d.h"
 #include "platform/media/button.h"
 #include "platform/media/camera.h"
@@ -186,6 +187,10 @@ void Input::dispatch(const Queued& e) {
                     if (o == &f->object() || o == f->keypad()) inside = true;
                 if (!inside) f->endEdit();
             }
+            // Scripts and tests read which control a finger pressed.
+            if (target)
+                if (auto* b = target->get<Button>(); b && b->isEnabled() && b->interactable)
+                    Log::trace("press " + target->name());
             PointerEvent pe = makeEvent(e.px);
             callHooks(captured_.get(), [&](Component& c) { c.onPointerDown(pe); });
             break;
@@ -217,7 +222,7 @@ void Input::dispatch(const Queued& e) {
         case Kind::KeyPress:
             if (InputField* f = focused_.get()) {
                 if (e.key == Key::Backspace) f->backspace();
-                if (e.key == Key::Enter) f->endEdit();
+                if (e.key == Key::Enter) f->submit();
             }
             break;
     }

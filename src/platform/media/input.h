@@ -2,7 +2,8 @@
 // path) are queued and dispatched in order in the engine's beginFrame:
 //   down  goes to the topmost object under the pointer (last drawn; see Graphic for the order)
 //         that is active and has an enabled BoxCollider2D or an interactable Button; every
-//         enabled component of it gets onPointerDown
+//         enabled component of it gets onPointerDown (a button pressed is traced first as
+//         "press <object name>")
 //   move  while down: onDrag on the object the down started on, wherever the pointer is
 //   up    onPointerUp on that same object; when the pointer is still over it (it is the topmost
 //         hit), onPointerClick too (a Button then invokes onClick once)
