@@ -30,6 +30,7 @@ void writeFile(const fs::path& p, const std::string& text) {
 
 struct Book {
     GameHarness h{-1, "MainMenuScene"};
+    Book() { h.step(2); }
     fs::path file() const { return h.dataDir / app::StickerBook::kFileName; }
     // Found also while hidden (a plain find sees only what is shown).
     scenes::StickerBookPanel& panel() {
