@@ -49,6 +49,8 @@ void buildMainMenu(Engine& e) {
     settings.onClick.addListener(HandlerKey::owned(&credits), [&credits] { credits.creditEvent(1); });
 
     buildActivityRow(e, {0, -2.55f, 0}, 1.12f, 1.36f, nullptr);
+
+    buildCrossPromo(e, {-4.3f, 3.05f, 0}, 0.9f);
 }
 
 }  // namespace scenes

@@ -12,6 +12,8 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/services/image_surface.h"
+
 namespace platform {
 namespace {
 std::atomic<std::uint64_t> nextId{1};
@@ -162,6 +164,10 @@ std::shared_ptr<Sprite> Sprite::fromBytes(std::string_view bytes, std::string na
     SDL_Surface* surface = IMG_Load_RW(rw, 1);
     if (!surface) return nullptr;
     return fromSurface(surface, std::move(name));
+}
+
+std::shared_ptr<Sprite> Sprite::fromImage(const DecodedImage& image, std::string name) {
+    return fromSurface(ImageSurface::create(image), std::move(name));
 }
 
 std::shared_ptr<Sprite> Sprite::fromSurface(SDL_Surface* surface, std::string name) {
