@@ -18,7 +18,7 @@ void buildSettingScreen(platform::Engine& e);
 void buildCrossPromo(platform::Engine& e, platform::Vec3 openAt, float openSize);
 
 // The objects that outlive their scene (made by the main menu): "MainAppManager",
-// "MusicManager" and the button-sound player.
+// "MusicManager", "AdManager" and the button-sound player.
 void addLongLivedObjects(platform::Engine& e);
 
 }  // namespace scenes

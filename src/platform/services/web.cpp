@@ -263,8 +263,8 @@ struct DownloadWriter {
 
         auto t = std::make_unique<Transfer>();
         t->download = d;
-        t->maxBody =
-            static_cast<std::size_t>(std::max(0, Settings::getInt("web.maxBodyBytes", 8388608)));
+        t->maxBody = static_cast<std::size_t>(
+            Settings::getInt("web.maxBodyBytes", 8388608, 1, 1024 * 1024 * 1024));
         t->easy = curl->easy_init();
         CURLM* m = multi(*curl);
         if (!t->easy || !m) {
@@ -274,8 +274,11 @@ struct DownloadWriter {
             return d;
         }
         CURL* e = t->easy;
-        long connectMs = static_cast<long>(Settings::getFloat("web.connectTimeout", 10) * 1000);
-        long totalMs = static_cast<long>(Settings::getFloat("web.totalTimeout", 30) * 1000);
+        // Bounded so that the milliseconds fit a long: 1e16 seconds must not wrap to 1 ms.
+        long connectMs =
+            static_cast<long>(Settings::getFloat("web.connectTimeout", 10, 0.001, 3600) * 1000);
+        long totalMs =
+            static_cast<long>(Settings::getFloat("web.totalTimeout", 30, 0.001, 86400) * 1000);
         std::string agent = "LittleParrot/" + AppInfo::version();
         curl->easy_setopt(e, CURLOPT_URL, address.c_str());
         curl->easy_setopt(e, CURLOPT_PRIVATE, t.get());
@@ -289,7 +292,7 @@ struct DownloadWriter {
         setProtocols(*curl, e);
         curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
         curl->easy_setopt(e, CURLOPT_MAXREDIRS,
-                          static_cast<long>(Settings::getInt("web.maxRedirects", 5)));
+                          static_cast<long>(Settings::getInt("web.maxRedirects", 5, 0, 50)));
         curl->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         curl->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
         curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, connectMs));

@@ -9,9 +9,9 @@
 // every transfer, so a dead server cannot hold a routine forever. With net.offline true no
 // request leaves the machine: http and https downloads are done at once with kOfflineError,
 // without loading the network library; file:// and asset:// addresses are still read.
-// Settings are read when a download starts. With --trace: "net get <url>" and "net done <url> <progress> <error>".
-// libcurl is loaded at the first download (CurlLibrary); where it is missing, downloads are
-// done at once with the error "network library unavailable".
+// Settings are read when a download starts. With --trace: "net get <url>" and "net done <url>
+// <progress> <error>". libcurl is loaded at the first download (CurlLibrary); where it is missing,
+// downloads are done at once with the error "network library unavailable".
 #pragma once
 
 #include <filesystem>
