@@ -114,6 +114,8 @@ class CrossPromoTest : public ::testing::Test {
         ASSERT_TRUE(server.start());
         Settings::set("promo.feed", server.url("/list.json"));
         Settings::set("promo.appId", "littleparrot");
+        // The ad feed keeps its version under the same preference key; these runs go without.
+        Settings::set("ads.feed", "asset://feeds/absent.json");
         for (int n = 1; n <= PromoRoles::kCount; ++n) server.answer(path(n), {200, picture(n)});
         serveList("\"1\"");
     }
@@ -289,14 +291,22 @@ TEST_F(CrossPromoTest, FailingPictureRestartsTheLoadAfterADoublingPause) {
 // Whatever a server sends that is not a whole picture counts as a failed download.
 TEST_F(CrossPromoTest, BadPicturesAreFailedDownloads) {
     const std::string png = picture(20);
+    // The header says 5000 x 5000: refused before anything is decoded.
+    std::string huge = png;
+    for (int at : {16, 20})
+        huge.replace(static_cast<size_t>(at), 4, std::string("\0\0\x13\x88", 4));
     struct Case {
         const char* what;
         PromoAnswer answer;
+        const char* why;  // the start of the logged reason
     };
     const Case cases[] = {
-        {"cut short", {200, png.substr(0, png.size() / 2)}},
-        {"HTML said to be JPEG", {200, "<html><body>sorry</body></html>", "image/jpeg"}},
-        {"over the byte limit", {200, png + std::string(40000, '\0')}},
+        {"cut short", {200, png.substr(0, png.size() / 2)}, "picture is cut short"},
+        {"HTML said to be JPEG",
+         {200, "<html><body>sorry</body></html>", "image/jpeg"},
+         "not a PNG or JPEG picture"},
+        {"over the byte limit", {200, png + std::string(40000, '\0')}, "body larger than"},
+        {"over the pixel limit", {200, huge}, "picture too large: 5000 x 5000 pixels"},
     };
     Settings::set("web.maxBodyBytes", "32768");  // the list is far smaller
     for (const auto& c : cases) {
@@ -306,12 +316,11 @@ TEST_F(CrossPromoTest, BadPicturesAreFailedDownloads) {
         Start run(folder.path());
         ASSERT_TRUE(run.until([&] { return run.count("promo: loading again in 1 s") == 1; }));
         EXPECT_EQ(run.count("littleparrot " + server.url(path(20))), 1);
+        EXPECT_EQ(run.count(std::string("warning: ") + c.why), 1);
         EXPECT_FALSE(fs::exists(folder.path() / "littleparrot_Pic20_v1.png"));
     }
 }
 
-// Icon k shows role 9 + 2k on the frame of role 8 + 2k, with its name; pictures go on the panel
-// once, the first time it is open after readiness.
 TEST_F(CrossPromoTest, PanelShowsEachSlotInItsPlaceOnceItIsOpened) {
     Start run(data.path());
     ASSERT_TRUE(run.ready());

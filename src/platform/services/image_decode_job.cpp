@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "platform/backend/runtime.h"
-#include "platform/services/image_codec.h"
 
 namespace platform {
 
@@ -72,6 +71,7 @@ std::shared_ptr<ImageDecodeJob> ImageDecodeJob::start(std::vector<std::uint8_t> 
     auto job = std::make_shared<ImageDecodeJob>();
     job->bytes_ = std::move(bytes);
     job->reencode_ = reencodePng;
+    job->limits_ = ImageLimits::forDownloads();  // settings are read here, never on a worker
     if (threaded()) {
         DecodeWorkers::get().add(job);
     } else {
@@ -81,7 +81,7 @@ std::shared_ptr<ImageDecodeJob> ImageDecodeJob::start(std::vector<std::uint8_t> 
 }
 
 void ImageDecodeJob::run() {
-    image_ = ImageCodec::decode(bytes_, &error_);
+    image_ = ImageCodec::decode(bytes_, limits_, &error_);
     if (image_ && reencode_) png_ = ImageCodec::encodePng(*image_);
     bytes_ = {};
     done_.store(true, std::memory_order_release);

@@ -9,7 +9,8 @@
 // With a window (real time) jobs run on a few worker threads. On virtual time (headless runs
 // and tests) a job is done inside start(), so such runs give the same frames every time.
 // done() and the results are read on the main thread only; the results never change once
-// done() is true. Only PNG and JPEG are decoded (ImageCodec).
+// done() is true. Only PNG and JPEG are decoded (ImageCodec), within the caps for pictures
+// from outside (ImageLimits::forDownloads, read when the job starts).
 #pragma once
 
 #include <atomic>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "platform/services/decoded_image.h"
+#include "platform/services/image_codec.h"
 
 namespace platform {
 
@@ -46,6 +48,7 @@ class ImageDecodeJob {
     void run();
 
     std::vector<std::uint8_t> bytes_;
+    ImageLimits limits_;
     bool reencode_ = false;
     std::optional<DecodedImage> image_;
     std::string error_;
