@@ -9,6 +9,7 @@
 #include "platform/media/resources.h"
 #include "scenes/activity_buttons.h"
 #include "scenes/drop_in.h"
+#include "scenes/parent_gate_panel.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_factory.h"
 
@@ -51,6 +52,9 @@ void buildMainMenu(Engine& e) {
     buildActivityRow(e, {0, -2.55f, 0}, 1.12f, 1.36f, nullptr);
 
     buildCrossPromo(e, {-4.3f, 3.05f, 0}, 0.9f);
+
+    // The year question in front of this screen's ways out.
+    addParentGate(e);
 }
 
 }  // namespace scenes
