@@ -353,6 +353,8 @@ TEST_F(CrossPromoTest, PanelShowsEachSlotInItsPlaceOnceItIsOpened) {
     EXPECT_EQ(promo.Icon[5]->sprite, before);
 }
 
+// The links go through the scene's real parent gate: a wrong year opens nothing, a right one
+// opens the link of the button touched last, once.
 TEST_F(CrossPromoTest, LinksOpenOnlyAfterTheGateAnswersAndOnlyTheLastOneAskedFor) {
     Start run(data.path());
     ASSERT_TRUE(run.ready());
@@ -364,30 +366,40 @@ TEST_F(CrossPromoTest, LinksOpenOnlyAfterTheGateAnswersAndOnlyTheLastOneAskedFor
                          ++gateAsked;
                          key = m.asString();
                      }));
-    auto answer = [] { Bus::send(nullptr, app::msg::OnGoToLink, 0); };
+    auto answerYear = [&](const char* year) {
+        Input::injectText(year);
+        run.engine.step();
+        run.tap("ParentGateOk");
+        run.engine.advance(1.0);  // a wrong year shakes the gate, then it closes
+    };
 
     run.tap("PromoLink9");
     EXPECT_EQ(gateAsked, 1);
     EXPECT_EQ(key, "CROSSPROMO");
-    EXPECT_TRUE(Url::opened().empty());  // nothing before the gate says yes
-    answer();
+    answerYear("2021");
+    EXPECT_EQ(run.count("Year Entered Wrong"), 1);
+    EXPECT_TRUE(Url::opened().empty());
+
+    run.tap("PromoLink9");
+    answerYear("1984");
+    EXPECT_EQ(run.count("gate pass CROSSPROMO"), 1);
     ASSERT_EQ(Url::opened().size(), 1u);
     EXPECT_EQ(Url::opened()[0], "appstream://org.example.app0");
     EXPECT_EQ(run.count("open appstream://org.example.app0"), 1);
-    answer();  // a second answer with no new request opens nothing
+    Bus::send(nullptr, app::msg::OnGoToLink, 0);  // an answer nobody asked for opens nothing
     EXPECT_EQ(Url::opened().size(), 1u);
 
     // Two links asked for before the answer: the later one opens.
-    run.tap("PromoLink11");
-    run.tap("PromoLink5");
-    EXPECT_EQ(gateAsked, 3);
-    answer();
+    run.promo().pressBtnLink(11);
+    run.promo().pressBtnLink(5);
+    EXPECT_EQ(gateAsked, 4);
+    answerYear("1984");
     ASSERT_EQ(Url::opened().size(), 2u);
     EXPECT_EQ(Url::opened()[1], "appstream://org.example.featured");
 
     // A number the list has no link for asks nothing.
     run.promo().pressBtnLink(7);
-    EXPECT_EQ(gateAsked, 3);
+    EXPECT_EQ(gateAsked, 4);
     Bus::removeListener(app::msg::PARENTGATE, MessageHandler::owned(&run, nullptr));
 }
 
