@@ -55,6 +55,8 @@ void buildMainMenu(Engine& e) {
     // The sticker book, right of Play.
     buildStickerBook(e, {3.45f, 0.15f, 0}, 1.45f);
 
+    buildCrossPromo(e, {-4.3f, 3.05f, 0}, 0.9f);
+
     // The year question in front of this screen's ways out.
     addParentGate(e);
 }
