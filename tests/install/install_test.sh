@@ -64,7 +64,7 @@ log="$work/run.log"
         --trace --data-dir "$work/data" --set net.offline=true >"$log" 2>&1)
 rc=$?
 [ "$rc" -eq 0 ] || fail "installed binary exited with $rc"
-grep -qx "assets $root/share/littleparrot" "$log" ||
+grep -qxF "assets $(realpath "$root")/share/littleparrot" "$log" ||  # as /proc/self/exe has it
     fail "installed binary did not use its installed assets: $(grep '^assets ' "$log")"
 grep -q "^scene load GameScene" "$log" || fail "autoplay never reached the game scene"
 grep -q "^audio play " "$log" || fail "no sound was played"
