@@ -24,7 +24,7 @@ using namespace platform;
 namespace {
 
 const char* kSprites[] = {"images/fruits/apple",    "images/fruits/banana",
-                          "images/fruits/cherries", "images/fruits/lemon",
+                          "images/fruits/cherry", "images/fruits/lemon",
                           "images/fruits/orange",   "images/fruits/pear",
                           "images/fruits/peach",    "images/fruits/strawberry"};
 

@@ -37,7 +37,7 @@ ticks=$(getconf CLK_TCK)
 # exact one, from the wall clock read just before the game is started (LP_BENCH_T0_NS).
 # Prints "<ms> <exact-ms>".
 firstframe() {
-    LP_BENCH=1 LP_BENCH_T0_NS=$(date +%s%N) "$game" --seconds 0.5 --data-dir "$data" \
+    LP_BENCH=1 LP_BENCH_T0_NS=$(date +%s%N) "$game" --seconds 0.5 --set net.offline=true --data-dir "$data" \
         2>&1 >/dev/null |
         awk '/bench first-frame-ms/ {t = $3} /bench first-frame-exact-ms/ {e = $3}
              END {print t, e}'
@@ -54,7 +54,7 @@ echo "main menu first frame, exact: $warm_exact ms (target <= 50; first start: $
 sample() {
     local settle=$1
     shift
-    "$game" --data-dir "$data" --seconds $((settle + 12)) "$@" >/dev/null 2>&1 &
+    "$game" --set net.offline=true --data-dir "$data" --seconds $((settle + 12)) "$@" >/dev/null 2>&1 &
     local pid=$!
     sleep "$settle"
     local t0 c0 t1 c1 rss

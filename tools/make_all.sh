@@ -10,12 +10,13 @@ scratch="${TMPDIR:-/tmp}/lp-npm"
 
 if [ "${1:-}" = "--install" ]; then "$here/install-asset-tools" "$scratch"; fi
 
-"$here/make_voices.sh"
+python3 "$here/make_voices.py"
 "$here/make_sounds.sh"
 python3 "$here/make_music.py"
 python3 "$here/make_numerals.py"
 python3 "$here/make_backgrounds.py"
 "$here/copy_pictures.sh" "$scratch"
+"$here/make_icons.sh"
 "$here/copy_font.sh"
 python3 "$here/make_credits.py" "$scratch/node_modules"
 

@@ -31,7 +31,6 @@ COPIED = {
     "fruits/apple": ("red-apple", "1f34e"),
     "fruits/banana": ("banana", "1f34c"),
     "fruits/pear": ("pear", "1f350"),
-    "fruits/cherries": ("cherries", "1f352"),
     "fruits/strawberry": ("strawberry", "1f353"),
     "fruits/orange": ("tangerine", "1f34a"),
     "fruits/lemon": ("lemon", "1f34b"),
@@ -45,7 +44,6 @@ COPIED = {
     "shapes/fish": ("fish", "1f41f"),
     "shapes/banana": ("banana", "1f34c"),
     "shapes/pear": ("pear", "1f350"),
-    "shapes/cherries": ("cherries", "1f352"),
     "shapes/pineapple": ("pineapple", "1f34d"),
     "shapes/strawberry": ("strawberry", "1f353"),
     "shapes/rabbit": ("rabbit-face", "1f430"),
@@ -64,6 +62,7 @@ COPIED = {
     "ui/star-filled": ("star", "2b50"),
     "ui/play": ("play-button", "25b6"),
     "ui/replay": ("counterclockwise-arrows-button", "1f504"),
+    "ui/hand": ("backhand-index-pointing-up-default", "1f446"),
     "stickers/lion": ("lion", "1f981"),
     "stickers/tiger": ("tiger-face", "1f42f"),
     "stickers/panda": ("panda", "1f43c"),
@@ -87,6 +86,8 @@ COMPOSED = {
     "levels/missing-numbers": [],
     "levels/sizes": [],
     "shapes/sun": [],
+    "fruits/cherry": [],
+    "shapes/cherry": [],
     "ui/music-off": ["musical-notes"],
     "ui/star-empty": ["star"],
     "icon": ["parrot"],
@@ -181,6 +182,19 @@ def compose(modules):
         '<circle cx="16" cy="16" r="8.6" fill="#ffb02e"/>'
         '<circle cx="16" cy="16" r="7.4" fill="#fcd53f"/>'
         '<ellipse cx="13.3" cy="13" rx="2.6" ry="1.6" fill="#fff3a6" transform="rotate(-35 13.3 13)"/>')
+
+    # One cherry on its stem, in the colours of the cherries emoji: that emoji shows a pair,
+    # and every fruit picture must be one thing to count (and every shape one thing to match).
+    cherry = wrap("0 0 32 32",
+        '<path d="M14.6 15.2C14.9 10.6 17.4 6.6 21.6 4.2" stroke="#6fa82a" stroke-width="2" '
+        'stroke-linecap="round" fill="none"/>'
+        '<path fill="#9ad02b" d="M21.2 4.4C23.6 1.6 28.2 1.6 30.4 4.6C27.8 7.4 23.4 7.4 21.2 4.4Z"/>'
+        '<circle cx="14.2" cy="21.6" r="8.4" fill="#d4141b"/>'
+        '<circle cx="14.2" cy="21.6" r="7.4" fill="#f8312f"/>'
+        '<ellipse cx="11.2" cy="18.6" rx="2.4" ry="1.5" fill="#ff9a94" '
+        'transform="rotate(-35 11.2 18.6)"/>')
+    out["fruits/cherry"] = cherry
+    out["shapes/cherry"] = cherry
 
     # musical notes, greyed, with the red "off" slash of the muted speaker
     grey_notes = notes.replace("#402a32", "#9b9b9b")

@@ -1,8 +1,11 @@
+#include "ads/ad_manager.h"
+#include "ads/net_work_check.h"
 #include "app/main_app_manager.h"
 #include "audio/audio_manager.h"
 #include "audio/music_manager.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/resources.h"
+#include "platform/services/settings.h"
 #include "scenes/scenes.h"
 
 namespace scenes {
@@ -17,6 +20,22 @@ void addLongLivedObjects(Engine& e) {
     track.loop = true;
     track.volume = 1;
     music.add<audio::MusicManager>();
+
+    // The ad manager's editor values come from settings; the feed replaces weights and banner
+    // flags once it is read. The two network adapters sit on this object too.
+    auto& adObject = e.createObject("AdManager");
+    auto& adManager = adObject.add<ads::AdManager>();
+    adManager.url = Settings::getString("ads.feed");
+    adManager.numberOfActivitiesBetweenAds = Settings::getInt("ads.activitiesBetweenAds", 10);
+    adManager.numberOfScenesBetweenAds = Settings::getInt("ads.scenesBetweenAds", 10);
+    adManager.AdmobWeight = Settings::getInt("ads.weights.admob", 30);
+    adManager.SuperAIntertitialWeight = Settings::getInt("ads.weights.saIntertitial", 50);
+    adManager.SuperAVideoWeight = Settings::getInt("ads.weights.saVideo", 20);
+    adManager.admobBanner = Settings::getBool("ads.banners.admobBanner", false);
+    adManager.saBanner = Settings::getBool("ads.banners.saBanner", true);
+    // The connectivity check rides along: once per run of the app, and a quick tap on Play
+    // cannot cut its probe short (a probe on a menu object would end with the menu).
+    adObject.add<ads::NetWorkCheck>();
 
     auto& pop = e.createObject("AudioManager");
     auto& popSource = pop.add<AudioSource>(Resources::clip("audio/fx/pop"));

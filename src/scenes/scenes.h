@@ -14,7 +14,7 @@ void buildStickerScene(platform::Engine& e);
 void buildSettingScreen(platform::Engine& e);
 
 // The objects that outlive their scene (made by the main menu): "MainAppManager",
-// "MusicManager" and the button-sound player.
+// "MusicManager", "AdManager" and the button-sound player.
 void addLongLivedObjects(platform::Engine& e);
 
 }  // namespace scenes

@@ -20,6 +20,7 @@ for activity in 0 1 2 3 4 5 6; do
     log=$build/autoplay-$activity.log
     status=0
     "$bin" --headless --autoplay --trace --activity "$activity" --seed "$activity" \
+        --set net.offline=true \
         --seconds "$seconds" --data-dir "$data" >"$log" 2>&1 || status=$?
     findings=$(grep -cE '^error: |runtime error:|Sanitizer|^warning: autoplay' "$log" || true)
     questions=$(grep -c '^msg QUESTIONOVER' "$log" || true)

@@ -28,7 +28,7 @@ TEST(AdditionTest, BoardPairsEveryFruitPictureWithItsClipName) {
         {"apples", "apple"},
         {"bananas", "banana"},
         {"pears", "pear"},
-        {"cherries", "cherries"},
+        {"cherries", "cherry"},
         {"strawberries", "strawberry"},
         {"oranges", "orange"},
         {"lemons", "lemon"},
@@ -198,6 +198,22 @@ TEST_P(FruitArithmeticFlow, AfterManyQuestionsOneClickIsOneVerdict) {
     EXPECT_EQ(h.sentCount(app::msg::CORRECTANSWER), 1);
     EXPECT_EQ(h.sentCount(app::msg::OnParticle), 1);
     EXPECT_FALSE(a.canTouch);
+}
+
+// Double taps on a falling card: every card still has its full size thirty questions later.
+TEST_P(FruitArithmeticFlow, DoubleTapsOnFallingCardsLeaveEveryCardItsSize) {
+    for (int q = 0; q < 30; ++q) {
+        const int wrong = (right() + 1 + q % 3) % 4;
+        h.tapWorld(button(wrong).position());
+        h.step();
+        h.tapWorld(button(wrong).position());
+        h.clickWorld(button(right()).position());
+        h.advance(3.1);
+    }
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(button(i).localScale().x, 1, 1e-4) << i;
+        EXPECT_NEAR(button(i).localScale().y, 1, 1e-4) << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TouchActivities, FruitArithmeticFlow,

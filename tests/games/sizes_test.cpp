@@ -169,4 +169,26 @@ TEST_F(SizesFlow, AfterManyQuestionsOneClickIsOneVerdict) {
     EXPECT_EQ(h.sentCount(app::msg::WRONGANSWER), 1);
 }
 
+// A tap on the right picture in the last moments of the closing springs it back from its
+// press; the next question's sizes must still be the ones it laid out.
+TEST_F(SizesFlow, LateTapsDoNotCarryIntoTheNextQuestion) {
+    for (int q = 0; q < 10; ++q) {
+        const double lateBy = q % 2 == 0 ? 2.85 : 2.95;
+        h.clear();
+        h.clickWorld(picture(right()).position());
+        ASSERT_EQ(h.sentCount(app::msg::CORRECTANSWER), 1);
+        const double correctAt = h.last(app::msg::CORRECTANSWER)->time;
+        while (h.engine.time() < correctAt + lateBy - 1e-6) h.step();
+        h.tapWorld(picture(right()).position());
+        while (h.sentCount(app::msg::QUESTIONOVER) == 0) h.step();
+        h.advance(0.5);  // well past the end of the press spring
+
+        const bool smaller = s.kind[s.kindNum] == "smaller";
+        const float want = smaller ? games::Sizes::kSmallScale : games::Sizes::kBigScale;
+        const float other = smaller ? games::Sizes::kBigScale : games::Sizes::kSmallScale;
+        ASSERT_NEAR(picture(right()).localScale().x, want, 1e-4) << "question " << q;
+        ASSERT_NEAR(picture(1 - right()).localScale().x, other, 1e-4) << "question " << q;
+    }
+}
+
 }  // namespace

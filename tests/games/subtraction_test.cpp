@@ -7,6 +7,7 @@
 
 #include "games/fixtures/arithmetic_checks.h"
 #include "games/fixtures/touch_game.h"
+#include "platform/media/image.h"
 
 using namespace touch_game;
 
@@ -83,6 +84,47 @@ TEST(SubtractionTest, SharedCardsAreJudgedByTheOpenQuestionOnly) {
     h.clickWorld(sub.choices[right]->position());
     EXPECT_EQ(h.sentCount(app::msg::CORRECTANSWER), 1);
     EXPECT_EQ(h.count("audio play AudioFx audio/fx/correct"), 1);
+}
+
+// What a child counts on screen. Subtraction: the second group leaves the first, so the fruits
+// standing in full colour are the difference and the taken ones are greyed and crossed out.
+// Addition (same board, right after): every fruit of both groups whole, nothing crossed.
+TEST(SubtractionTest, TheTakenFruitsLeaveTheFirstGroupAndTheRestAreTheAnswer) {
+    TouchGame h(app::kSubtraction);
+    auto solid = [](const platform::SceneObject* o) {
+        return o->activeInHierarchy() &&
+               o->get<platform::Image>()->color == platform::Color::white();
+    };
+    for (int q = 0; q < 24; ++q) {
+        const bool minus = q % 3 != 2;
+        app::MainAppManager::Instance()->setLevel(minus ? app::kSubtraction : app::kAddition);
+        h.decider->OnStartGame();
+        auto& a = minus ? static_cast<games::FruitArithmetic&>(*h.subtraction)
+                        : static_cast<games::FruitArithmetic&>(*h.addition);
+        h.advance(2.0);  // the taking away has played out
+        SCOPED_TRACE(std::to_string(a.firstNumber) + (minus ? " - " : " + ") +
+                     std::to_string(a.secondNumber));
+
+        int standing = 0, crossed = 0;
+        for (auto* fruit : a.firstFruits) standing += solid(fruit);
+        ASSERT_EQ(shownCount(a.firstFruits), a.firstNumber);  // its places are all still there
+        ASSERT_EQ(shownCount(a.secondFruits), a.secondNumber);
+        for (size_t i = 0; i < a.secondFruits.size(); ++i) {
+            const auto* fruit = a.secondFruits[i];
+            if (!fruit->activeSelf()) continue;
+            standing += solid(fruit);
+            crossed += a.takenMarks[i]->activeInHierarchy();
+            EXPECT_NEAR(fruit->localPosition().x, a.secondFruitsHome[i].x, 1e-4);
+            EXPECT_NEAR(fruit->localPosition().y, a.secondFruitsHome[i].y, 1e-4);
+        }
+        if (minus) {
+            EXPECT_EQ(standing, a.result());
+            EXPECT_EQ(crossed, a.secondNumber);
+        } else {
+            EXPECT_EQ(standing, a.result());
+            EXPECT_EQ(crossed, 0);
+        }
+    }
 }
 
 }  // namespace

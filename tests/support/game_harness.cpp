@@ -6,6 +6,7 @@
 #include "platform/media/input.h"
 #include "platform/services/data_folder.h"
 #include "platform/services/save_store.h"
+#include "platform/services/settings.h"
 #include "app/main_app_manager.h"
 #include "scenes/scenes.h"
 
@@ -17,6 +18,9 @@ GameHarness::GameHarness(int activity, std::string_view scene, bool echoLog) : l
     DataFolder::setOverride(dataDir);
     SaveStore::reload();
     Log::setTracing(true);
+    // Tests reach nothing past loopback: the menu's connectivity probe must not go out. A test
+    // that serves over loopback switches this off again.
+    Settings::set("net.offline", "true");
     scenes::registerAll(engine);
     engine.loadScene("MainMenuScene");
     if (activity >= 0)

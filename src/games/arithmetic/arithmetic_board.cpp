@@ -23,7 +23,7 @@ namespace {
 // Fruit names double as voice clip names, so they stay plural and parallel to the pictures.
 constexpr std::array<const char*, 8> kFruitNames = {"apples",       "bananas", "pears",  "cherries",
                                                     "strawberries", "oranges", "lemons", "peaches"};
-constexpr std::array<const char*, 8> kFruitPictures = {"apple",      "banana", "pear",  "cherries",
+constexpr std::array<const char*, 8> kFruitPictures = {"apple",      "banana", "pear",  "cherry",
                                                        "strawberry", "orange", "lemon", "peach"};
 
 // Subtraction's first group shows up to 9 fruits; a second group never more than 8.
@@ -48,8 +48,11 @@ constexpr std::array<float, 4> kChoiceX = {-1.7f, -0.1f, 1.5f, 3.1f};
 constexpr float kCardSize = 1.3f;
 constexpr float kCardNumeralSize = 0.92f;
 
+constexpr float kTakenMarkSize = 0.42f;
+
 constexpr int kPlateOrder = 1;
 constexpr int kPictureOrder = 10;
+constexpr int kTakenMarkOrder = 11;
 constexpr int kCardOrder = 20;
 constexpr int kCardNumeralOrder = 21;
 
@@ -118,6 +121,16 @@ void buildArithmeticBoard(SceneObject& board, Addition& addition, Subtraction& s
     plate(board, "SecondPlate", kSecondX);
     auto firstFruits = fruitGroup(board, "FirstFruit", kFirstX, kFirstGroupSize);
     auto secondFruits = fruitGroup(board, "SecondFruit", kSecondX, kSecondGroupSize);
+    // Subtraction crosses out the fruits it takes away; the cross travels with its fruit.
+    std::vector<platform::Vec3> secondHome;
+    std::vector<SceneObject*> takenMarks;
+    for (SceneObject* fruit : secondFruits) {
+        secondHome.push_back(fruit->localPosition());
+        SceneObject& mark = picture(*fruit, "Taken", {0.12f, -0.1f, 0}, kTakenMarkSize,
+                                    Resources::sprite("images/ui/close"), kTakenMarkOrder);
+        mark.setActive(false);
+        takenMarks.push_back(&mark);
+    }
 
     SceneObject& firstNumber = picture(board, "FirstNumber", {kFirstX, kEquationY, 0}, kNumeralSize,
                                        nullptr, kPictureOrder);
@@ -148,6 +161,8 @@ void buildArithmeticBoard(SceneObject& board, Addition& addition, Subtraction& s
         activity.fruitsName = names;
         activity.firstFruits = firstFruits;
         activity.secondFruits = secondFruits;
+        activity.secondFruitsHome = secondHome;
+        activity.takenMarks = takenMarks;
         activity.choices = choices;
         activity.firstNumberObj = &firstNumber;
         activity.secondNumberObj = &secondNumber;

@@ -1,5 +1,7 @@
 #include "games/arithmetic/fruit_arithmetic.h"
 
+#include <algorithm>
+
 #include "app/game_decider.h"
 #include "app/messages.h"
 #include "audio/audio_fx.h"
@@ -19,6 +21,25 @@ namespace {
 constexpr float kDropY = -15;  // well below the visible area
 constexpr float kDropTime = 0.75f;
 constexpr float kFlyTime = 1;
+
+// Taking away: the taken fruits stand in the first group for a moment, then fly to the
+// second plate, where they rest greyed with a cross; their places in the first group stay
+// faint, so the first group still shows its number of places.
+constexpr float kTakeWait = 0.7f;
+constexpr float kTakeFlight = 0.8f;
+constexpr platform::Color kLeftPlace{1, 1, 1, 0.3f};
+constexpr platform::Color kTaken{0.62f, 0.62f, 0.62f, 0.6f};
+
+void setColor(SceneObject* o, platform::Color color) {
+    if (!o) return;
+    if (auto* image = o->get<platform::Image>()) image->color = color;
+    o->touch();
+}
+
+platform::Color mix(platform::Color a, platform::Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
+}
 
 void putSprite(SceneObject* o, const std::shared_ptr<platform::Sprite>& sprite) {
     if (!o) return;
@@ -62,6 +83,46 @@ void FruitArithmetic::showGroup(const std::vector<SceneObject*>& group, int show
     }
 }
 
+void FruitArithmetic::showSideBySide() {
+    for (auto* fruit : firstFruits) setColor(fruit, platform::Color::white());
+    for (size_t i = 0; i < secondFruits.size(); ++i) {
+        SceneObject* fruit = secondFruits[i];
+        if (!fruit) continue;
+        engine().tweens().kill(*fruit);  // a flight of an earlier question ends here
+        if (i < secondFruitsHome.size()) fruit->setLocalPosition(secondFruitsHome[i]);
+        setColor(fruit, platform::Color::white());
+    }
+    for (auto* mark : takenMarks)
+        if (mark) mark->setActive(false);
+}
+
+void FruitArithmetic::showTakingAway() {
+    const int first = std::min<int>(firstNumber, static_cast<int>(firstFruits.size()));
+    for (int j = 0; j < secondNumber && j < static_cast<int>(secondFruits.size()); ++j) {
+        const int left = first - secondNumber + j;  // the place this fruit leaves
+        SceneObject* fruit = secondFruits[j];
+        if (left < 0 || !fruit || !firstFruits[left]) continue;
+        SceneObject* place = firstFruits[left];
+        setColor(place, kLeftPlace);
+        const platform::Vec3 from = place->localPosition();
+        const platform::Vec3 to =
+            j < static_cast<int>(secondFruitsHome.size()) ? secondFruitsHome[j] : from;
+        SceneObject* mark = j < static_cast<int>(takenMarks.size()) ? takenMarks[j] : nullptr;
+        fruit->setLocalPosition(from);
+        platform::Tween::value(
+            *fruit, kTakeWait + kTakeFlight,
+            [fruit, mark, from, to](float e) {
+                const float t = e * (kTakeWait + kTakeFlight);
+                const float u = t <= kTakeWait ? 0.f : (t - kTakeWait) / kTakeFlight;
+                const float k = platform::evaluate(platform::Ease::InOutQuad, u);
+                fruit->setLocalPosition(platform::Vec3::lerp(from, to, k));
+                setColor(fruit, mix(platform::Color::white(), kTaken, k));
+                if (mark && u >= 1) mark->setActive(true);
+            },
+            platform::Ease::Linear);
+    }
+}
+
 void FruitArithmetic::SetupQuestion() {
     canTouch = true;
     choicesNum = {};
@@ -100,6 +161,8 @@ void FruitArithmetic::SetupQuestion() {
     if (!fruitsList.empty()) {
         showGroup(firstFruits, firstNumber);
         showGroup(secondFruits, secondNumber);
+        showSideBySide();
+        if (!plus) showTakingAway();
     }
 
     int& position = answerPosition();

@@ -38,6 +38,10 @@ class FruitArithmetic : public platform::Component, public app::QuestionActivity
     std::shared_ptr<platform::Sprite> operandImage;
     platform::SceneObject* Answer = nullptr;
     platform::Text* instruction = nullptr;
+    // Also set by the board: for each fruit of the second group, its resting place (local) and
+    // the cross that marks it as taken away (hidden unless a subtraction shows it).
+    std::vector<platform::Vec3> secondFruitsHome;
+    std::vector<platform::SceneObject*> takenMarks;
 
     // Kept by the activity.
     app::GameDecider* gameDecider = nullptr;
@@ -65,6 +69,10 @@ class FruitArithmetic : public platform::Component, public app::QuestionActivity
   private:
     bool acceptable() const;
     void showGroup(const std::vector<platform::SceneObject*>& group, int shown);
+    // Addition shows the two groups side by side; subtraction shows the second group leaving
+    // the first, so that the fruits left standing in full colour are the answer.
+    void showSideBySide();
+    void showTakingAway();
     platform::Routine cleanUp();
 
     ArithmeticOperator op_;

@@ -37,7 +37,7 @@ void DemoScene::build(Engine& engine) {
     label.shadow = true;
 
     // A row of fruit: missing art simply draws nothing.
-    const char* fruits[] = {"apple", "banana", "cherries", "lemon", "orange", "pear"};
+    const char* fruits[] = {"apple", "banana", "cherry", "lemon", "orange", "pear"};
     for (int i = 0; i < 6; ++i) {
         auto& fruit = engine.createObject(std::string("Fruit ") + fruits[i]);
         fruit.setPosition({-3.75f + i * 1.5f, 1.6f, 0});

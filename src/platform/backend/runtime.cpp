@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#include <malloc.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include "platform/media/camera.h"
 #include "platform/media/input.h"
 #include "platform/media/raster_cache.h"
+#include "platform/media/raster_limits.h"
 #include "platform/media/renderer.h"
 #include "platform/media/screen.h"
 #include "platform/services/data_folder.h"
@@ -28,13 +28,6 @@ Runtime* gCurrent = nullptr;
 bool envSet(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
-}
-
-// Without a GPU the GL path costs ~90 MiB and 30 threads for nothing: draw in software.
-bool preferSoftware() {
-    if (const char* r = std::getenv("LP_RENDERER"); r && *r) return std::string(r) == "software";
-    std::error_code ec;
-    return !std::filesystem::exists("/dev/dri", ec);
 }
 
 // Milliseconds since the process started (for the first-frame figure of the benchmarks).
@@ -83,8 +76,14 @@ Runtime::Runtime(Engine& engine, RuntimeOptions options)
     if (gCurrent) Log::error("a second runtime was made while one is running");
     if (envSet("LP_BENCH")) std::fprintf(stderr, "bench runtime-start-ms %.1f\n", processAgeMs());
     gCurrent = this;
-    if (options_.width < 1) options_.width = Screen::kDesignWidth;
-    if (options_.height < 1) options_.height = Screen::kDesignHeight;
+    if (!RasterLimits::fits(options_.width, options_.height)) {
+        if (options_.width > 0 && options_.height > 0)
+            Log::warning("window size " + std::to_string(options_.width) + "x" +
+                         std::to_string(options_.height) + " is over " + RasterLimits::describe() +
+                         "; using 1024x768");
+        options_.width = Screen::kDesignWidth;
+        options_.height = Screen::kDesignHeight;
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_Init(0);
     if (!TTF_WasInit()) TTF_Init();
@@ -123,99 +122,6 @@ bool Runtime::hasAudioDevice() const {
     return AudioDevice::playbackAvailable();
 }
 
-void Runtime::createWindow() {
-    // Pictures are big blocks that come and go with scenes: give them straight back to the
-    // system when freed (a fixed threshold stops malloc keeping them in its heap), and keep
-    // the rasterising threads from each holding an arena of their own.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-    mallopt(M_ARENA_MAX, 2);
-    bool software = preferSoftware();
-    if (software) {
-        if (!envSet("SDL_RENDER_DRIVER")) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        if (!envSet("SDL_FRAMEBUFFER_ACCELERATION"))
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
-#ifdef __linux__
-    // Opening the X input method parses the locale's whole Compose table (about 8 ms before
-    // the first picture). The game takes no free text, only digits, so it needs no compose
-    // sequences; a table the user chose is left alone.
-    setenv("XCOMPOSEFILE", "/dev/null", 0);
-#endif
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::error(std::string("no display to show the game on (") + SDL_GetError() +
-                   "); start it from a desktop session, or run it with --headless");
-        noDisplay_ = true;
-        return;
-    }
-    // Without a display SDL falls back to an invisible offscreen window; a game nobody can see
-    // should say so and stop, not run on unseen.
-    if (const char* driver = SDL_GetCurrentVideoDriver();
-        driver && !envSet("SDL_VIDEODRIVER") &&
-        (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
-        Log::error("no display to show the game on; start it from a desktop session, or run it "
-                   "with --headless");
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        noDisplay_ = true;
-        return;
-    }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("Little Parrot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options_.width, options_.height, flags);
-    if (!window_) {
-        Log::warning(std::string("cannot open a window, running headless: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return;
-    }
-    SDL_SetWindowMinimumSize(window_, 320, 240);
-    // In software we draw into the window surface ourselves, so that a frame where only a
-    // small thing moved redraws and uploads just that area.
-    if (software) attachSurfaceRenderer();
-    if (!sdlRenderer_)
-        sdlRenderer_ = SDL_CreateRenderer(
-            window_, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
-    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdlRenderer_) {
-        Log::warning(std::string("cannot draw in the window, running headless: ") + SDL_GetError());
-        SDL_DestroyWindow(window_);
-        window_ = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return;
-    }
-    SDL_StopTextInput();  // on only while a field is focused
-    // Pictures rasterised for the window are kept for the next start.
-    RasterCache::setFolder(DataFolder::path() / "cache" / "pictures");
-    renderer_ = std::make_unique<Renderer>(engine_, sdlRenderer_);
-    updateScreenSize();
-}
-
-bool Runtime::attachSurfaceRenderer() {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (!sdl) return false;
-    if (renderer_) renderer_->setTarget(nullptr);  // textures of the old renderer go first
-    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
-    sdlRenderer_ = sdl;
-    surfaceRenderer_ = true;
-    if (renderer_) renderer_->setTarget(sdl);
-    return true;
-}
-
-void Runtime::present(bool changesOnly) {
-    if (!surfaceRenderer_) {
-        renderer_->render();
-        SDL_RenderPresent(sdlRenderer_);
-        return;
-    }
-    const auto& rects =
-        changesOnly ? renderer_->renderChanges() : (renderer_->render(), std::vector<SDL_Rect>{});
-    SDL_RenderFlush(sdlRenderer_);
-    if (rects.empty())
-        SDL_UpdateWindowSurface(window_);
-    else
-        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
-}
-
 void Runtime::createOffscreen(int w, int h) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
@@ -239,7 +145,12 @@ void Runtime::createOffscreen(int w, int h) {
 }
 
 void Runtime::resize(int w, int h) {
-    if (w < 1 || h < 1) return;
+    if (!RasterLimits::fits(w, h)) {
+        if (w > 0 && h > 0)
+            Log::warning("cannot resize to " + std::to_string(w) + "x" + std::to_string(h) +
+                         ", over " + RasterLimits::describe());
+        return;
+    }
     if (window_) {
         SDL_SetWindowSize(window_, w, h);
         updateScreenSize();
@@ -248,85 +159,6 @@ void Runtime::resize(int w, int h) {
     options_.width = w;
     options_.height = h;
     createOffscreen(w, h);
-}
-
-void Runtime::updateScreenSize() {
-    if (!window_) return;
-    int lw = 0, lh = 0, ow = 0, oh = 0;
-    SDL_GetWindowSize(window_, &lw, &lh);
-    SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
-    if (lw < 1 || lh < 1) return;
-    // The old window surface is gone after a resize; draw into the new one.
-    if (surfaceRenderer_ && renderer_) {
-        attachSurfaceRenderer();
-        SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
-    }
-    if (ow < 1 || oh < 1) ow = lw, oh = lh;
-    renderer_->setOutputSize(ow, oh);
-    Screen::setSize(lw, lh, static_cast<float>(ow) / static_cast<float>(lw));
-}
-
-void Runtime::pollEvents() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-                windowClosed_ = true;
-                engine_.quit();
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScreenSize();
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) renderer_->invalidate();
-                break;
-            // Touch is handled from finger events; the mouse copies SDL makes of them are
-            // dropped so a tap is one press.
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    input_->enqueue({Input::Kind::Down, {float(e.button.x), float(e.button.y)}});
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    input_->enqueue({Input::Kind::Up, {float(e.button.x), float(e.button.y)}});
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    input_->enqueue({Input::Kind::Move, {float(e.motion.x), float(e.motion.y)}});
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                int w = 0, h = 0;
-                SDL_GetWindowSize(window_, &w, &h);
-                Vec2 px{e.tfinger.x * w, e.tfinger.y * h};
-                auto kind = e.type == SDL_FINGERDOWN ? Input::Kind::Down
-                            : e.type == SDL_FINGERUP ? Input::Kind::Up
-                                                     : Input::Kind::Move;
-                // One pointer: the first finger down owns it until it lifts.
-                if (kind == Input::Kind::Down) {
-                    if (fingerDown_) break;
-                    fingerDown_ = true;
-                    finger_ = e.tfinger.fingerId;
-                } else if (!fingerDown_ || e.tfinger.fingerId != finger_) {
-                    break;
-                }
-                if (kind == Input::Kind::Up) fingerDown_ = false;
-                input_->enqueue({kind, px});
-                break;
-            }
-            case SDL_TEXTINPUT:
-                input_->enqueue({Input::Kind::Text, {}, e.text.text});
-                break;
-            case SDL_KEYDOWN:
-                // Escape is not quit: children press keys.
-                if (e.key.keysym.sym == SDLK_BACKSPACE)
-                    input_->enqueue({Input::Kind::KeyPress, {}, {}, Key::Backspace});
-                if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
-                    input_->enqueue({Input::Kind::KeyPress, {}, {}, Key::Enter});
-                break;
-            default:
-                break;
-        }
-    }
 }
 
 void Runtime::beginFrame() {
@@ -355,15 +187,6 @@ void Runtime::endFrame() {
     if (options_.renderHeadlessFrames && renderer_->build()) {
         renderer_->render();
         ++presented_;
-    }
-}
-
-void Runtime::setWindowIcon() {
-    auto file = Assets::resolve("images/icon", {".png"});
-    if (!file || !window_) return;
-    if (SDL_Surface* icon = IMG_Load(file->string().c_str())) {
-        SDL_SetWindowIcon(window_, icon);
-        SDL_FreeSurface(icon);
     }
 }
 
@@ -404,7 +227,8 @@ int Runtime::run(double seconds, long frames) {
         }
         ++done;
     }
-    if (!options_.screenshotPath.empty()) screenshot(options_.screenshotPath);
+    // A screenshot that was asked for and not written is a failed run, for scripts to see.
+    if (!options_.screenshotPath.empty() && !screenshot(options_.screenshotPath)) return 1;
     return 0;
 }
 

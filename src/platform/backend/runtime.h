@@ -9,6 +9,7 @@
 //             renderHeadlessFrames), so a headless frame is a real frame
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -53,6 +54,7 @@ class Runtime : public EngineSystem {
 
     // The main loop: runs until quit (window closed, engine.quit()), `seconds` of game time or
     // `frames` frames (negative = no limit), then writes the screenshot when one is set.
+    // Returns 0, or 1 when the screenshot asked for could not be written.
     // Escape does not quit (children press keys). Returns the exit code.
     int run(double seconds = -1, long frames = -1);
 
@@ -77,6 +79,8 @@ class Runtime : public EngineSystem {
 
   private:
     void createWindow();
+    bool openWindow(std::uint32_t extraFlags);
+    void useSoftwareHints();
     void createOffscreen(int w, int h);
     void pollEvents();
     void updateScreenSize();
@@ -95,7 +99,7 @@ class Runtime : public EngineSystem {
     long presented_ = 0;
     bool drawnSinceBuild_ = false;
     bool windowClosed_ = false;
-    bool noDisplay_ = false;  // a window was wanted and there is no display
+    bool noDisplay_ = false;        // a window was wanted and there is no display
     bool surfaceRenderer_ = false;  // software drawing straight into the window's surface
     bool fingerDown_ = false;
     long long finger_ = 0;

@@ -12,9 +12,11 @@
 #include <tuple>
 
 #include "platform/core/component.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/media/camera.h"
 #include "platform/media/raster_cache.h"
+#include "platform/media/raster_limits.h"
 #include "platform/media/resources.h"
 
 namespace platform {
@@ -192,6 +194,17 @@ void Renderer::drawSprite(const Sprite& sprite, const Placement& where, Color co
     float ppu = outputPixelsPerUnit();
     float w = std::abs(where.size.x) * ppu, h = std::abs(where.size.y) * ppu;
     if (w < 0.5f || h < 0.5f) return;
+    // A picture asked at a size beyond what may be made is not drawn, as a missing one (and
+    // the sizes below stay within int).
+    if (!(w <= RasterLimits::kMaxSide && h <= RasterLimits::kMaxSide &&
+          static_cast<double>(w) * h <= static_cast<double>(RasterLimits::kMaxPixels))) {
+        if (tooLarge_.insert(sprite.id()).second)
+            Log::warning("picture " + sprite.name() + " asked at " +
+                         std::to_string(std::lround(std::min(w, 1e9f))) + "x" +
+                         std::to_string(std::lround(std::min(h, 1e9f))) + " pixels, over " +
+                         RasterLimits::describe() + "; not drawn");
+        return;
+    }
     // Off-screen quads are skipped before anything is rasterised for them.
     const Camera& cam = Camera::main();
     float cx = outW_ * 0.5f + (where.center.x - cam.position.x) * ppu;
@@ -278,6 +291,11 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, bool si
 SDL_Texture* Renderer::textTexture(std::string_view text, const TextStyle& style, int& w, int& h) {
     w = h = 0;
     float ppu = outputPixelsPerUnit();
+    // Beyond this a single glyph would outgrow the raster caps: drawn as no text.
+    constexpr float kMaxFontPixels = 2048;
+    if (!(style.fontSize * ppu <= kMaxFontPixels) ||
+        !(style.wrapWidth * ppu <= RasterLimits::kMaxSide))
+        return nullptr;
     int px = std::max(1, static_cast<int>(std::lround(style.fontSize * ppu)));
     int wrap = style.wrapWidth > 0 ? std::max(1, static_cast<int>(style.wrapWidth * ppu)) : 0;
     std::string key = "t" + style.font + "|" + std::to_string(px) + "|" + std::to_string(wrap) +

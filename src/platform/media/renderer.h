@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -138,6 +139,7 @@ class Renderer {
     std::vector<RasterJob> jobs_;
     bool collecting_ = false;
     bool exactAtOnce_ = false;
+    std::unordered_set<std::uint64_t> tooLarge_;  // sprites already reported over the caps
     void rasteriseJobs();
 };
 

@@ -12,6 +12,8 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/media/raster_limits.h"
+
 namespace platform {
 namespace {
 std::atomic<std::uint64_t> nextId{1};
@@ -55,8 +57,10 @@ float plainLength(std::string_view text) {
     char* rest = nullptr;
     float f = std::strtof(value.c_str(), &rest);
     std::string_view unit(rest);
-    while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.front()))) unit.remove_prefix(1);
-    while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back()))) unit.remove_suffix(1);
+    while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.front())))
+        unit.remove_prefix(1);
+    while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back())))
+        unit.remove_suffix(1);
     return rest != value.c_str() && (unit.empty() || unit == "px") ? f : 0;
 }
 
@@ -97,7 +101,8 @@ std::string stretched(const std::string& svg, int naturalW, int naturalH, int w,
     if (end == std::string::npos) return svg;
     std::string tag = svg.substr(start, end - start);
     for (std::string_view name : {"width", "height", "preserveAspectRatio"})
-        while (auto span = findAttribute(tag, name)) tag.erase(span->begin, span->end - span->begin);
+        while (auto span = findAttribute(tag, name))
+            tag.erase(span->begin, span->end - span->begin);
     if (!findAttribute(tag, "viewBox"))
         tag += " viewBox=\"0 0 " + std::to_string(naturalW) + " " + std::to_string(naturalH) + "\"";
     tag += " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
@@ -184,6 +189,7 @@ SDL_Surface* Sprite::rasterize(int w, int h) const {
     if (bitmap_) return SDL_DuplicateSurface(bitmap_);
     if (w < 1) w = 1;
     if (h < 1) h = 1;
+    if (!RasterLimits::fits(w, h)) return nullptr;  // the renderer reports it
     // Another aspect than the picture's own (more than rounding): stretch it to fit.
     const std::string* svg = &svg_;
     std::string squashed;

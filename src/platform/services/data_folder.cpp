@@ -2,9 +2,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "platform/core/log.h"
@@ -44,13 +43,44 @@ std::optional<fs::path> fileFor(std::string_view name) {
 }
 
 std::optional<std::string> readAll(std::string_view name) {
-    auto file = fileFor(name);
-    if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return data;
+    auto path = fileFor(name);
+    if (!path) return std::nullopt;
+    FileContents file = RegularFile::read(*path, DataFolder::kMaxFileBytes);
+    if (file.ok()) return std::move(file.data);
+    if (file.status != FileContents::Status::Missing)
+        Log::warning("cannot read data file " + std::string(name) + " (" + file.problem + ")");
+    return std::nullopt;
+}
+
+// ".<name>.tmp-XXXXXX", AtomicFile's temporary naming.
+bool isOurTemporary(const std::string& name) {
+    auto at = name.rfind(".tmp-");
+    return name.size() > 1 && name[0] == '.' && at != std::string::npos && at > 1 &&
+           name.size() - at == 11;
+}
+
+// A write killed between creating its temporary and renaming it leaves the temporary behind;
+// clear them when a folder is first used. Only old ones: a second copy of the game may be in
+// the middle of a write right now.
+void removeStaleTemporaries(const fs::path& dir) {
+    static std::vector<fs::path> cleaned;
+    for (auto& d : cleaned)
+        if (d == dir) return;
+    cleaned.push_back(dir);
+    std::error_code ec;
+    const auto cutoff = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    int removed = 0;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        std::error_code entryError;
+        if (!isOurTemporary(it->path().filename().string()) || !it->is_regular_file(entryError) ||
+            it->last_write_time(entryError) > cutoff || entryError)
+            continue;
+        if (fs::remove(it->path(), entryError)) ++removed;
+    }
+    if (removed > 0)
+        Log::info("removed " + std::to_string(removed) + " unfinished temporary file" +
+                  (removed == 1 ? "" : "s") + " from " + dir.string());
 }
 
 }  // namespace
@@ -62,6 +92,7 @@ fs::path DataFolder::path() {
         fs::create_directories(dir, ec);
         if (ec) Log::warning("could not create data folder " + dir.string() + ": " + ec.message());
     }
+    removeStaleTemporaries(dir);
     return dir;
 }
 
@@ -80,6 +111,17 @@ bool DataFolder::exists(std::string_view name) {
     auto file = fileFor(name);
     std::error_code ec;
     return file && fs::is_regular_file(*file, ec);
+}
+
+FileContents DataFolder::read(std::string_view name, std::size_t maxBytes) {
+    auto file = fileFor(name);
+    if (!file) {
+        FileContents refused;
+        refused.status = FileContents::Status::Unreadable;
+        refused.problem = "not a plain file name";
+        return refused;
+    }
+    return RegularFile::read(*file, maxBytes);
 }
 
 std::optional<std::string> DataFolder::readText(std::string_view name) {

@@ -6,6 +6,11 @@
 // File operations take plain file names, often built from downloaded data, so a name with a
 // separator, "." or "..", a control character or an absolute path is refused and logged; nothing
 // here can reach outside the folder.
+//
+// Reads take only regular files up to a size cap (see RegularFile): a directory, FIFO or device
+// in place of a file, or a file that cannot be read, is logged once and read as nothing. On
+// first use of a folder, temporaries that a killed write left behind (".name.tmp-XXXXXX",
+// older than a minute) are removed.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +20,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/services/regular_file.h"
 
 namespace platform {
 
@@ -29,7 +36,13 @@ class DataFolder {
     // no control characters.
     static bool isSafeName(std::string_view name);
 
+    // Above the download limit (8 MiB), so any cached download fits.
+    static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
+
     static bool exists(std::string_view name);
+    // The file with its status, logging nothing: for callers that handle each case themselves.
+    static FileContents read(std::string_view name, std::size_t maxBytes = kMaxFileBytes);
+    // The whole file, or none when it is missing or cannot be read (the latter logged).
     static std::optional<std::string> readText(std::string_view name);
     static std::optional<std::vector<std::uint8_t>> readBytes(std::string_view name);
     // Atomic (see AtomicFile): the previous contents survive a failed write.

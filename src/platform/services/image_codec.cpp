@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/services/image_surface.h"
+#include "platform/services/settings.h"
 
 namespace platform {
 namespace {
@@ -57,16 +58,121 @@ struct GrowingBuffer {
     }
 };
 
+constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+std::uint32_t bigEndian(const std::uint8_t* p, int n) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < n; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+// PNG: the signature, then the IHDR chunk, whose first two fields are width and height.
+std::optional<ImageSize> pngSize(std::span<const std::uint8_t> b, std::string& why) {
+    if (b.size() < 24) {
+        why = "picture is cut short";
+        return std::nullopt;
+    }
+    if (std::memcmp(b.data() + 12, "IHDR", 4) != 0 || bigEndian(b.data() + 8, 4) != 13) {
+        why = "PNG picture has no header";
+        return std::nullopt;
+    }
+    std::uint32_t w = bigEndian(b.data() + 16, 4), h = bigEndian(b.data() + 20, 4);
+    if (w == 0 || h == 0 || w > INT32_MAX || h > INT32_MAX) {
+        why = "PNG picture declares an impossible size";
+        return std::nullopt;
+    }
+    return ImageSize{static_cast<int>(w), static_cast<int>(h)};
+}
+
+// JPEG: walk the marker segments to the first frame header (SOF0..SOF15 but DHT, JPG, DAC),
+// which holds height then width. Scan data before it means there is no frame header.
+std::optional<ImageSize> jpegSize(std::span<const std::uint8_t> b, std::string& why) {
+    std::size_t at = 2;  // after SOI
+    while (true) {
+        while (at < b.size() && b[at] != 0xFF) ++at;  // stray bytes before a marker
+        while (at < b.size() && b[at] == 0xFF) ++at;  // fill bytes
+        if (at >= b.size()) break;
+        std::uint8_t marker = b[at++];
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
+        if (marker == 0xD9 || marker == 0xDA) {
+            why = "JPEG picture has no frame header";
+            return std::nullopt;
+        }
+        if (at + 2 > b.size()) break;
+        std::size_t length = bigEndian(b.data() + at, 2);
+        if (length < 2) {
+            why = "JPEG picture is damaged";
+            return std::nullopt;
+        }
+        bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (length < 7 || at + 7 > b.size()) break;
+            int h = static_cast<int>(bigEndian(b.data() + at + 3, 2));
+            int w = static_cast<int>(bigEndian(b.data() + at + 5, 2));
+            if (w == 0 || h == 0) {
+                why = "JPEG picture declares an impossible size";
+                return std::nullopt;
+            }
+            return ImageSize{w, h};
+        }
+        at += length;
+    }
+    why = "picture is cut short";
+    return std::nullopt;
+}
+
 }  // namespace
+
+ImageLimits ImageLimits::forDownloads() {
+    ImageLimits defaults;
+    ImageLimits l;
+    l.maxPixels = static_cast<std::int64_t>(
+        Settings::getFloat("images.maxPixels", static_cast<double>(defaults.maxPixels), 1,
+                           static_cast<double>(defaults.maxSide) * defaults.maxSide));
+    l.maxBytes = static_cast<std::size_t>(Settings::getFloat(
+        "images.maxBytes", static_cast<double>(defaults.maxBytes), 1, 1024.0 * 1024 * 1024));
+    return l;
+}
+
+std::optional<ImageSize> ImageCodec::declaredSize(std::span<const std::uint8_t> bytes,
+                                                  std::string* error) {
+    std::string why;
+    std::optional<ImageSize> size;
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0) {
+        size = pngSize(bytes, why);
+    } else if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
+        size = jpegSize(bytes, why);
+    } else {
+        why = bytes.empty() ? "no picture data" : "not a PNG or JPEG picture";
+    }
+    if (!size && error) *error = why;
+    return size;
+}
 
 std::optional<DecodedImage> ImageCodec::decode(std::span<const std::uint8_t> bytes,
                                                std::string* error) {
+    return decode(bytes, ImageLimits::forDownloads(), error);
+}
+
+std::optional<DecodedImage> ImageCodec::decode(std::span<const std::uint8_t> bytes,
+                                               const ImageLimits& limits, std::string* error) {
     auto failed = [&](std::string why) -> std::optional<DecodedImage> {
         if (error) *error = std::move(why);
         return std::nullopt;
     };
     if (bytes.empty()) return failed("no picture data");
-    if (bytes.size() > static_cast<size_t>(INT32_MAX)) return failed("picture too large");
+    if (bytes.size() > limits.maxBytes || bytes.size() > static_cast<size_t>(INT32_MAX))
+        return failed("picture file too large: " + std::to_string(bytes.size()) +
+                      " bytes, at most " + std::to_string(limits.maxBytes));
+    std::string why;
+    auto size = declaredSize(bytes, &why);
+    if (!size) return failed(why);
+    if (size->w > limits.maxSide || size->h > limits.maxSide ||
+        static_cast<std::int64_t>(size->w) * size->h > limits.maxPixels)
+        return failed("picture too large: " + std::to_string(size->w) + " x " +
+                      std::to_string(size->h) + " pixels, at most " +
+                      std::to_string(limits.maxPixels));
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return failed(SDL_GetError());
     const char* type = IMG_isPNG(rw) ? "PNG" : IMG_isJPG(rw) ? "JPG" : nullptr;
@@ -87,6 +193,10 @@ std::optional<DecodedImage> ImageCodec::decode(std::span<const std::uint8_t> byt
     SDL_FreeSurface(loaded);
     if (!rgba) return failed(SDL_GetError());
 
+    if (rgba->w != size->w || rgba->h != size->h) {  // the header we checked was not the one used
+        SDL_FreeSurface(rgba);
+        return failed("picture size does not match its header");
+    }
     DecodedImage image;
     image.w = rgba->w;
     image.h = rgba->h;

@@ -1,8 +1,21 @@
 // Turning image files into pixels and back: PNG or JPEG bytes (a download, a cached file) into
 // RGBA, and RGBA into PNG bytes (for caching a picture or saving a screenshot).
 // Only PNG and JPEG are decoded, so a downloaded file cannot reach any other image parser.
+//
+// Every picture from outside (downloads, ad creatives, cached promo pictures) is decoded here,
+// under limits: the byte count, and the width and height the file *declares* in its PNG or
+// JPEG header, checked before a single pixel is decoded. A 1 MB file that declares
+// 16000 x 16000 is refused in microseconds instead of asking for 1 GB.
+//
+//   std::string why;
+//   auto image = ImageCodec::decode(bytes, ImageLimits::forDownloads(), &why);
+//   if (!image) Log::warning("promo picture refused: " + why);
+//
+// Refusals say why in one line: "picture too large: 16000 x 16000 pixels, at most 16777216",
+// "picture file too large: ... bytes", "picture is cut short", "not a PNG or JPEG picture".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -13,11 +26,36 @@
 
 namespace platform {
 
+// What a picture may be before it is decoded.
+struct ImageLimits {
+    std::int64_t maxPixels = 4096 * 4096;  // width x height as declared
+    int maxSide = 16384;                   // either side; beyond any texture a GPU takes
+    std::size_t maxBytes = 8 * 1024 * 1024;
+
+    // The caps for pictures from outside: settings images.maxPixels (4096 x 4096 by default)
+    // and images.maxBytes (8 MiB); values out of range fall back to the defaults.
+    static ImageLimits forDownloads();
+};
+
+// A picture's size as its header declares it.
+struct ImageSize {
+    int w = 0;
+    int h = 0;
+};
+
 class ImageCodec {
   public:
-    // None when the bytes are not a PNG or JPEG that decodes; error says why, when asked.
+    // None when the bytes are not a PNG or JPEG that decodes within limits; error says why,
+    // when asked. The first form uses ImageLimits::forDownloads().
     static std::optional<DecodedImage> decode(std::span<const std::uint8_t> bytes,
                                               std::string* error = nullptr);
+    static std::optional<DecodedImage> decode(std::span<const std::uint8_t> bytes,
+                                              const ImageLimits& limits,
+                                              std::string* error = nullptr);
+    // The width and height a PNG or JPEG header declares, read without decoding; none (with
+    // a reason) for anything else, a cut-off header, or a zero side.
+    static std::optional<ImageSize> declaredSize(std::span<const std::uint8_t> bytes,
+                                                 std::string* error = nullptr);
     // PNG file bytes, or empty when the image is empty or encoding failed.
     static std::vector<std::uint8_t> encodePng(const DecodedImage& image);
 };

@@ -12,6 +12,9 @@ namespace platform {
 struct JsonValue::Node {
     Node() = default;
     explicit Node(Type t) : type(t) {}
+    Node(Node&&) = default;
+    Node& operator=(Node&&) = default;
+    ~Node();
 
     Type type = Type::Null;
     bool flag = false;
@@ -19,6 +22,25 @@ struct JsonValue::Node {
     std::vector<std::pair<std::string, Node>> members;
     std::vector<Node> items;
 };
+
+// Children are moved out onto a work list before they die, so a deep tree is freed in a loop
+// rather than one stack frame per level.
+JsonValue::Node::~Node() {
+    if (members.empty() && items.empty()) return;
+    std::vector<Node> pending;
+    auto takeChildren = [&pending](Node& n) {
+        for (auto& m : n.members) pending.push_back(std::move(m.second));
+        for (auto& i : n.items) pending.push_back(std::move(i));
+        n.members.clear();
+        n.items.clear();
+    };
+    takeChildren(*this);
+    while (!pending.empty()) {
+        Node last = std::move(pending.back());
+        pending.pop_back();
+        takeChildren(last);
+    }
+}
 
 namespace {
 
@@ -90,6 +112,10 @@ class TreeBuilder : public nlohmann::json_sax<json> {
     // Children are only appended to the innermost open container, so pointers to the open
     // containers on the stack stay valid.
     bool open(Type t) {
+        if (stack_.size() >= JsonValue::kMaxDepth) {
+            error_ = "nested deeper than " + std::to_string(JsonValue::kMaxDepth) + " levels";
+            return false;
+        }
         stack_.push_back(place(Node(t)));
         return true;
     }

@@ -5,6 +5,9 @@
 // Values are cheap to copy (they share the parsed document). Looking up a member that is not
 // there, or indexing something that is not an array, gives an absent value, never an error,
 // so chains like doc["ads"][0]["weight"].text() are safe.
+//
+// Documents come from the network, so nesting is bounded: a document deeper than kMaxDepth
+// arrays and objects is a parse error like any other, and freeing never recurses.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +23,9 @@ class JsonValue {
   public:
     enum class Type { Absent, Null, Bool, Number, String, Array, Object };
     struct Node;
+
+    // Far above any real feed or settings file (a few levels), far below what the stack holds.
+    static constexpr std::size_t kMaxDepth = 512;
 
     JsonValue() = default;  // absent
 

@@ -18,8 +18,9 @@ const bool registered = ClassState::onReset([] { store().unload(); });
 
 std::string Preferences::getString(std::string_view key) {
     const auto* v = store().find(key);
-    const auto* s = v ? std::get_if<std::string>(v) : nullptr;
-    return s ? *s : std::string();
+    if (!v) return {};
+    if (const auto* n = std::get_if<long long>(v)) return std::to_string(*n);  // 7 means "7"
+    return std::get<std::string>(*v);
 }
 
 void Preferences::setString(std::string_view key, std::string_view value) {
@@ -27,8 +28,7 @@ void Preferences::setString(std::string_view key, std::string_view value) {
 }
 
 bool Preferences::hasKey(std::string_view key) {
-    const auto* v = store().find(key);
-    return v && std::holds_alternative<std::string>(*v);
+    return store().find(key) != nullptr;
 }
 
 void Preferences::deleteKey(std::string_view key) {

@@ -1,6 +1,9 @@
 #include "platform/services/save_store.h"
 
+#include <charconv>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "platform/core/class_state.h"
 #include "platform/services/store_file.h"
@@ -16,14 +19,33 @@ StoreFile& store() {
 // Each engine (each test, each run) reads the file afresh.
 const bool registered = ClassState::onReset([] { store().unload(); });
 
+// The stored number at key: a whole number, also one written as text ("2", as a hand edit
+// may leave it); anything else is reported and read as not set.
+std::optional<int> stored(std::string_view key) {
+    const auto* v = store().find(key);
+    if (!v) return std::nullopt;
+    long long n = 0;
+    if (const auto* i = std::get_if<long long>(v)) {
+        n = *i;
+    } else {
+        const std::string& text = std::get<std::string>(*v);
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+            store().reportUnusable(key, "the text \"" + text + "\"");
+            return std::nullopt;
+        }
+    }
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+        store().reportUnusable(key, std::to_string(n));
+        return std::nullopt;
+    }
+    return static_cast<int>(n);
+}
+
 }  // namespace
 
 int SaveStore::getInt(std::string_view key, int defaultValue) {
-    const auto* v = store().find(key);
-    const auto* i = v ? std::get_if<long long>(v) : nullptr;
-    if (!i || *i < std::numeric_limits<int>::min() || *i > std::numeric_limits<int>::max())
-        return defaultValue;
-    return static_cast<int>(*i);
+    return stored(key).value_or(defaultValue);
 }
 
 void SaveStore::setInt(std::string_view key, int value) {
@@ -31,8 +53,7 @@ void SaveStore::setInt(std::string_view key, int value) {
 }
 
 bool SaveStore::hasKey(std::string_view key) {
-    const auto* v = store().find(key);
-    return v && std::holds_alternative<long long>(*v);
+    return stored(key).has_value();
 }
 
 void SaveStore::deleteKey(std::string_view key) {

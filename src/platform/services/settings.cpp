@@ -4,22 +4,26 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
+#include "platform/services/regular_file.h"
 
 namespace platform {
 namespace {
+
+// The shipped file is a few hundred bytes; a megabyte is room for any real one.
+constexpr std::size_t kMaxSettingsBytes = 1024 * 1024;
 
 struct State {
     bool loaded = false;
     JsonValue root;
     std::map<std::string, std::string, std::less<>> overrides;
+    std::set<std::string, std::less<>> warned;  // keys already reported out of range
 };
 
 State& state() {
@@ -76,20 +80,43 @@ std::optional<double> parseNumber(std::string_view text) {
     return v;
 }
 
+std::string shortest(double v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
+}
+
+// A number within [min, max], or the fallback with one warning per key.
+double ranged(std::string_view key, double fallback, double min, double max) {
+    auto text = textOf(key);
+    if (!text) return fallback;
+    auto v = parseNumber(*text);
+    if (v && *v >= min && *v <= max) return *v;
+    State& s = state();
+    if (!s.warned.contains(key)) {
+        s.warned.insert(std::string(key));
+        Log::warning("settings: " + std::string(key) + " = \"" + *text +
+                     "\" is not a number from " + shortest(min) + " to " + shortest(max) +
+                     ", using " + shortest(fallback));
+    }
+    return fallback;
+}
+
 }  // namespace
 
 bool Settings::load(const std::filesystem::path& path) {
     State& s = state();
     s.loaded = true;
     s.root = JsonValue();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::warning("settings: cannot read " + path.string() + ", using defaults");
+    s.warned.clear();
+    FileContents file = RegularFile::read(path, kMaxSettingsBytes);
+    if (!file.ok()) {
+        Log::warning("settings: cannot read " + path.string() +
+                     (file.problem.empty() ? "" : " (" + file.problem + ")") + ", using defaults");
         return false;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string error;
-    auto doc = JsonValue::parse(text, &error);
+    auto doc = JsonValue::parse(file.data, &error);
     if (!doc || !doc->isObject()) {
         Log::warning("settings: " + path.string() + " is damaged (" +
                      (doc ? std::string("not an object") : error) + "), using defaults");
@@ -115,6 +142,7 @@ void Settings::set(std::string_view key, std::string_view value) {
     if (lookup(s.root, key).type() == JsonValue::Type::Absent && !s.overrides.contains(key))
         Log::warning("settings: unknown setting " + std::string(key));
     s.overrides.insert_or_assign(std::string(key), std::string(value));
+    s.warned.erase(std::string(key));
 }
 
 bool Settings::has(std::string_view key) {
@@ -139,6 +167,15 @@ double Settings::getFloat(std::string_view key, double fallback) {
     auto text = textOf(key);
     auto v = text ? parseNumber(*text) : std::nullopt;
     return v ? *v : fallback;
+}
+
+int Settings::getInt(std::string_view key, int fallback, int min, int max) {
+    double v = ranged(key, fallback, min, max);
+    return static_cast<int>(std::trunc(v));
+}
+
+double Settings::getFloat(std::string_view key, double fallback, double min, double max) {
+    return ranged(key, fallback, min, max);
 }
 
 bool Settings::getBool(std::string_view key, bool fallback) {

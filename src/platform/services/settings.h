@@ -28,6 +28,10 @@ class Settings {
     static std::string getString(std::string_view key, std::string_view fallback = "");
     static int getInt(std::string_view key, int fallback = 0);
     static double getFloat(std::string_view key, double fallback = 0);
+    // The same, for a value that must lie in [min, max]: anything else (out of range, not a
+    // number, NaN) logs one warning for the key and gives the fallback.
+    static int getInt(std::string_view key, int fallback, int min, int max);
+    static double getFloat(std::string_view key, double fallback, double min, double max);
     // true/false (any case), 1/0, yes/no; anything else gives the fallback.
     static bool getBool(std::string_view key, bool fallback = false);
     // The loaded value at key (objects and arrays too); overrides are not reflected here.

@@ -2,32 +2,52 @@
 
 #include <nlohmann/json.hpp>
 
+#include <climits>
+#include <cmath>
 #include <system_error>
 
 #include "platform/core/log.h"
 #include "platform/services/data_folder.h"
+#include "platform/services/json_value.h"
 
 namespace platform {
 namespace fs = std::filesystem;
 namespace {
 
 // Renames a damaged file to name.damaged-<n> (the first free n) so it is kept for a look later.
-void setAside(const fs::path& file) {
+// False when it could not be moved.
+bool setAside(const fs::path& file, const std::string& why) {
     std::error_code ec;
     for (int n = 1; n < 1000; ++n) {
         fs::path aside = file;
         aside += ".damaged-" + std::to_string(n);
-        if (fs::exists(aside, ec)) continue;
+        if (fs::symlink_status(aside, ec).type() != fs::file_type::not_found) continue;
         fs::rename(file, aside, ec);
         if (!ec) {
-            Log::warning(file.filename().string() + " is damaged; kept as " +
+            Log::warning(file.filename().string() + " is damaged (" + why + "); kept as " +
                          aside.filename().string() + ", starting empty");
-            return;
+            return true;
         }
         break;
     }
-    Log::warning(file.filename().string() +
-                 " is damaged and could not be set aside, starting empty");
+    Log::warning(file.filename().string() + " is damaged (" + why +
+                 ") and could not be set aside; playing with defaults, saving nothing");
+    return false;
+}
+
+// A whole number, also when written as 2.0 or 2e0: what a hand edit or another JSON writer
+// means by it. Only values a double holds exactly.
+bool wholeNumber(const nlohmann::json& v, long long& out) {
+    if (v.is_number_integer()) {
+        if (v.is_number_unsigned() && v.get<unsigned long long>() > LLONG_MAX) return false;
+        out = v.get<long long>();
+        return true;
+    }
+    if (!v.is_number_float()) return false;
+    double d = v.get<double>();
+    if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) > 9007199254740992.0) return false;
+    out = static_cast<long long>(d);
+    return true;
 }
 
 }  // namespace
@@ -38,26 +58,69 @@ void StoreFile::ensureLoaded() {
     loaded_ = true;
     loadedFrom_ = folder;
     values_.clear();
+    foreign_.clear();
+    reported_.clear();
+    keepOffDisk_ = false;
 
-    auto text = DataFolder::readText(fileName_);
-    if (!text) return;  // first run
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        setAside(folder / fileName_);
-        return;
-    }
-    for (auto& [key, v] : doc.items()) {
-        if (v.is_number_integer()) {
-            values_[key] = v.get<long long>();
-        } else if (v.is_string()) {
-            values_[key] = v.get<std::string>();
-        }
-        // Anything else was not written by us; leaving it out keeps the rest usable.
+    using S = FileContents::Status;
+    FileContents file = DataFolder::read(fileName_, kMaxBytes);
+    switch (file.status) {
+        case S::Missing:
+            return;  // first run
+        case S::Unreadable:
+            Log::warning(fileName_ + " cannot be read (" + file.problem +
+                         "); left as it is, playing with defaults and saving nothing this run");
+            keepOffDisk_ = true;
+            return;
+        case S::NotAFile:
+        case S::TooLarge:
+            keepOffDisk_ = !setAside(folder / fileName_, file.problem);
+            return;
+        case S::Ok:
+            parse(file.data);
+            return;
     }
 }
 
+void StoreFile::parse(const std::string& text) {
+    // The bounded reader first: nlohmann's own tree recurses, so it only sees documents that
+    // are known to be shallow.
+    std::string error;
+    auto checked = JsonValue::parse(text, &error);
+    if (!checked || !checked->isObject()) {
+        keepOffDisk_ = !setAside(loadedFrom_ / fileName_, checked ? "not an object" : error);
+        return;
+    }
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        keepOffDisk_ = !setAside(loadedFrom_ / fileName_, "not a JSON object");
+        return;
+    }
+    for (auto& [key, v] : doc.items()) {
+        long long whole = 0;
+        if (wholeNumber(v, whole)) {
+            values_[key] = whole;
+        } else if (v.is_string()) {
+            values_[key] = v.get<std::string>();
+        } else {
+            foreign_[key] = v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            reportUnusable(key, std::string(v.type_name()) + " " + foreign_[key]);
+        }
+    }
+}
+
+void StoreFile::reportUnusable(std::string_view key, std::string_view what) {
+    if (reported_.contains(key)) return;
+    reported_.insert(std::string(key));
+    std::string shown(what.substr(0, 60));
+    Log::warning(fileName_ + ": \"" + std::string(key) + "\" holds " + shown +
+                 ", which the game does not use there; read as not set, kept in the file");
+}
+
 void StoreFile::save() {
+    if (keepOffDisk_) return;
     nlohmann::json doc = nlohmann::json::object();
+    for (auto& [key, raw] : foreign_) doc[key] = nlohmann::json::parse(raw, nullptr, false);
     for (auto& [key, v] : values_) {
         if (auto* i = std::get_if<long long>(&v)) {
             doc[key] = *i;
@@ -82,14 +145,17 @@ void StoreFile::set(std::string_view key, Value value) {
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value) return;
     values_.insert_or_assign(std::string(key), std::move(value));
+    if (auto f = foreign_.find(key); f != foreign_.end()) foreign_.erase(f);
     save();
 }
 
 bool StoreFile::erase(std::string_view key) {
     ensureLoaded();
     auto it = values_.find(key);
-    if (it == values_.end()) return false;
-    values_.erase(it);
+    auto f = foreign_.find(key);
+    if (it == values_.end() && f == foreign_.end()) return false;
+    if (it != values_.end()) values_.erase(it);
+    if (f != foreign_.end()) foreign_.erase(f);
     save();
     return true;
 }

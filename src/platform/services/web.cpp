@@ -19,6 +19,9 @@
 
 namespace platform {
 namespace fs = std::filesystem;
+
+const char* const kOfflineError = "offline: net.offline is set, nothing is sent";
+
 namespace {
 
 struct Transfer {
@@ -167,6 +170,12 @@ std::string resolve(const CurlApi& curl, std::string_view url, std::string* addr
     return "unsupported address";
 }
 
+// Addresses that are read from this machine's own folders and never touch a network.
+bool isLocal(std::string_view url) {
+    std::string scheme = schemeOf(url);
+    return scheme == "file" || scheme == "asset";
+}
+
 std::string progressText(float p) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", static_cast<double>(p));
@@ -230,6 +239,14 @@ struct DownloadWriter {
         Log::trace("net get " + forLog(url));
         if (Engine* engine = Engine::current()) Web::attach(*engine);
 
+        // Offline means nothing leaves the machine: refused before the network library is
+        // even loaded. The game's own files (file://, asset://) are still read.
+        if (Web::offline() && !isLocal(url)) {
+            finish(*d, kOfflineError);
+            traceDone(*d);
+            return d;
+        }
+
         const CurlApi* curl = CurlLibrary::get();
         if (!curl) {
             finish(*d, "network library unavailable");
@@ -246,8 +263,8 @@ struct DownloadWriter {
 
         auto t = std::make_unique<Transfer>();
         t->download = d;
-        t->maxBody =
-            static_cast<std::size_t>(std::max(0, Settings::getInt("web.maxBodyBytes", 8388608)));
+        t->maxBody = static_cast<std::size_t>(
+            Settings::getInt("web.maxBodyBytes", 8388608, 1, 1024 * 1024 * 1024));
         t->easy = curl->easy_init();
         CURLM* m = multi(*curl);
         if (!t->easy || !m) {
@@ -257,8 +274,11 @@ struct DownloadWriter {
             return d;
         }
         CURL* e = t->easy;
-        long connectMs = static_cast<long>(Settings::getFloat("web.connectTimeout", 10) * 1000);
-        long totalMs = static_cast<long>(Settings::getFloat("web.totalTimeout", 30) * 1000);
+        // Bounded so that the milliseconds fit a long: 1e16 seconds must not wrap to 1 ms.
+        long connectMs =
+            static_cast<long>(Settings::getFloat("web.connectTimeout", 10, 0.001, 3600) * 1000);
+        long totalMs =
+            static_cast<long>(Settings::getFloat("web.totalTimeout", 30, 0.001, 86400) * 1000);
         std::string agent = "LittleParrot/" + AppInfo::version();
         curl->easy_setopt(e, CURLOPT_URL, address.c_str());
         curl->easy_setopt(e, CURLOPT_PRIVATE, t.get());
@@ -272,7 +292,7 @@ struct DownloadWriter {
         setProtocols(*curl, e);
         curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
         curl->easy_setopt(e, CURLOPT_MAXREDIRS,
-                          static_cast<long>(Settings::getInt("web.maxRedirects", 5)));
+                          static_cast<long>(Settings::getInt("web.maxRedirects", 5, 0, 50)));
         curl->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         curl->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
         curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, connectMs));
@@ -379,6 +399,10 @@ void Web::cancelAll() {
         release(*t);
         DownloadWriter::cancel(*t->download);
     }
+}
+
+bool Web::offline() {
+    return Settings::getBool("net.offline", false);
 }
 
 void Web::allowFileFolder(const fs::path& dir) {

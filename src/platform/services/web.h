@@ -6,10 +6,12 @@
 // the data folder or a folder allowed with allowFileFolder, and asset://path for a file in the
 // asset folder. Redirects are followed up to web.maxRedirects, only to http or https. Bodies
 // larger than web.maxBodyBytes fail. web.connectTimeout and web.totalTimeout (seconds) bound
-// every transfer, so a dead server cannot hold a routine forever. Settings are read when a
-// download starts. With --trace: "net get <url>" and "net done <url> <progress> <error>".
-// libcurl is loaded at the first download (CurlLibrary); where it is missing, downloads are
-// done at once with the error "network library unavailable".
+// every transfer, so a dead server cannot hold a routine forever. With net.offline true no
+// request leaves the machine: http and https downloads are done at once with kOfflineError,
+// without loading the network library; file:// and asset:// addresses are still read.
+// Settings are read when a download starts. With --trace: "net get <url>" and "net done <url>
+// <progress> <error>". libcurl is loaded at the first download (CurlLibrary); where it is missing,
+// downloads are done at once with the error "network library unavailable".
 #pragma once
 
 #include <filesystem>
@@ -21,6 +23,8 @@
 namespace platform {
 
 class Engine;
+
+extern const char* const kOfflineError;
 
 class Web {
   public:
@@ -39,6 +43,9 @@ class Web {
     static int activeCount();
     // Ends every transfer now; unfinished downloads fail with "cancelled".
     static void cancelAll();
+
+    // The setting net.offline, read at each call: true means nothing may be sent.
+    static bool offline();
 
     // Also allow file:// addresses below dir (tests, tools).
     static void allowFileFolder(const std::filesystem::path& dir);

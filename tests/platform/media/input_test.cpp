@@ -9,6 +9,7 @@
 #include "platform/media/layout_rect.h"
 #include "platform/media/media_test_support.h"
 #include "platform/media/sprite_renderer.h"
+#include "platform/tween/tweens.h"
 
 using namespace platform;
 
@@ -142,6 +143,60 @@ TEST_F(InputTest, ButtonClickInvokesEachListenerOnce) {
     Input::injectClick(media_test::Headless::px(0, 0));
     h.engine.step();
     EXPECT_EQ(second, 2);
+}
+
+// A press springs back to the scale the button had at set-up: quick taps on a spring that is
+// still running must not shrink the button step by step, and a scale set from outside while
+// the spring runs (the next question laying out its pictures) wins over the spring.
+TEST_F(InputTest, ButtonSpringsBackToItsSetUpScale) {
+    auto& o = h.engine.createObject("Button");
+    o.add<LayoutRect>(Vec2{2, 2});
+    o.add<Button>();
+    const Vec2 at = media_test::Headless::px(0, 0);
+
+    for (int tap = 0; tap < 30; ++tap) {
+        Input::injectClick(at);
+        h.engine.step(2);  // the next tap lands mid-spring
+    }
+    h.engine.step(15);
+    EXPECT_NEAR(o.localScale().x, 1, 1e-4);
+    EXPECT_NEAR(o.localScale().y, 1, 1e-4);
+
+    struct Case {
+        const char* what;
+        int framesBeforeSet;  // after the tap
+    } cases[] = {{"set while held down", 0}, {"set early in the spring", 2}, {"set late", 6}};
+    for (auto& c : cases) {
+        o.setLocalScale({1, 1, 1});
+        h.engine.step(15);
+        Input::injectPointerDown(at);
+        h.engine.step();
+        if (c.framesBeforeSet == 0) {
+            o.setLocalScale({0.7f, 0.7f, 0});
+            Input::injectPointerUp(at);
+            h.engine.step();
+        } else {
+            Input::injectPointerUp(at);
+            h.engine.step(c.framesBeforeSet);
+            o.setLocalScale({0.7f, 0.7f, 0});
+        }
+        h.engine.step(15);
+        EXPECT_NEAR(o.localScale().x, 0.7f, 1e-4) << c.what;
+        // The new scale is the rest scale of the next press.
+        Input::injectClick(at);
+        h.engine.step(15);
+        EXPECT_NEAR(o.localScale().x, 0.7f, 1e-4) << c.what;
+    }
+
+    // Hidden mid-spring: shown again at its rest scale.
+    o.setLocalScale({1, 1, 1});
+    h.engine.step(15);
+    Input::injectClick(at);
+    h.engine.step(2);
+    h.engine.tweens().kill(o);
+    o.setActive(false);
+    o.setActive(true);
+    EXPECT_NEAR(o.localScale().x, 1, 1e-4);
 }
 
 }  // namespace

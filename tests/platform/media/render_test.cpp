@@ -5,9 +5,11 @@
 
 #include <filesystem>
 
+#include "platform/core/log.h"
 #include "platform/media/image.h"
 #include "platform/media/layout_rect.h"
 #include "platform/media/media_test_support.h"
+#include "platform/media/screen.h"
 #include "platform/media/sprite_renderer.h"
 #include "platform/media/text.h"
 
@@ -124,6 +126,43 @@ TEST_F(RenderTest, ImageFitsItsLayoutRectAndTextDraws) {
         for (int x = static_cast<int>(p.x) - 80; x < p.x + 80; ++x)
             if (g.at(x, y).r < 100) ++dark;
     EXPECT_GT(dark, 200) << "black glyphs where the label is";
+}
+
+TEST_F(RenderTest, APictureAskedBeyondTheRasterCapsIsNotDrawn) {
+    // 20000 x 20000 pixels would be a 1.6 GB raster; a scale of 1e30 would overflow an int.
+    auto& huge = square("Huge", {0, 0, 0}, Color::rgb(255, 0, 0), 0, {200, 200});
+    auto& absurd = square("Absurd", {0, 0, 0}, Color::rgb(255, 0, 0), 0, {1e30f, 1e30f});
+    auto vector = Sprite::fromSvg(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10"/></svg>)",
+        "test/vector");
+    ASSERT_TRUE(vector);
+    auto& big = h.engine.createObject("BigVector");
+    big.add<SpriteRenderer>(vector, Vec2{300, 300});
+    square("Small", {3, 2, 0}, Color::rgb(0, 0, 255));
+    Log::Capture log;
+    h.engine.step();
+    h.engine.step();
+    EXPECT_EQ(at(0, 0), kWhite);           // not drawn, as a missing picture
+    EXPECT_EQ(at(3, 2), kBlue);            // the rest of the frame is
+    EXPECT_EQ(log.count("not drawn"), 2);  // once per picture, not every frame
+    huge.object().setActive(false);
+    absurd.object().setActive(false);
+    EXPECT_EQ(vector->rasterize(20000, 20000), nullptr);
+    SDL_Surface* fine = vector->rasterize(20, 20);
+    ASSERT_NE(fine, nullptr);
+    SDL_FreeSurface(fine);
+}
+
+TEST(RuntimeCapsTest, AnOffscreenTargetOverTheCapsFallsBackWithAMessage) {
+    Log::Capture log;
+    media_test::Headless h(20000, 20000);
+    EXPECT_EQ(Screen::width(), 1024);
+    EXPECT_EQ(Screen::height(), 768);
+    EXPECT_EQ(log.count("over 8192 on a side"), 1);
+    h.runtime.resize(9000, 9000);
+    EXPECT_EQ(Screen::width(), 1024);
+    h.runtime.resize(640, 480);
+    EXPECT_EQ(Screen::width(), 640);
 }
 
 }  // namespace

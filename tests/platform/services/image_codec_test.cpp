@@ -7,6 +7,7 @@
 
 #include "platform/services/image_codec.h"
 #include "platform/services/image_surface.h"
+#include "platform/services/settings.h"
 
 using namespace platform;
 
@@ -88,6 +89,106 @@ TEST(ImageCodecTest, SurfaceHoldsTheSamePixels) {
     EXPECT_EQ(static_cast<const std::uint8_t*>(s->pixels)[4 + 2], 255);  // blue of pixel 1
     SDL_FreeSurface(s);
     EXPECT_EQ(ImageSurface::create(DecodedImage{}), nullptr);
+}
+
+// The fixtures with the size their header declares changed: nothing after the header is
+// touched, so only a check made before decoding can refuse them cheaply.
+std::vector<std::uint8_t> pngDeclaring(std::uint32_t w, std::uint32_t h) {
+    auto png = fixture("tiny.png");
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<std::uint8_t>(w >> (24 - 8 * i));
+        png[20 + i] = static_cast<std::uint8_t>(h >> (24 - 8 * i));
+    }
+    return png;
+}
+
+std::vector<std::uint8_t> jpegDeclaring(std::uint16_t w, std::uint16_t h) {
+    auto jpg = fixture("tiny.jpg");
+    for (std::size_t i = 2; i + 8 < jpg.size(); ++i)
+        if (jpg[i] == 0xFF && jpg[i + 1] == 0xC0) {
+            jpg[i + 5] = static_cast<std::uint8_t>(h >> 8);
+            jpg[i + 6] = static_cast<std::uint8_t>(h);
+            jpg[i + 7] = static_cast<std::uint8_t>(w >> 8);
+            jpg[i + 8] = static_cast<std::uint8_t>(w);
+            break;
+        }
+    return jpg;
+}
+
+TEST(ImageCodecTest, DeclaredSizeComesFromTheHeader) {
+    auto png = ImageCodec::declaredSize(fixture("tiny.png"));
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->w, 3);
+    EXPECT_EQ(png->h, 1);
+    auto jpg = ImageCodec::declaredSize(fixture("tiny.jpg"));
+    ASSERT_TRUE(jpg);
+    EXPECT_EQ(jpg->w, 3);
+    EXPECT_EQ(jpg->h, 2);
+    auto big = ImageCodec::declaredSize(jpegDeclaring(16000, 12000));
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->w, 16000);
+    EXPECT_EQ(big->h, 12000);
+
+    auto tinyPng = fixture("tiny.png");
+    auto tinyJpg = fixture("tiny.jpg");
+    const std::vector<std::uint8_t> cutPng(tinyPng.begin(), tinyPng.begin() + 20);
+    const std::vector<std::uint8_t> cutJpg(tinyJpg.begin(), tinyJpg.begin() + 100);
+    for (const auto& bytes : {cutPng, cutJpg, pngDeclaring(0, 5), jpegDeclaring(4, 0),
+                              std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a'}}) {
+        std::string error;
+        EXPECT_FALSE(ImageCodec::declaredSize(bytes, &error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(ImageCodecTest, PicturesOverTheCapsAreRefusedBeforeDecoding) {
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        ImageLimits limits;
+        const char* reason;  // empty: decodes
+    };
+    ImageLimits tight;
+    tight.maxPixels = 2;
+    ImageLimits fewBytes;
+    fewBytes.maxBytes = 50;
+    ImageLimits narrow;
+    narrow.maxSide = 2;
+    const Case cases[] = {
+        {fixture("tiny.png"), ImageLimits{}, ""},
+        {fixture("tiny.jpg"), ImageLimits{}, ""},
+        {fixture("tiny.png"), tight, "picture too large: 3 x 1 pixels"},
+        {fixture("tiny.jpg"), narrow, "picture too large: 3 x 2 pixels"},
+        {fixture("tiny.png"), fewBytes, "picture file too large"},
+        // 16000 x 16000 would ask for 1 GB; an absurd side would overflow a product in int.
+        {pngDeclaring(16000, 16000), ImageLimits{}, "picture too large: 16000 x 16000"},
+        {pngDeclaring(0x7fffffff, 0x7fffffff), ImageLimits{}, "picture too large"},
+        {jpegDeclaring(16000, 16000), ImageLimits{}, "picture too large: 16000 x 16000"},
+        {pngDeclaring(0x80000000u, 1), ImageLimits{}, "impossible size"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto image = ImageCodec::decode(c.bytes, c.limits, &error);
+        if (!*c.reason) {
+            EXPECT_TRUE(image) << error;
+        } else {
+            EXPECT_FALSE(image) << c.reason;
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        }
+    }
+}
+
+TEST(ImageCodecTest, TheDownloadCapsAreSettings) {
+    Settings::reset();
+    EXPECT_EQ(ImageLimits::forDownloads().maxPixels, 4096 * 4096);
+    EXPECT_EQ(ImageLimits::forDownloads().maxBytes, 8u * 1024 * 1024);
+    EXPECT_TRUE(ImageCodec::decode(fixture("tiny.png")));
+    Settings::set("images.maxPixels", "2");
+    std::string error;
+    EXPECT_FALSE(ImageCodec::decode(fixture("tiny.png"), &error));
+    EXPECT_NE(error.find("too large"), std::string::npos) << error;
+    Settings::set("images.maxPixels", "-1");  // out of range: the default again
+    EXPECT_EQ(ImageLimits::forDownloads().maxPixels, 4096 * 4096);
+    Settings::reset();
 }
 
 }  // namespace

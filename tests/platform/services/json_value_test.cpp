@@ -112,3 +112,47 @@ TEST(JsonValueTest, BrokenDocumentsAreAResultNotAnException) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string nested(std::size_t depth, char open, char close) {
+    return std::string(depth, open) + std::string(depth, close);
+}
+
+TEST(JsonValueTest, NestingIsBoundedAndATooDeepDocumentIsAParseError) {
+    // Real documents are a handful of levels deep; the bound leaves plenty of room.
+    for (char open : {'[', '{'}) {
+        std::string atLimit;
+        if (open == '[') {
+            atLimit = nested(JsonValue::kMaxDepth, '[', ']');
+        } else {
+            for (std::size_t i = 0; i < JsonValue::kMaxDepth; ++i) atLimit += "{\"a\":";
+            atLimit += "1";
+            atLimit += std::string(JsonValue::kMaxDepth, '}');
+        }
+        EXPECT_TRUE(JsonValue::parse(atLimit)) << open;
+    }
+    // Far deeper than the stack could free recursively: refused, with a reason, no crash.
+    for (std::size_t depth : {JsonValue::kMaxDepth + 1, std::size_t{200000}}) {
+        std::string error;
+        EXPECT_FALSE(JsonValue::parse(nested(depth, '[', ']'), &error)) << depth;
+        EXPECT_NE(error.find("deep"), std::string::npos) << error;
+        std::string objects;
+        for (std::size_t i = 0; i < depth; ++i) objects += "{\"k\":";
+        EXPECT_FALSE(JsonValue::parse(objects + "0" + std::string(depth, '}'), &error)) << depth;
+    }
+    // A too-deep tail after a valid start, and an unclosed deep prefix, fail the same way.
+    EXPECT_FALSE(JsonValue::parse("[1, " + std::string(300000, '[')));
+}
+
+TEST(JsonValueTest, WideDocumentsStillParse) {
+    std::string wide = "[";
+    for (int i = 0; i < 100000; ++i) wide += (i ? ",[1]" : "[1]");
+    wide += "]";
+    auto doc = JsonValue::parse(wide);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->size(), 100000u);
+    EXPECT_EQ((*doc)[99999][0].text(), "1");
+}
+
+}  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cmath>
 #include <fstream>
 
 #include "platform/core/assets.h"
@@ -92,6 +95,55 @@ TEST_F(SettingsTest, TheShippedFileHasTheServiceKeys) {
     EXPECT_EQ(AppInfo::version(), LP_VERSION);
     Settings::set("app.identifier=org.example.other");
     EXPECT_EQ(AppInfo::identifier(), "org.example.other");
+}
+
+TEST_F(SettingsTest, NumbersOutOfRangeGiveTheDefaultWithOneWarning) {
+    ASSERT_TRUE(Settings::load(write(R"({"web": {"totalTimeout": 1e16, "maxRedirects": -1,
+        "connectTimeout": 2.5, "name": "x", "huge": 1e308}})")));
+    Log::Capture log;
+    struct Case {
+        const char* key;
+        double min, max, fallback, expected;
+    };
+    const Case cases[] = {
+        {"web.totalTimeout", 0.001, 86400, 30, 30},
+        {"web.maxRedirects", 0, 50, 5, 5},
+        {"web.connectTimeout", 0.001, 3600, 10, 2.5},
+        {"web.name", 0, 10, 7, 7},
+        {"web.huge", 0, 10, 7, 7},
+        {"web.absent", 0, 10, 7, 7},  // absent is no fault: no warning
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(Settings::getFloat(c.key, c.fallback, c.min, c.max), c.expected) << c.key;
+        EXPECT_DOUBLE_EQ(Settings::getFloat(c.key, c.fallback, c.min, c.max), c.expected) << c.key;
+    }
+    EXPECT_EQ(Settings::getInt("web.maxRedirects", 5, 0, 50), 5);
+    EXPECT_EQ(log.lines().size(), 4u);  // once per bad key, however often it is read
+    for (const char* bad : {"nan", "inf", "-inf", "1e308", "12junk"}) {
+        Settings::set("web.maxRedirects", bad);
+        EXPECT_EQ(Settings::getInt("web.maxRedirects", 5, 0, 50), 5) << bad;
+    }
+    Settings::set("web.maxRedirects", "7");
+    EXPECT_EQ(Settings::getInt("web.maxRedirects", 5, 0, 50), 7);
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeReadIsLikeADamagedOne) {
+    const auto dir = folder.path() / "dir.json";
+    std::filesystem::create_directory(dir);
+    const auto fifo = folder.path() / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto zero = folder.path() / "zero.json";
+    std::filesystem::create_symlink("/dev/zero", zero);
+    const auto huge = folder.path() / "huge.json";
+    std::ofstream(huge) << "{\"a\": \"" << std::string(2 * 1024 * 1024, 'x') << "\"}";
+    const auto deep = write("{\"a\":" + std::string(300000, '[') + std::string(300000, ']') + "}");
+    for (const auto& path : {dir, fifo, zero, huge, deep}) {
+        Settings::reset();
+        Log::Capture log;
+        EXPECT_FALSE(Settings::load(path)) << path;  // returns at once, throws nothing
+        EXPECT_EQ(Settings::getInt("web.connectTimeout", 10), 10);
+        EXPECT_EQ(log.lines().size(), 1u) << path;
+    }
 }
 
 }  // namespace

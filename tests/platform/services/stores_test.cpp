@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -170,6 +174,151 @@ TEST_F(StoresTest, DataFolderIsCreatedWhenMissing) {
     EXPECT_TRUE(fs::is_directory(nested));
     SaveStore::setInt("x", 1);
     EXPECT_TRUE(fs::exists(nested / "saves.json"));
+}
+
+void writeFile(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+TEST_F(StoresTest, SomethingElseInPlaceOfTheFileIsSetAsideAtOnce) {
+    const fs::path saves = folder.path() / "saves.json";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"directory", [&] { fs::create_directories(saves / "inside"); }},
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(saves.c_str(), 0600), 0); }},
+        {"symlink to /dev/zero", [&] { fs::create_symlink("/dev/zero", saves); }},
+        {"300 MB file",
+         [&] {
+             writeFile(saves, "{}");
+             fs::resize_file(saves, 300u * 1024 * 1024);  // sparse: costs no disk
+         }},
+        {"deep nesting",
+         [&] {
+             writeFile(saves,
+                       "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder.path());
+        fs::create_directories(folder.path());
+        c.make();
+        restart();
+        {
+            Log::Capture log;
+            EXPECT_EQ(SaveStore::getInt("music", 5), 5);
+            EXPECT_EQ(log.count("saves.json is damaged"), 1);
+            EXPECT_EQ(log.lines().size(), 1u);
+        }
+        EXPECT_TRUE(fs::symlink_status(folder.path() / "saves.json.damaged-1").type() !=
+                    fs::file_type::not_found);
+        SaveStore::setInt("music", 2);
+        restart();
+        EXPECT_EQ(SaveStore::getInt("music"), 2);
+    }
+}
+
+TEST_F(StoresTest, AStoreThatCannotBeReadIsNeverOverwritten) {
+    const fs::path saves = folder.path() / "saves.json";
+    const std::string kept = "{\"musicCheck\": 2, \"stickers\": 12}\n";
+    // Root reads any file whatever its mode, so there a symlink loop stands for a file that
+    // is there and cannot be opened.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        fs::create_symlink("saves.json", saves);
+    } else {
+        writeFile(saves, kept);
+        fs::permissions(saves, fs::perms::none);
+    }
+    restart();
+    {
+        Log::Capture log;
+        EXPECT_FALSE(SaveStore::hasKey("musicCheck"));
+        SaveStore::setInt("musicCheck", 1);             // what a first start does
+        EXPECT_EQ(SaveStore::getInt("musicCheck"), 1);  // this run still works in memory
+        SaveStore::setInt("stickers", 13);
+        EXPECT_EQ(log.count("saves.json cannot be read"), 1);
+        EXPECT_EQ(log.lines().size(), 1u);
+    }
+    if (root) {
+        EXPECT_TRUE(fs::is_symlink(saves));
+    } else {
+        fs::permissions(saves, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(readFile(saves), kept);
+    }
+    for (auto& entry : fs::directory_iterator(folder.path()))
+        EXPECT_EQ(entry.path().filename(), "saves.json");
+
+    // Once it can be read again, it is used and written as usual.
+    fs::remove(saves);
+    writeFile(saves, kept);
+    restart();
+    EXPECT_EQ(SaveStore::getInt("stickers"), 12);
+    SaveStore::setInt("stickers", 13);
+    restart();
+    EXPECT_EQ(SaveStore::getInt("stickers"), 13);
+    EXPECT_EQ(SaveStore::getInt("musicCheck"), 2);
+}
+
+TEST_F(StoresTest, ValuesOfAnotherTypeReadByMeaningAndSurviveSaves) {
+    const fs::path saves = folder.path() / "saves.json";
+    writeFile(saves, R"({"musicCheck": 2.0, "asText": "2", "flag": false, "half": 1.5,
+        "list": [1, {"x": null}], "word": "two", "huge": 1e300, "stickers": 3})");
+    restart();
+    Log::Capture log;
+    struct Case {
+        const char* key;
+        bool has;
+        int value;
+    };
+    const Case cases[] = {
+        {"musicCheck", true, 2}, {"asText", true, 2}, {"stickers", true, 3}, {"flag", false, -1},
+        {"half", false, -1},     {"list", false, -1}, {"word", false, -1},   {"huge", false, -1},
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& c : cases) {
+            EXPECT_EQ(SaveStore::hasKey(c.key), c.has) << c.key;
+            EXPECT_EQ(SaveStore::getInt(c.key, -1), c.value) << c.key;
+        }
+    EXPECT_EQ(log.count("warning: saves.json: \""), 5);  // once each, however often read
+    EXPECT_EQ(log.lines().size(), 5u);
+
+    SaveStore::setInt("stickers", 4);  // a save keeps what the game does not understand
+    restart();
+    EXPECT_EQ(SaveStore::getInt("stickers"), 4);
+    EXPECT_EQ(SaveStore::getInt("musicCheck"), 2);
+    const std::string text = readFile(saves);
+    for (const char* part :
+         {"\"flag\": false", "\"half\": 1.5", "\"word\": \"two\"", "\"x\": null"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    SaveStore::setInt("flag", 0);  // the game's own value replaces it
+    SaveStore::deleteKey("list");
+    restart();
+    EXPECT_EQ(SaveStore::getInt("flag", -1), 0);
+    EXPECT_EQ(readFile(saves).find("\"list\""), std::string::npos);
+    EXPECT_EQ(Preferences::getString("feedVersion"), "");
+}
+
+TEST_F(StoresTest, TemporariesLeftByAKilledWriteAreRemovedAtStart) {
+    const fs::path dir = folder.path();
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(10);
+    for (const char* name : {".saves.json.tmp-AbC123", ".prefs.json.tmp-zzzzzz"}) {
+        writeFile(dir / name, std::string(1000, 'x'));
+        fs::last_write_time(dir / name, old);
+    }
+    writeFile(dir / ".saves.json.tmp-fresh1", "a write going on right now");
+    writeFile(dir / ".notes.tmp-keep", "not ours");
+    fs::last_write_time(dir / ".notes.tmp-keep", old);
+    writeFile(dir / "saves.json", "{\"stickers\": 5}");
+    restart();
+    EXPECT_EQ(SaveStore::getInt("stickers"), 5);
+    EXPECT_FALSE(fs::exists(dir / ".saves.json.tmp-AbC123"));
+    EXPECT_FALSE(fs::exists(dir / ".prefs.json.tmp-zzzzzz"));
+    EXPECT_TRUE(fs::exists(dir / ".saves.json.tmp-fresh1"));
+    EXPECT_TRUE(fs::exists(dir / ".notes.tmp-keep"));
 }
 
 }  // namespace

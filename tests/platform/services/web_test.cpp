@@ -2,6 +2,7 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "platform/services/curl_library.h"
 #include "platform/services/settings.h"
 #include "platform/services/web.h"
+#include "support/local_server.h"
 
 using namespace platform;
 
@@ -25,67 +27,6 @@ std::string fixture(const char* name) {
     std::ifstream in(kFixtures + "/" + name, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
-
-// An httplib::Server on 127.0.0.1 at a free port, listening in its own thread from start()
-// until stop(). Handlers that wait use pause(), which stop() cuts short.
-class LocalServer {
-  public:
-    LocalServer() {
-        // Room for every request a test keeps in flight at once (the default pool is smaller).
-        http.new_task_queue = [] { return new httplib::ThreadPool(48); };
-        // One request per connection, so stop() never waits for an idle keep-alive connection.
-        http.set_keep_alive_max_count(1);
-        http.set_socket_options([this](int sock) {
-            int one = 1;
-            ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-            socket_ = sock;
-        });
-    }
-    ~LocalServer() { stop(); }
-    LocalServer(const LocalServer&) = delete;
-    LocalServer& operator=(const LocalServer&) = delete;
-
-    bool start() {
-        port_ = http.bind_to_any_port("127.0.0.1");
-        if (port_ <= 0) return false;
-        // The library listens with a backlog of 5; a burst of connects beyond that waits a
-        // second for the SYN to be resent. Listening again only makes the queue longer.
-        ::listen(socket_, 64);
-        thread_ = std::thread([this] { http.listen_after_bind(); });
-        for (int i = 0; i < 5000 && !http.is_running(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return http.is_running();
-    }
-    void stop() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        if (thread_.joinable()) {
-            http.stop();
-            thread_.join();
-        }
-    }
-    void pause(std::chrono::milliseconds time) {
-        std::unique_lock lock(mutex_);
-        wake_.wait_for(lock, time, [this] { return stopping_; });
-    }
-    int port() const { return port_; }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
-
-    httplib::Server http;
-
-  private:
-    int port_ = -1;
-    int socket_ = -1;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stopping_ = false;
-};
 
 void reply(httplib::Response& res, int status, const std::string& body,
            const char* type = "text/plain") {
@@ -307,6 +248,38 @@ TEST_F(WebTest, FileAndAssetAddresses) {
     EXPECT_EQ(sneaky->error(), "file address outside the game's folders");
     EXPECT_EQ(climbing->error(), "malformed asset address");
     EXPECT_EQ(other->error(), "unsupported address");
+}
+
+TEST_F(WebTest, OfflineSendsNothingAndStillReadsLocalFiles) {
+    std::atomic<int> hits{0};
+    server.http.set_pre_routing_handler([&hits](const httplib::Request&, httplib::Response&) {
+        ++hits;
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    Settings::set("net.offline=true");
+    // Refused before the network library is looked at: a missing library changes nothing.
+    CurlLibrary::useNameForTesting("liblp-no-such-library.so.0");
+    auto plain = Web::get(server.url("/ok"));
+    auto picture = Web::getImage(server.url("/picture"));
+    auto secure = Web::get("HTTPS://127.0.0.1:1/x");
+    CurlLibrary::useNameForTesting("");
+    for (auto& d : {plain, picture, secure}) {
+        EXPECT_TRUE(d->done());
+        EXPECT_EQ(d->error(), kOfflineError);
+        EXPECT_LT(d->progress(), 1.0f);
+    }
+    auto file = Web::getImage("file://" + kFixtures + "/tiny.png");
+    auto asset = Web::get("asset://settings.json");
+    ASSERT_TRUE(run({file, asset}));
+    EXPECT_EQ(file->error(), "");
+    EXPECT_EQ(asset->error(), "");
+    EXPECT_EQ(hits.load(), 0);
+
+    Settings::set("net.offline=false");
+    auto online = Web::get(server.url("/ok"));
+    ASSERT_TRUE(run({online}));
+    EXPECT_EQ(online->text(), "hello");
+    EXPECT_EQ(hits.load(), 1);
 }
 
 TEST_F(WebTest, TraceLines) {

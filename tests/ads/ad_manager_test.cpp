@@ -1,0 +1,399 @@
+// The ad manager's pacing and network choice, with fake adapters that record what they were
+// asked, on the real engine.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ads/ad_manager.h"
+#include "ads/fake_ad_adapters.h"
+#include "app/game_decider.h"
+#include "app/home_btn_pressed.h"
+#include "app/messages.h"
+#include "app/play_btn.h"
+#include "audio/music_manager.h"
+#include "platform/core/bus.h"
+#include "platform/core/log.h"
+#include "platform/media/audio_source.h"
+#include "platform/services/settings.h"
+#include "support/game_harness.h"
+
+using namespace platform;
+using ads::AdManager;
+
+namespace {
+
+class AdPacingTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Settings::reset();
+        auto& o = engine.createObject("AdManager");
+        ads = &o.add<AdManager>();
+        general = &o.add<FakeGeneral>();
+        general->calls = &calls;
+        children = &o.add<FakeChildren>();
+        children->calls = &calls;
+        // Its feed (no address here) fails at once and sets up the banner a second later.
+        engine.advance(1.1);
+        calls.clear();
+        ads->IsNetworkAvail = true;
+    }
+    void TearDown() override { Settings::reset(); }
+
+    void weights(int a, int i, int v) {
+        ads->AdmobWeight = a;
+        ads->SuperAIntertitialWeight = i;
+        ads->SuperAVideoWeight = v;
+    }
+    static void questionOver() { Bus::send(nullptr, app::msg::QUESTIONOVER, 1.0f); }
+    static void sceneOver() { Bus::send(nullptr, app::msg::OnSceneOver, 1.0f); }
+
+    Engine engine;
+    Log::Capture log;
+    AdCalls calls;
+    AdManager* ads = nullptr;
+    FakeGeneral* general = nullptr;
+    FakeChildren* children = nullptr;
+};
+
+TEST_F(AdPacingTest, BandsPickTheNetworkAndShowOnlyWhatIsReady) {
+    struct Case {
+        int a, i, v;
+        int draw;
+        bool ready;          // both adapters have an ad loaded
+        std::string raised;  // the one event raised
+        bool answer;
+        const char* log;  // the decision line, or nullptr for none
+    };
+    const Case cases[] = {
+        {50, 25, 25, 50, true, "ShowAdmobInterstitual", true, "Going Admob Ads"},
+        {50, 25, 25, 51, true, "ShowSuperAInterstitual", true, "Going SA Ads Interstitial"},
+        {50, 25, 25, 75, true, "ShowSuperAInterstitual", true, "Going SA Ads Interstitial"},
+        {50, 25, 25, 76, true, "ShowSuperAVideo", true, "Going SA Ads Video"},
+        {50, 25, 25, 99, true, "ShowSuperAVideo", true, "Going SA Ads Video"},
+        {0, 0, 100, 1, true, "ShowSuperAVideo", true, "Going SA Ads Video"},
+        {0, 0, 100, 99, true, "ShowSuperAVideo", true, "Going SA Ads Video"},
+        {100, 0, 0, 99, true, "ShowAdmobInterstitual", true, "Going Admob Ads"},
+        // Above every band: the general network is asked, the answer is no and the ad stays due.
+        {30, 30, 30, 95, true, "ShowAdmobInterstitual", false, nullptr},
+        // Nothing loaded: a load is asked for, for the children's network of the other kind.
+        {50, 25, 25, 50, false, "LoadAdmobInterstitual", false, "Going Admob Ads"},
+        {50, 25, 25, 51, false, "LoadSuperAVideo", false, "Going SA Ads Interstitial"},
+        {50, 25, 25, 76, false, "LoadSuperAInterstitual", false, "Going SA Ads Video"},
+        // Weights past 32 bits when added up still make sense.
+        {2147483647, 2147483647, 2147483647, 99, true, "ShowAdmobInterstitual", true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + "/" + std::to_string(c.i) + "/" + std::to_string(c.v) +
+                     " draw " + std::to_string(c.draw));
+        weights(c.a, c.i, c.v);
+        general->admobInterstitualReceived = c.ready;
+        children->canShowAds = c.ready;
+        ads->isAdsReady = true;
+        ads->adPoints = 2;
+        calls.clear();
+        log.clear();
+        seedForDraw(c.draw);
+
+        EXPECT_EQ(ads->OnCheckAds(), c.answer);
+        EXPECT_EQ(ads->randomAd, c.draw);
+        std::vector<std::string> expected{c.raised};
+        // Shown ads hide the banner of the network that carries it (the general one here).
+        if (c.answer) expected.push_back("general hide banner");
+        EXPECT_EQ(calls.list, expected);
+        EXPECT_EQ(ads->isAdsReady, !c.answer);
+        EXPECT_EQ(ads->adPoints, c.answer ? 0.0f : 2.0f);
+        if (c.log) {
+            EXPECT_EQ(log.count(c.log), 1);
+        }
+    }
+}
+
+TEST_F(AdPacingTest, NothingIsAskedUntilAnAdIsDueAndTheNetworkIsKnown) {
+    general->admobInterstitualReceived = children->canShowAds = true;
+    weights(50, 25, 25);
+    struct Case {
+        bool network, due;
+    };
+    for (Case c : {Case{false, true}, Case{true, false}, Case{false, false}}) {
+        ads->IsNetworkAvail = c.network;
+        ads->isAdsReady = c.due;
+        seedForDraw(42);
+        EXPECT_FALSE(ads->OnCheckAds());
+        EXPECT_EQ(ads->randomAd, 42);  // the draw happens all the same
+        EXPECT_EQ(ads->isAdsReady, c.due);
+    }
+    EXPECT_TRUE(calls.list.empty());
+}
+
+TEST_F(AdPacingTest, WithoutAdaptersTheGameGoesOn) {
+    engine.destroy(ads->object());
+    auto& lone = engine.createObject("AdManager").add<AdManager>();
+    EXPECT_EQ(AdManager::instance(), &lone);  // the first one's object is gone
+    lone.IsNetworkAvail = lone.isAdsReady = true;
+    lone.AdmobWeight = lone.SuperAIntertitialWeight = lone.SuperAVideoWeight = 33;
+    for (int draw : {1, 50, 99}) {
+        seedForDraw(draw);
+        EXPECT_FALSE(lone.OnCheckAds());
+        EXPECT_TRUE(lone.isAdsReady);
+    }
+    Bus::send(nullptr, app::msg::OnNetWorkCheck, false);
+    EXPECT_FALSE(lone.IsNetworkAvail);
+}
+
+TEST_F(AdPacingTest, TheThirdFinishedQuestionMakesAnAdDue) {
+    ads->numberOfActivitiesBetweenAds = 3;
+    questionOver();
+    questionOver();
+    EXPECT_FALSE(ads->isAdsReady);
+    EXPECT_FLOAT_EQ(ads->adPoints, 2);
+    questionOver();
+    EXPECT_TRUE(ads->isAdsReady);
+    EXPECT_FLOAT_EQ(ads->adPoints, 0);  // counting starts over while the ad stays due
+    questionOver();
+    EXPECT_TRUE(ads->isAdsReady);
+    EXPECT_FLOAT_EQ(ads->adPoints, 1);
+
+    // The question loop's next check shows it.
+    weights(100, 0, 0);
+    general->admobInterstitualReceived = true;
+    EXPECT_TRUE(ads->OnCheckAds());
+    EXPECT_FALSE(ads->isAdsReady);
+    EXPECT_TRUE(calls.has("ShowAdmobInterstitual"));
+}
+
+TEST_F(AdPacingTest, SceneChangesTryAnAdAtOnceAndKeepCountingWhenNoneShows) {
+    ads->numberOfScenesBetweenAds = 2;
+    weights(100, 0, 0);
+
+    // Nothing loaded: the scene change goes on, the points keep growing, the ad stays due.
+    sceneOver();
+    EXPECT_FALSE(ads->isAdsReady);
+    sceneOver();
+    sceneOver();
+    EXPECT_TRUE(ads->isAdsReady);
+    EXPECT_FLOAT_EQ(ads->scenePoints, 3);
+    EXPECT_EQ(calls.count("LoadAdmobInterstitual"), 2);
+
+    // Loaded: the next scene change shows it and the scene points start over.
+    general->admobInterstitualReceived = true;
+    sceneOver();
+    EXPECT_EQ(calls.count("ShowAdmobInterstitual"), 1);
+    EXPECT_FALSE(ads->isAdsReady);
+    EXPECT_FLOAT_EQ(ads->scenePoints, 0);
+}
+
+TEST_F(AdPacingTest, BannerFlagsChooseWhichBannerIsHiddenAndRestored) {
+    weights(100, 0, 0);
+    general->admobInterstitualReceived = true;
+    struct Case {
+        bool admob, sa;
+        const char* hide;
+        const char* show;
+    };
+    const Case cases[] = {
+        {true, false, "general hide banner", "general show banner"},
+        {false, true, "children hide banner", "children show banner"},
+        {true, true, "general hide banner", "general show banner"},  // the general one only
+    };
+    for (const auto& c : cases) {
+        ads->admobBanner = c.admob;
+        ads->saBanner = c.sa;
+        ads->isAdsReady = true;
+        calls.clear();
+        ASSERT_TRUE(ads->OnCheckAds());
+        ads::GeneralAdAdapter::AdsClosed.raise();
+        engine.advance(0.4);
+        EXPECT_EQ(calls.list, (std::vector<std::string>{"ShowAdmobInterstitual", c.hide, c.show}));
+    }
+
+    // The general banner failed: the children's banner is started, yet the flags are kept,
+    // so hiding around the next ad still addresses the general banner.
+    ads->admobBanner = true;
+    ads->saBanner = false;
+    calls.clear();
+    ads::GeneralAdAdapter::BannerNotLoaded.raise();
+    EXPECT_EQ(calls.list, std::vector<std::string>{"SuperAStartBanners"});
+    EXPECT_TRUE(ads->admobBanner);
+    EXPECT_FALSE(ads->saBanner);
+    ads->isAdsReady = true;
+    ASSERT_TRUE(ads->OnCheckAds());
+    EXPECT_EQ(calls.list.back(), "general hide banner");
+}
+
+TEST_F(AdPacingTest, AGeneralShowWithNothingLoadedFallsBackToTheChildrensVideo) {
+    ads::GeneralAdAdapter::InterstitualNotLoaded.raise();
+    EXPECT_EQ(calls.list, std::vector<std::string>{"ShowSuperAVideo"});
+
+    // With no video listener, the children's interstitial.
+    calls.clear();
+    AdManager::ShowSuperAVideo.clear();
+    ads::GeneralAdAdapter::InterstitualNotLoaded.raise();
+    EXPECT_EQ(calls.list, std::vector<std::string>{"ShowSuperAInterstitual"});
+}
+
+TEST_F(AdPacingTest, ChooseNetworkIgnoresDueAndReadiness) {
+    weights(30, 30, 30);
+    const std::pair<int, const char*> cases[] = {{30, "ShowAdmobInterstitual"},
+                                                 {31, "ShowSuperAInterstitual"},
+                                                 {90, "ShowSuperAVideo"},
+                                                 {91, "ShowAdmobInterstitual"}};
+    for (auto [draw, raised] : cases) {
+        calls.clear();
+        seedForDraw(draw);
+        ads->chooseNetwork();
+        EXPECT_EQ(calls.list, std::vector<std::string>{raised});
+        EXPECT_TRUE(log.contains("Ad choice number is " + std::to_string(draw)));
+    }
+    EXPECT_FALSE(ads->isAdsReady);
+    ads->IsNetworkAvail = false;
+    calls.clear();
+    ads->chooseNetwork();
+    EXPECT_TRUE(calls.list.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// An ad closing in the game scene: 0.3 s later exactly one next question, the music back only
+// when it is switched on, and the banner restored.
+TEST(AdCloseTest, OneNextQuestionAfterAShortPauseAndMusicOnlyWhenOn) {
+    for (bool musicOn : {true, false}) {
+        SCOPED_TRACE(musicOn ? "music on" : "music off");
+        GameHarness h(1, "GameScene");
+        AdCalls calls;
+        auto& general = h.find("AdManager")->add<FakeGeneral>();
+        general.calls = &calls;
+        h.advance(1.5);  // the shipped feed is read and set up
+        auto* ads = AdManager::instance();
+        ASSERT_NE(ads, nullptr);
+        ads->IsNetworkAvail = ads->isAdsReady = true;
+        ads->AdmobWeight = 100;
+        ads->admobBanner = true;
+        general.admobInterstitualReceived = true;
+        int questions = 0;
+        int tag = 0;
+        app::GameDecider::OnQuestionFired.subscribe(HandlerKey::owned(&tag),
+                                                    [&questions] { ++questions; });
+        auto* decider = h.component<app::GameDecider>("GameManager");
+        ASSERT_NE(decider, nullptr);
+        decider->decideWhichGame();  // the loop asks before a question: the ad shows
+        EXPECT_EQ(questions, 0);
+        EXPECT_TRUE(calls.has("ShowAdmobInterstitual"));
+        EXPECT_FALSE(h.find("GameManager")->get<app::GameDecider>()->gameboard->activeSelf());
+
+        auto* music = h.find("MusicManager");
+        music->get<audio::MusicManager>()->musicStatus = musicOn;
+        music->get<AudioSource>()->stop();  // as the adapter does before the ad
+        ads->adPoints = 4;
+        ads->scenePoints = 3;
+        calls.clear();
+        h.clearLog();
+        ads::GeneralAdAdapter::AdsClosed.raise();
+        EXPECT_TRUE(h.saw("Ads Closed"));
+        EXPECT_FALSE(ads->isAdsReady);
+        h.advance(0.25);
+        EXPECT_EQ(questions, 0);
+        h.advance(0.1);
+        EXPECT_EQ(questions, 1);
+        EXPECT_EQ(h.count("Reset Game"), 1);
+        EXPECT_EQ(music->get<AudioSource>()->isPlaying(), musicOn);
+        EXPECT_EQ(ads->adPoints, 0);
+        EXPECT_EQ(ads->scenePoints, 0);
+        EXPECT_EQ(calls.list, std::vector<std::string>{"general show banner"});
+        h.advance(2);
+        EXPECT_EQ(questions, 1);
+    }
+}
+
+TEST(AdCloseTest, OutsideTheGameNoQuestionStartsButMusicAndBannerComeBack) {
+    GameHarness h(-1, "MainMenuScene");
+    AdCalls calls;
+    auto& children = h.find("AdManager")->add<FakeChildren>();
+    children.calls = &calls;
+    h.advance(1.5);
+    auto* ads = AdManager::instance();
+    ads->admobBanner = false;
+    ads->saBanner = true;
+    calls.clear();
+    int questions = 0;
+    int tag = 0;
+    app::GameDecider::OnQuestionFired.subscribe(HandlerKey::owned(&tag),
+                                                [&questions] { ++questions; });
+    ads::ChildrenAdAdapter::AdsClosed.raise();
+    h.advance(0.5);
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(h.count("Reset Game"), 0);
+    EXPECT_EQ(calls.list, std::vector<std::string>{"children show banner"});
+}
+
+// Entering the main menu again brings a second AdManager, which removes itself before it
+// listens to anything; the first keeps its points.
+TEST(AdManagerInstanceTest, ALaterCopyIsInert) {
+    GameHarness h(-1, "MainMenuScene");
+    h.step();
+    auto* first = AdManager::instance();
+    ASSERT_NE(first, nullptr);
+    first->adPoints = 2;
+    h.engine.loadScene("LevelScreenScene");
+    h.engine.loadScene("MainMenuScene");
+    h.step();
+    EXPECT_EQ(AdManager::instance(), first);
+    EXPECT_EQ(h.find("AdManager")->get<AdManager>(), first);
+    int copies = 0;
+    for (auto* o : h.engine.objects()) copies += o->get<AdManager>() != nullptr;
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(Bus::listenerCount(app::msg::QUESTIONOVER), 1);
+    EXPECT_EQ(Bus::listenerCount(app::msg::OnNetWorkCheck), 1);
+    EXPECT_EQ(first->adPoints, 2);
+    // Nor does the copy's connectivity check probe again.
+    EXPECT_EQ(h.count("net get " + Settings::getString("net.probe")), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The menu's Play button and the game's home button each earn a scene point; at the threshold
+// an ad is tried at once, and the scene changes whether it shows or not.
+TEST(AdScenePointsTest, TheButtonsThatChangeSceneEarnPoints) {
+    GameHarness h(1, "MainMenuScene");
+    AdCalls calls;
+    auto& general = h.find("AdManager")->add<FakeGeneral>();
+    general.calls = &calls;
+    h.advance(1.5);
+    auto* ads = AdManager::instance();
+    ads->IsNetworkAvail = true;
+    ads->numberOfScenesBetweenAds = 2;
+    ads->AdmobWeight = 100;
+    calls.clear();
+
+    h.component<app::PlayBtn>("PlayButton")->LoadLevel();
+    EXPECT_EQ(h.engine.currentSceneName(), "LevelScreenScene");
+    EXPECT_FLOAT_EQ(ads->scenePoints, 1);
+    h.engine.loadScene("GameScene");
+    h.step();
+
+    // Due, nothing loaded: no ad, the points keep growing, and home still goes home.
+    auto* home = h.engine.findComponent<app::HomeBtnPressed>();
+    ASSERT_NE(home, nullptr);
+    home->homeBtnPress();
+    h.step(2);
+    EXPECT_TRUE(ads->isAdsReady);
+    EXPECT_FLOAT_EQ(ads->scenePoints, 2);
+    EXPECT_EQ(calls.list, std::vector<std::string>{"LoadAdmobInterstitual"});
+    EXPECT_EQ(h.engine.currentSceneName(), "MainMenuScene");
+
+    // Loaded: the next press shows it and starts the scene points over.
+    general.admobInterstitualReceived = true;
+    calls.clear();
+    h.component<app::PlayBtn>("PlayButton")->LoadLevel();
+    EXPECT_EQ(h.engine.currentSceneName(), "LevelScreenScene");
+    ASSERT_FALSE(calls.list.empty());
+    EXPECT_EQ(calls.list.front(), "ShowAdmobInterstitual");
+    EXPECT_FALSE(ads->isAdsReady);
+    EXPECT_FLOAT_EQ(ads->scenePoints, 0);
+}
+
+}  // namespace

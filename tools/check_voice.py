@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""Puts every chained prompt of the game back together from its clips and measures what a
+listener hears at the joins and across the clips:
+
+- loudness of every voice clip, against one target (within 1 dB);
+- the pause at each join (trailing quiet of one clip plus the leading quiet of the next);
+- the pitch step at each join, in semitones, between the last voiced sound of one clip and
+  the first voiced sound of the next: a clip spoken on its own ends falling, as a sentence
+  does, and the next one starts high again, which is what makes a chain sound like a list.
+
+Usage: tools/check_voice.py [ASSETS_DIR] [--report]
+Exits non-zero when a clip or a join is out of bounds; --report prints every prompt.
+"""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import voice_lines  # noqa: E402
+from voice_measure import TARGET_DB, Edges, loudness_db, pitch_step  # noqa: E402
+
+LOUDNESS_TOLERANCE_DB = 1.0
+MAX_EDGE_S = 0.040         # quiet before a prompt starts or after it ends
+MAX_GAP_S = 0.120          # longer than a stop consonant's closure reads as a pause
+GAP_TOLERANCE_S = 0.040    # against the same join in the sentence spoken whole
+PITCH_TOLERANCE = 3.0      # semitones, against the same join in the sentence spoken whole
+JOINS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "voice_joins.tsv")
+
+
+def reference():
+    """{(sentence, join): (pitch step or None, pause)} of the sentences spoken whole."""
+    out = {}
+    with open(JOINS) as f:
+        for line in f:
+            if line.startswith("#") or not line.strip():
+                continue
+            sentence, k, step, gap = line.rstrip("\n").split("\t")
+            out[(sentence, int(k))] = (float(step) if step else None, float(gap))
+    return out
+
+
+class Clip:
+    def __init__(self, path):
+        self.loudness = loudness_db(path)
+        self.edges = Edges(path)
+
+
+def main():
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    report = "--report" in sys.argv
+    assets = args[0] if args else os.path.join(os.path.dirname(__file__), "..", "assets")
+    audio = os.path.join(assets, "audio")
+    whole = reference()
+    clips, problems = {}, []
+
+    def clip(path):
+        if path not in clips:
+            f = os.path.join(audio, path + ".ogg")
+            clips[path] = Clip(f) if os.path.exists(f) else None
+            if clips[path] is None:
+                problems.append(f"{path}: missing")
+        return clips[path]
+
+    for path in voice_lines.chained_clips() + list(voice_lines.WHOLE):
+        c = clip(path)
+        if c and abs(c.loudness - TARGET_DB) > LOUDNESS_TOLERANCE_DB:
+            problems.append(f"{path}: loudness {c.loudness:.1f} dB, target {TARGET_DB:.0f} dB")
+
+    # A prompt must start and end right on the speech (a whole clip at both its ends).
+    outer = [(p, "lead") for p in voice_lines.WHOLE] + [(p, "trail") for p in voice_lines.WHOLE]
+    for _, _, fragments in voice_lines.prompts():
+        outer += [(fragments[0][0], "lead"), (fragments[-1][0], "trail")]
+    for path, side in sorted(set(outer)):
+        c = clip(path)
+        quiet = getattr(c.edges, side) if c else 0
+        if quiet >= MAX_EDGE_S:
+            where = "leading" if side == "lead" else "trailing"
+            problems.append(f"{path}: {quiet * 1000:.0f} ms of {where} silence")
+
+    deviations, gaps, spreads = {}, [], []
+    for family, sentence, fragments in voice_lines.asked_prompts():
+        parts = [clip(p) for p, _ in fragments]
+        if None in parts:
+            continue
+        levels = [c.loudness for c in parts]
+        spreads.append(max(levels) - min(levels))
+        line = []
+        for k, ((pa, _), (pb, _), a, b) in enumerate(zip(fragments, fragments[1:], parts,
+                                                          parts[1:])):
+            ref_step, ref_gap = whole.get((sentence, k), (None, None))
+            gap = a.edges.trail + b.edges.lead
+            gaps.append(gap)
+            if gap > MAX_GAP_S or (ref_gap is not None and abs(gap - ref_gap) > GAP_TOLERANCE_S):
+                problems.append(f"{sentence}: {gap * 1000:.0f} ms pause between {pa} and {pb}" +
+                                ("" if ref_gap is None else f" ({ref_gap * 1000:.0f} ms whole)"))
+            step = pitch_step(a.edges, b.edges)
+            if step is not None and ref_step is not None:
+                off = abs(step - ref_step)
+                deviations.setdefault(family, []).append(off)
+                line.append(f"{step:+5.1f}/{ref_step:+5.1f}")
+                if off > PITCH_TOLERANCE:
+                    problems.append(f"{sentence}: pitch moves {step:+.1f} semitones from {pa} to "
+                                    f"{pb}, {ref_step:+.1f} when spoken whole")
+            else:
+                line.append("      -     ")
+        if report:
+            print(f"{sentence:33s} levels {min(levels):6.1f}..{max(levels):6.1f} dB  "
+                  f"pitch at joins (chained/whole) {' '.join(line)}")
+
+    levels = [c.loudness for c in clips.values() if c]
+    print(f"voice clips: {len(levels)}, loudness {min(levels):.1f} to {max(levels):.1f} dB "
+          f"(spread {max(levels) - min(levels):.1f} dB; target {TARGET_DB:.0f} +- "
+          f"{LOUDNESS_TOLERANCE_DB:.0f})")
+    print(f"inside one prompt: loudness spread up to {max(spreads):.1f} dB; "
+          f"pauses at joins up to {max(gaps) * 1000:.0f} ms")
+    for family, values in deviations.items():
+        values.sort()
+        print(f"{family:10s} pitch at joins off the whole sentence's: median "
+              f"{values[len(values) // 2]:.1f}, max {values[-1]:.1f} semitones "
+              f"({len(values)} joins)")
+    for p in problems:
+        print("FAIL:", p)
+    print("voice check:", "ok" if not problems else f"{len(problems)} problems")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,76 @@
+"""The game's spoken lines, shared by the voice maker and the voice checks.
+
+A prompt is a sentence the game speaks as a chain of clips; each clip (fragment) is a resource
+path under assets/audio with the words it holds. The game plays the fragments back to back, so
+the maker cuts them out of the whole sentence, and the checks put them back together.
+"""
+
+FRUITS = ["apples", "bananas", "pears", "cherries", "strawberries", "oranges", "lemons", "peaches"]
+SHAPES = ["star", "heart", "apple", "sun", "flower", "ball", "butterfly", "fish"]
+NUMBER_WORDS = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine",
+                "ten"]
+
+# Clips spoken whole: path -> text.
+WHOLE = {
+    "questions/what-is-the-missing-number": "What is the missing number?",
+    "questions/match-the-object-to-its-shadow": "Match the object to its shadow!",
+    "positive/positive-1": "Great job!",
+    "positive/positive-2": "Well done!",
+    "positive/positive-3": "Yay, you did it!",
+    "positive/positive-4": "Awesome!",
+    "positive/positive-5": "You got it!",
+    "positive/positive-6": "Super!",
+    "positive/positive-7": "Fantastic!",
+    "positive/positive-8": "That's right!",
+    "positive/positive-9": "Wonderful!",
+    "positive/positive-10": "Good thinking!",
+    "positive/positive-11": "Hooray!",
+    "negative/negative-1": "Try again!",
+    "negative/negative-2": "Almost!",
+    "negative/negative-3": "Oops, try another one!",
+    "negative/negative-4": "Not quite. Try again!",
+    "negative/negative-5": "Let's try once more!",
+    "negative/negative-6": "Have another go!",
+    "negative/negative-7": "So close! Try again!",
+}
+
+
+def prompts():
+    """Every chained prompt the game can ask: (family, sentence, [(clip path, words)])."""
+    out = []
+    for fruit in FRUITS:
+        out.append(("arithmetic", f"How many {fruit} are there?",
+                    [("questions/how-many", "how many"), (f"fruits/{fruit}", fruit),
+                     ("questions/are-there", "are there")]))
+    for n, word in enumerate(NUMBER_WORDS):
+        animal = "parrot" if n == 1 else "parrots"
+        out.append(("counting", f"Find {word} {animal}.",
+                    [("questions/find", "find"), (f"numbers/{n}", word),
+                     (f"questions/{animal}", animal)]))
+    for shape in SHAPES:
+        for size in ("bigger", "smaller"):
+            out.append(("sizes", f"Which {shape} is {size}?",
+                        [("questions/which", "which"), (f"shapes/{shape}", shape),
+                         ("questions/is", "is"), (f"questions/{size}", size)]))
+    return out
+
+
+def asked_prompts():
+    """The prompts a child can actually hear (counting asks for one to seven parrots)."""
+    out = []
+    for family, sentence, fragments in prompts():
+        if family == "counting" and fragments[1][0] in ("numbers/0", "numbers/8", "numbers/9",
+                                                        "numbers/10"):
+            continue
+        out.append((family, sentence, fragments))
+    return out
+
+
+def chained_clips():
+    """Every clip that is a fragment of some prompt."""
+    seen = []
+    for _, _, fragments in prompts():
+        for path, _ in fragments:
+            if path not in seen:
+                seen.append(path)
+    return seen
