@@ -2,7 +2,7 @@
 # Makes the house ads shipped in assets/ads (what a fresh install shows with no network):
 # banners and full-screen pictures for this game (general network) and for free learning
 # (children's network), and a 6-second video with sound, all from the game's own pictures,
-# font and music. Needs ffmpeg (with libvpx, libvorbis, drawtext), gcc and SDL2_image.
+# font and music, with the ad server's answers that name them. Needs ffmpeg (with libvpx, libvorbis, drawtext), gcc and SDL2_image.
 #
 # Usage: tools/make_house_ads.sh
 set -euo pipefail
@@ -54,5 +54,65 @@ ff -f lavfi -i "color=c=0x8ecae6:s=640x360:r=15:d=6" -loop 1 -framerate 15 -i "$
     -i "$assets/audio/music/theme.ogg" -filter_complex \
     "[1]scale=140:140[p];[0][p]overlay=x='-140+t*130':y='170-abs(sin(t*3.2))*90':shortest=1,$(text 40 '(w-text_w)/2' 30 'Hop along with Little Parrot')[v];[2]atrim=0:6,afade=t=out:st=5:d=1,aresample=44100[a]" \
     -map "[v]" -map "[a]" -t 6 -c:v libvpx -b:v 300k -c:a libvorbis -q:a 3 "$out/kids/video.webm"
+
+# The ad server's answers for them (docs/ad-server.md).
+cat > "$out/general/banner.json" <<'ANSWER'
+{
+  "picture": "banner.png",
+  "width": 640,
+  "height": 100,
+  "click": "https://www.example.org/littleparrot"
+}
+ANSWER
+cat > "$out/general/interstitial.json" <<'ANSWER'
+{
+  "picture": "interstitial.png",
+  "width": 1024,
+  "height": 768,
+  "click": "https://www.example.org/littleparrot",
+  "minSeconds": 3
+}
+ANSWER
+cat > "$out/kids/banner.json" <<'ANSWER'
+{
+  "picture": "banner.png",
+  "width": 640,
+  "height": 100,
+  "click": "https://www.example.org/littleparrot/learning"
+}
+ANSWER
+cat > "$out/kids/interstitial.json" <<'ANSWER'
+{
+  "picture": "interstitial.png",
+  "width": 1024,
+  "height": 768,
+  "click": "https://www.example.org/littleparrot/learning",
+  "minSeconds": 3
+}
+ANSWER
+cat > "$out/kids/video.xml" <<'ANSWER'
+<?xml version="1.0" encoding="UTF-8"?>
+<VAST version="3.0">
+  <Ad id="house-video-1">
+    <InLine>
+      <AdSystem>Little Parrot house ads</AdSystem>
+      <AdTitle>Hop along with Little Parrot</AdTitle>
+      <Creatives>
+        <Creative>
+          <Linear skipoffset="00:00:05">
+            <Duration>00:00:06</Duration>
+            <MediaFiles>
+              <MediaFile delivery="progressive" type="video/webm" width="640" height="360">video.webm</MediaFile>
+            </MediaFiles>
+            <VideoClicks>
+              <ClickThrough>https://www.example.org/littleparrot/learning</ClickThrough>
+            </VideoClicks>
+          </Linear>
+        </Creative>
+      </Creatives>
+    </InLine>
+  </Ad>
+</VAST>
+ANSWER
 
 ls -l "$out"/general "$out"/kids

@@ -58,6 +58,7 @@ void AdLoader::finish(Result result) {
 }
 
 void AdLoader::fail(std::string message) {
+    Log::info("ad load failed " + network_ + " " + format_ + ": " + message);
     Result r;
     r.outcome = Result::Outcome::Failed;
     r.message = std::move(message);
