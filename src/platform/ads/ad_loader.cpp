@@ -65,6 +65,16 @@ void AdLoader::fail(std::string message) {
     finish(std::move(r));
 }
 
+std::shared_ptr<AdCreative> AdLoader::makeCreative() const {
+    auto creative = std::make_shared<AdCreative>();
+    creative->network = network_;
+    creative->format = format_;
+    creative->click = answer_.click;
+    creative->minSeconds = answer_.minSeconds;
+    creative->test = test_;
+    return creative;
+}
+
 void AdLoader::tick() {
     switch (stage_) {
     case Stage::Idle:
@@ -95,12 +105,7 @@ void AdLoader::tick() {
     case Stage::Creative: {
         if (!download_->done()) return;
         if (!download_->succeeded()) return fail("ad creative: " + download_->error());
-        auto creative = std::make_shared<AdCreative>();
-        creative->network = network_;
-        creative->format = format_;
-        creative->click = answer_.click;
-        creative->minSeconds = answer_.minSeconds;
-        creative->test = test_;
+        auto creative = makeCreative();
         if (format_ != "video") {
             const auto& image = download_->image();
             if (!image || image->empty()) return fail("ad creative: not a picture");
@@ -125,12 +130,7 @@ void AdLoader::tick() {
         VideoClip::Step step = video_->prepare(&why);
         if (step == VideoClip::Step::Working) return;
         if (step == VideoClip::Step::Failed) return fail("ad video: " + why);
-        auto creative = std::make_shared<AdCreative>();
-        creative->network = network_;
-        creative->format = format_;
-        creative->click = answer_.click;
-        creative->minSeconds = answer_.minSeconds;
-        creative->test = test_;
+        auto creative = makeCreative();
         creative->video = video_;
         creative->aspect = static_cast<float>(video_->width()) / video_->height();
         Result r;

@@ -42,6 +42,7 @@ class AdLoader : public AdSystem::Ticker, public std::enable_shared_from_this<Ad
     AdLoader(std::string network, std::string format);
     void finish(Result result);
     void fail(std::string message);
+    std::shared_ptr<AdCreative> makeCreative() const;
     std::string key() const { return network_ + "/" + format_; }
 
     std::string network_, format_;
