@@ -15,10 +15,10 @@ struct AdCreative {
     std::string format;   // "banner", "interstitial" or "video"
     std::shared_ptr<Sprite> picture;
     std::shared_ptr<VideoClip> video;
-    float aspect = 1;        // width / height as shown
-    std::string click;       // "" when a tap opens nothing
-    double minSeconds = 0;   // before the close control appears
-    bool test = false;       // marked "Test ad"
+    float aspect = 1;       // width / height as shown
+    std::string click;      // "" when a tap opens nothing
+    double minSeconds = 0;  // before the close control appears
+    bool test = false;      // marked "Test ad"
 };
 
 }  // namespace platform

@@ -77,67 +77,70 @@ std::shared_ptr<AdCreative> AdLoader::makeCreative() const {
 
 void AdLoader::tick() {
     switch (stage_) {
-    case Stage::Idle:
-        return;
-    case Stage::Waiting:
-        if (now() < AdThrottle::nextAllowed(key())) return;
-        Log::trace("ad request " + network_ + " " + format_ + " " + address_);
-        download_ = Web::get(address_);
-        stage_ = Stage::Answer;
-        [[fallthrough]];
-    case Stage::Answer: {
-        if (!download_->done()) return;
-        if (!download_->succeeded()) return fail("ad server: " + download_->error());
-        std::string body = download_->text();
-        answer_ = format_ == "video" ? AdServer::parseVast(body, address_, defaultMinSeconds_)
-                                     : AdServer::parseJson(body, address_, defaultMinSeconds_);
-        if (answer_.kind == AdAnswer::Kind::Empty) {
-            Result r;
-            r.outcome = Result::Outcome::Empty;
-            r.message = "no ad to give";
-            return finish(std::move(r));
+        case Stage::Idle:
+            return;
+        case Stage::Waiting:
+            if (now() < AdThrottle::nextAllowed(key())) return;
+            Log::trace("ad request " + network_ + " " + format_ + " " + address_);
+            download_ = Web::get(address_);
+            stage_ = Stage::Answer;
+            [[fallthrough]];
+        case Stage::Answer: {
+            if (!download_->done()) return;
+            if (!download_->succeeded()) return fail("ad server: " + download_->error());
+            std::string body = download_->text();
+            answer_ = format_ == "video" ? AdServer::parseVast(body, address_, defaultMinSeconds_)
+                                         : AdServer::parseJson(body, address_, defaultMinSeconds_);
+            if (answer_.kind == AdAnswer::Kind::Empty) {
+                Result r;
+                r.outcome = Result::Outcome::Empty;
+                r.message = "no ad to give";
+                return finish(std::move(r));
+            }
+            if (answer_.kind == AdAnswer::Kind::Bad) return fail(answer_.error);
+            download_ =
+                format_ == "video" ? Web::get(answer_.creative) : Web::getImage(answer_.creative);
+            stage_ = Stage::Creative;
+            return;
         }
-        if (answer_.kind == AdAnswer::Kind::Bad) return fail(answer_.error);
-        download_ = format_ == "video" ? Web::get(answer_.creative) : Web::getImage(answer_.creative);
-        stage_ = Stage::Creative;
-        return;
-    }
-    case Stage::Creative: {
-        if (!download_->done()) return;
-        if (!download_->succeeded()) return fail("ad creative: " + download_->error());
-        auto creative = makeCreative();
-        if (format_ != "video") {
-            const auto& image = download_->image();
-            if (!image || image->empty()) return fail("ad creative: not a picture");
-            creative->picture = Sprite::fromSurface(ImageSurface::create(*image), answer_.creative);
-            if (!creative->picture) return fail("ad creative: picture cannot be shown");
-            creative->aspect = answer_.width > 0 ? static_cast<float>(answer_.width) / answer_.height
-                                                 : creative->picture->aspect();
+        case Stage::Creative: {
+            if (!download_->done()) return;
+            if (!download_->succeeded()) return fail("ad creative: " + download_->error());
+            auto creative = makeCreative();
+            if (format_ != "video") {
+                const auto& image = download_->image();
+                if (!image || image->empty()) return fail("ad creative: not a picture");
+                creative->picture =
+                    Sprite::fromSurface(ImageSurface::create(*image), answer_.creative);
+                if (!creative->picture) return fail("ad creative: picture cannot be shown");
+                creative->aspect = answer_.width > 0
+                                       ? static_cast<float>(answer_.width) / answer_.height
+                                       : creative->picture->aspect();
+                Result r;
+                r.outcome = Result::Outcome::Loaded;
+                r.creative = std::move(creative);
+                return finish(std::move(r));
+            }
+            std::string why;
+            video_ = VideoClip::open(download_->bytes(), &why);
+            download_.reset();
+            if (!video_) return fail("ad video: " + why);
+            stage_ = Stage::Preparing;
+            return;
+        }
+        case Stage::Preparing: {
+            std::string why;
+            VideoClip::Step step = video_->prepare(&why);
+            if (step == VideoClip::Step::Working) return;
+            if (step == VideoClip::Step::Failed) return fail("ad video: " + why);
+            auto creative = makeCreative();
+            creative->video = video_;
+            creative->aspect = static_cast<float>(video_->width()) / video_->height();
             Result r;
             r.outcome = Result::Outcome::Loaded;
             r.creative = std::move(creative);
             return finish(std::move(r));
         }
-        std::string why;
-        video_ = VideoClip::open(download_->bytes(), &why);
-        download_.reset();
-        if (!video_) return fail("ad video: " + why);
-        stage_ = Stage::Preparing;
-        return;
-    }
-    case Stage::Preparing: {
-        std::string why;
-        VideoClip::Step step = video_->prepare(&why);
-        if (step == VideoClip::Step::Working) return;
-        if (step == VideoClip::Step::Failed) return fail("ad video: " + why);
-        auto creative = makeCreative();
-        creative->video = video_;
-        creative->aspect = static_cast<float>(video_->width()) / video_->height();
-        Result r;
-        r.outcome = Result::Outcome::Loaded;
-        r.creative = std::move(creative);
-        return finish(std::move(r));
-    }
     }
 }
 

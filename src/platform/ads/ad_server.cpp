@@ -163,8 +163,8 @@ AdAnswer AdServer::parseVast(std::string_view body, std::string_view answerAddre
     pugi::xml_document doc;
     // No DOCTYPE or entity handling beyond the XML built-ins: pugixml never expands external
     // entities, so a hostile answer cannot make us read a file or the network.
-    pugi::xml_parse_result parsed = doc.load_buffer(body.data(), body.size(),
-                                                    pugi::parse_default | pugi::parse_trim_pcdata);
+    pugi::xml_parse_result parsed =
+        doc.load_buffer(body.data(), body.size(), pugi::parse_default | pugi::parse_trim_pcdata);
     if (!parsed) return AdAnswer::bad(std::string("answer is not XML: ") + parsed.description());
     pugi::xml_node vast = doc.child("VAST");
     if (!vast) return AdAnswer::bad("answer is not VAST");
@@ -182,7 +182,8 @@ AdAnswer AdServer::parseVast(std::string_view body, std::string_view answerAddre
         if (linear) break;
     }
     if (!linear) {
-        if (vast.child("Ad").child("Wrapper")) return AdAnswer::bad("VAST wrappers are not followed");
+        if (vast.child("Ad").child("Wrapper"))
+            return AdAnswer::bad("VAST wrappers are not followed");
         return AdAnswer::bad("VAST ad without a linear creative");
     }
     std::string media;

@@ -19,13 +19,13 @@ namespace platform {
 struct AdAnswer {
     enum class Kind { Ad, Empty, Bad };
     Kind kind = Kind::Bad;
-    std::string error;        // for Bad
-    std::string creative;     // absolute address of the picture or the video file
-    int width = 0;            // declared size of the picture (0 when the answer gives none)
+    std::string error;     // for Bad
+    std::string creative;  // absolute address of the picture or the video file
+    int width = 0;         // declared size of the picture (0 when the answer gives none)
     int height = 0;
-    std::string click;        // click-through address, "" for none
-    double minSeconds = 0;    // before the close control appears
-    double duration = 0;      // videos: the length VAST declares (0 when unknown)
+    std::string click;      // click-through address, "" for none
+    double minSeconds = 0;  // before the close control appears
+    double duration = 0;    // videos: the length VAST declares (0 when unknown)
 
     static AdAnswer bad(std::string why) {
         AdAnswer a;

@@ -26,13 +26,12 @@ void BannerView::loadAd(const AdRequest& request) {
     }
     int width = Screen::width();
     int height = static_cast<int>(AdLayer::bannerHeight() * Camera::main().pixelsPerUnit() + 0.5f);
-    AdServer::Params params{{"unit", unitId_},
-                            {"width", std::to_string(width)},
-                            {"height", std::to_string(height)}};
+    AdServer::Params params{
+        {"unit", unitId_}, {"width", std::to_string(width)}, {"height", std::to_string(height)}};
     for (auto& [k, v] : request.extras()) params.emplace_back(k, v);
     bool test = AdSettings::generalTestMode();
-    std::string address = AdServer::address(AdSettings::generalServer(), "banner", "json",
-                                            params, test);
+    std::string address =
+        AdServer::address(AdSettings::generalServer(), "banner", "json", params, test);
     loader_->load(address, 0, test, [this, alive](const AdLoader::Result& r) {
         if (!alive.expired()) loaded(r);
     });

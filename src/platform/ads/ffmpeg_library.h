@@ -21,12 +21,12 @@ struct FfmpegApi {
     int (*format_open_input)(AVFormatContext** ps, const char* url, const AVInputFormat* fmt,
                              AVDictionary** options);
     int (*format_find_stream_info)(AVFormatContext* ic, AVDictionary** options);
-    int (*find_best_stream)(AVFormatContext* ic, enum AVMediaType type, int wanted,
-                            int related, const AVCodec** decoder, int flags);
+    int (*find_best_stream)(AVFormatContext* ic, enum AVMediaType type, int wanted, int related,
+                            const AVCodec** decoder, int flags);
     void (*format_close_input)(AVFormatContext** s);
     int (*read_frame)(AVFormatContext* s, AVPacket* pkt);
-    AVIOContext* (*io_alloc_context)(unsigned char* buffer, int size, int write_flag,
-                                     void* opaque, int (*read)(void*, uint8_t*, int),
+    AVIOContext* (*io_alloc_context)(unsigned char* buffer, int size, int write_flag, void* opaque,
+                                     int (*read)(void*, uint8_t*, int),
                                      int (*write)(void*, uint8_t*, int),
                                      int64_t (*seek)(void*, int64_t, int));
     void (*io_context_free)(AVIOContext** s);
@@ -61,8 +61,7 @@ struct FfmpegApi {
     // libswscale
     SwsContext* (*sws_getContext)(int srcW, int srcH, enum AVPixelFormat srcFormat, int dstW,
                                   int dstH, enum AVPixelFormat dstFormat, int flags,
-                                  SwsFilter* srcFilter, SwsFilter* dstFilter,
-                                  const double* param);
+                                  SwsFilter* srcFilter, SwsFilter* dstFilter, const double* param);
     int (*sws_scale)(SwsContext* c, const uint8_t* const srcSlice[], const int srcStride[],
                      int srcSliceY, int srcSliceH, uint8_t* const dst[], const int dstStride[]);
     void (*sws_freeContext)(SwsContext* c);

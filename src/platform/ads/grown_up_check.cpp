@@ -73,9 +73,8 @@ GrownUpCheck& GrownUpCheck::build(SceneObject& object) {
     auto& xt = x.add<Text>("X", 0.45f);
     xt.color = Color::white();
     xt.sortingOrder = kSorting + 3;
-    close.add<Button>().onClick.addListener(HandlerKey::owned(&check), [&check] {
-        check.dismiss();
-    });
+    close.add<Button>().onClick.addListener(HandlerKey::owned(&check),
+                                            [&check] { check.dismiss(); });
 
     object.setActive(false);
     return check;

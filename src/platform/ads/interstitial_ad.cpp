@@ -26,8 +26,8 @@ void InterstitialAd::loadAd(const AdRequest& request) {
     AdServer::Params params{{"unit", unitId_}};
     for (auto& [k, v] : request.extras()) params.emplace_back(k, v);
     bool test = AdSettings::generalTestMode();
-    std::string address = AdServer::address(AdSettings::generalServer(), "interstitial", "json",
-                                            params, test);
+    std::string address =
+        AdServer::address(AdSettings::generalServer(), "interstitial", "json", params, test);
     // A load already on its way answers for this request too.
     loader_->load(address, AdSettings::interstitialMinSeconds(), test,
                   [this, alive](const AdLoader::Result& r) {

@@ -23,7 +23,8 @@ void KidsBannerAd::report(int placementId, KidsAdEvent event) {
 }
 
 void KidsBannerAd::load(int placementId) {
-    if (creative_ && placementId == placement_) return report(placementId, KidsAdEvent::adAlreadyLoaded);
+    if (creative_ && placementId == placement_)
+        return report(placementId, KidsAdEvent::adAlreadyLoaded);
     if (!AdSettings::enabled()) return report(placementId, KidsAdEvent::adFailedToLoad);
     placement_ = placementId;
     creative_.reset();

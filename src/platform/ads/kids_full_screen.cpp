@@ -45,17 +45,19 @@ void KidsFullScreen::load(int placementId) {
     std::string address =
         AdServer::address(AdSettings::kidsServer(), format_, video ? "xml" : "json",
                           {{"placement", std::to_string(placementId)}}, test);
-    double minSeconds = video ? AdSettings::videoMinSeconds() : AdSettings::interstitialMinSeconds();
+    double minSeconds =
+        video ? AdSettings::videoMinSeconds() : AdSettings::interstitialMinSeconds();
     std::weak_ptr<bool> alive = alive_;
     // A load already on its way answers for this one too.
-    p.loader->load(address, minSeconds, test, [this, alive, placementId](const AdLoader::Result& r) {
-        if (alive.expired()) return;
-        using O = AdLoader::Result::Outcome;
-        if (r.outcome == O::Loaded) placements_[placementId].creative = r.creative;
-        report(placementId, r.outcome == O::Loaded  ? KidsAdEvent::adLoaded
-                            : r.outcome == O::Empty ? KidsAdEvent::adEmpty
-                                                    : KidsAdEvent::adFailedToLoad);
-    });
+    p.loader->load(address, minSeconds, test,
+                   [this, alive, placementId](const AdLoader::Result& r) {
+                       if (alive.expired()) return;
+                       using O = AdLoader::Result::Outcome;
+                       if (r.outcome == O::Loaded) placements_[placementId].creative = r.creative;
+                       report(placementId, r.outcome == O::Loaded  ? KidsAdEvent::adLoaded
+                                           : r.outcome == O::Empty ? KidsAdEvent::adEmpty
+                                                                   : KidsAdEvent::adFailedToLoad);
+                   });
 }
 
 bool KidsFullScreen::hasAdAvailable(int placementId) const {

@@ -34,9 +34,9 @@ struct VideoClip::Decoder {
     SwrContext* swr = nullptr;
     SwsContext* sws = nullptr;
     int swsFormat = -1, swsW = 0, swsH = 0;
-    bool readDone = false;     // no more packets
-    bool videoFlushed = false; // the video decoder was told the stream ended
-    double videoEnd = 0;       // latest video packet end seen, seconds
+    bool readDone = false;      // no more packets
+    bool videoFlushed = false;  // the video decoder was told the stream ended
+    double videoEnd = 0;        // latest video packet end seen, seconds
 
     ~Decoder() {
         if (!av) return;
@@ -67,7 +67,7 @@ struct VideoClip::Decoder {
         auto* d = static_cast<Decoder*>(opaque);
         auto size = static_cast<std::int64_t>(d->bytes->size());
         if (whence & AVSEEK_SIZE) return size;
-        std::int64_t to = (whence & 3) == SEEK_CUR ? d->pos + offset
+        std::int64_t to = (whence & 3) == SEEK_CUR   ? d->pos + offset
                           : (whence & 3) == SEEK_END ? size + offset
                                                      : offset;
         if (to < 0 || to > size) return -1;
@@ -155,8 +155,8 @@ struct VideoClip::Decoder {
             int room = frame->nb_samples * 2 + 256;
             std::vector<std::int16_t> pcm(static_cast<size_t>(room) * 2);
             auto* dst = reinterpret_cast<std::uint8_t*>(pcm.data());
-            int n = av->swr_convert(swr, &dst, room, const_cast<const std::uint8_t**>(
-                                                         frame->extended_data),
+            int n = av->swr_convert(swr, &dst, room,
+                                    const_cast<const std::uint8_t**>(frame->extended_data),
                                     frame->nb_samples);
             if (n > 0) out.insert(out.end(), pcm.begin(), pcm.begin() + n * 2);
             if (out.size() > static_cast<size_t>(kMaxSeconds * kSoundRate * 2)) return false;
@@ -260,9 +260,9 @@ VideoClip::Step VideoClip::prepare(std::string* error) {
         AVPacket* pk = d.packet;
         if (pk->stream_index == d.videoIndex) {
             if (pk->pts != AV_NOPTS_VALUE)
-                d.videoEnd = std::max(d.videoEnd, d.seconds(pk->pts + std::max<std::int64_t>(
-                                                                          0, pk->duration),
-                                                            d.videoIndex));
+                d.videoEnd = std::max(
+                    d.videoEnd,
+                    d.seconds(pk->pts + std::max<std::int64_t>(0, pk->duration), d.videoIndex));
             if (!sawPicture_ && d.av->codec_send_packet(d.video, pk) >= 0 &&
                 d.av->codec_receive_frame(d.video, d.frame) >= 0)
                 sawPicture_ = true;

@@ -172,8 +172,8 @@ class AdSdkTest : public ::testing::Test {
     void servePictureAd(const std::string& network, const std::string& format,
                         const std::string& extra = "") {
         ads.serve("/" + network + "/" + format + ".json",
-                  {200, R"({"picture": "p.png", "click": "https://www.example.org/learn")" +
-                            extra + "}"});
+                  {200, R"({"picture": "p.png", "click": "https://www.example.org/learn")" + extra +
+                            "}"});
         ads.serve("/" + network + "/p.png", {200, tinyPng(), "image/png"});
     }
 
@@ -226,7 +226,8 @@ TEST_F(AdSdkTest, GeneralBannerAsksChildDirectedGAndShowsAtTheBottom) {
     EXPECT_EQ(req.get_param_value("max_ad_content_rating"), "G");
     EXPECT_EQ(req.get_param_value("test"), "1");
     for (auto& r : seen) EXPECT_FALSE(r.has_header("Cookie")) << r.path;
-    EXPECT_TRUE(log.contains("ad request general banner " + ads.server.url("/general/banner.json?")));
+    EXPECT_TRUE(
+        log.contains("ad request general banner " + ads.server.url("/general/banner.json?")));
 
     // Across the bottom, no taller than the strip below the answers, above the game.
     SceneObject* bar = Engine::get().find("AdBanner");
@@ -285,33 +286,56 @@ TEST_F(AdSdkTest, BadAnswersBecomeFailedLoads) {
         const char* message;  // part of the logged failure
     };
     std::vector<Case> cases = {
-        {"empty answer", "interstitial", {{"/kids/interstitial.json", {200, ""}}},
-         KidsAdEvent::adEmpty, ""},
+        {"empty answer",
+         "interstitial",
+         {{"/kids/interstitial.json", {200, ""}}},
+         KidsAdEvent::adEmpty,
+         ""},
         {"404", "interstitial", {}, KidsAdEvent::adFailedToLoad, "HTTP 404"},
-        {"500", "interstitial", {{"/kids/interstitial.json", {500, "oops"}}},
-         KidsAdEvent::adFailedToLoad, "HTTP 500"},
-        {"timeout", "interstitial", {{"/kids/interstitial.json", {200, "{}", "application/json", 3000}}},
-         KidsAdEvent::adFailedToLoad, "ad server"},
-        {"not a picture", "interstitial",
+        {"500",
+         "interstitial",
+         {{"/kids/interstitial.json", {500, "oops"}}},
+         KidsAdEvent::adFailedToLoad,
+         "HTTP 500"},
+        {"timeout",
+         "interstitial",
+         {{"/kids/interstitial.json", {200, "{}", "application/json", 3000}}},
+         KidsAdEvent::adFailedToLoad,
+         "ad server"},
+        {"not a picture",
+         "interstitial",
          {{"/kids/interstitial.json", {200, R"({"picture": "p.png"})"}},
           {"/kids/p.png", {200, "<html>hello</html>", "image/png"}}},
-         KidsAdEvent::adFailedToLoad, "ad creative"},
-        {"50000 x 50000 picture", "interstitial",
+         KidsAdEvent::adFailedToLoad,
+         "ad creative"},
+        {"50000 x 50000 picture",
+         "interstitial",
          {{"/kids/interstitial.json", {200, R"({"picture": "p.png"})"}},
           {"/kids/p.png", {200, hugePng(), "image/png"}}},
-         KidsAdEvent::adFailedToLoad, "ad creative"},
-        {"VAST without media", "video", {{"/kids/video.xml", {200, vast(""), "text/xml"}}},
-         KidsAdEvent::adFailedToLoad, "VAST ad without media"},
-        {"empty VAST", "video", {{"/kids/video.xml", {200, "<VAST version=\"3.0\"/>", "text/xml"}}},
-         KidsAdEvent::adEmpty, ""},
-        {"video that is no video", "video",
+         KidsAdEvent::adFailedToLoad,
+         "ad creative"},
+        {"VAST without media",
+         "video",
+         {{"/kids/video.xml", {200, vast(""), "text/xml"}}},
+         KidsAdEvent::adFailedToLoad,
+         "VAST ad without media"},
+        {"empty VAST",
+         "video",
+         {{"/kids/video.xml", {200, "<VAST version=\"3.0\"/>", "text/xml"}}},
+         KidsAdEvent::adEmpty,
+         ""},
+        {"video that is no video",
+         "video",
          {{"/kids/video.xml", {200, vast("v.webm"), "text/xml"}},
           {"/kids/v.webm", {200, std::string(4000, 'x'), "video/webm"}}},
-         KidsAdEvent::adFailedToLoad, "ad video"},
-        {"video cut short", "video",
+         KidsAdEvent::adFailedToLoad,
+         "ad video"},
+        {"video cut short",
+         "video",
          {{"/kids/video.xml", {200, vast("v.webm"), "text/xml"}},
           {"/kids/v.webm", {200, video.substr(0, 700), "video/webm"}}},
-         KidsAdEvent::adFailedToLoad, "ad video"},
+         KidsAdEvent::adFailedToLoad,
+         "ad video"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -400,7 +424,8 @@ TEST_F(AdSdkTest, HouseVideoPlaysWithSoundEndsAndCloses) {
     EXPECT_TRUE(log.contains("ad request kids video asset://ads/kids/video.xml"));
 
     KidsVideoAd::play(3);
-    EXPECT_EQ(events.count(KidsAdEvent::adShown), 0);  // reported at the next frame, not inside play
+    EXPECT_EQ(events.count(KidsAdEvent::adShown),
+              0);  // reported at the next frame, not inside play
     frames(1);
     EXPECT_EQ(events.count(KidsAdEvent::adShown), 1);
     EXPECT_TRUE(log.contains("ad shown kids video"));

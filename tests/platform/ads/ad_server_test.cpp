@@ -18,9 +18,9 @@ TEST(AdServer, HttpRequestsSayChildDirectedAndGAndCarryNothingElse) {
     EXPECT_EQ(AdServer::address("http://127.0.0.1:9/", "video", "xml", {}, false),
               "http://127.0.0.1:9/video.xml?child_directed=1&max_ad_content_rating=G&test=0");
     // The shipped answers are files: no query to confuse the path.
-    EXPECT_EQ(AdServer::address("asset://ads/kids", "interstitial", "json", {{"placement", "7"}},
-                                true),
-              "asset://ads/kids/interstitial.json");
+    EXPECT_EQ(
+        AdServer::address("asset://ads/kids", "interstitial", "json", {{"placement", "7"}}, true),
+        "asset://ads/kids/interstitial.json");
 }
 
 TEST(AdServer, ResolvesCreativeAddressesAgainstTheAnswer) {
