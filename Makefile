@@ -6,7 +6,7 @@ CMAKE_FLAGS += -DLP_WERROR=ON
 endif
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure build clean sanitize sanitize-run bench format install uninstall package
+.PHONY: run test deps configure build clean sanitize sanitize-run bench format install uninstall package fuzz
 
 run: build
 	./$(BUILD)/littleparrot $(ARGS)
@@ -56,13 +56,21 @@ package: deps
 	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
 	cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
-	    -DLP_BUILD_TESTS=OFF -DLP_SYSTEM_FONT=ON $(CMAKE_FLAGS)
+	    -DLP_BUILD_TESTS=OFF -DLP_SYSTEM_FONT=ON -DLP_SOURCE_ASSETS=OFF $(CMAKE_FLAGS)
 	cmake --build build-deb -j $(JOBS) --target littleparrot manpage changelog_gz
 	cd build-deb && cpack -G DEB
 	@ls build-deb/littleparrot_*.deb
+
+# libFuzzer targets (clang, ASan + UBSan) in their own build folder, each run FUZZ_SECONDS.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake -S . -B build-fuzz -G Ninja -DLP_FUZZ=ON -DLP_BUILD_TESTS=OFF \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
+	cmake --build build-fuzz -j $(JOBS) --target fuzzers
+	./tests/fuzz/run_fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) build-asan build-deb
+	rm -rf $(BUILD) build-asan build-deb build-fuzz

@@ -9,6 +9,7 @@
 #include "platform/media/resources.h"
 #include "scenes/activity_buttons.h"
 #include "scenes/drop_in.h"
+#include "scenes/parent_gate_panel.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_factory.h"
 
@@ -49,6 +50,9 @@ void buildMainMenu(Engine& e) {
     settings.onClick.addListener(HandlerKey::owned(&credits), [&credits] { credits.creditEvent(1); });
 
     buildActivityRow(e, {0, -2.55f, 0}, 1.12f, 1.36f, nullptr);
+
+    // The year question in front of this screen's ways out.
+    addParentGate(e);
 }
 
 }  // namespace scenes

@@ -9,6 +9,7 @@
 #include "platform/media/layout_rect.h"
 #include "platform/services/app_info.h"
 #include "scenes/music_toggle.h"
+#include "scenes/parent_gate_panel.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_factory.h"
 
@@ -68,6 +69,9 @@ void buildSettingScreen(Engine& e) {
     auto& version = makeLabel(e, "Version", AppInfo::productName() + " " + AppInfo::version(),
                               {0, -3.35f, 0}, 0.2f);
     version.color = Color::rgb(90, 90, 120);
+
+    // The year question in front of this screen's ways out.
+    addParentGate(e);
 }
 
 }  // namespace scenes

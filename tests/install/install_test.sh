@@ -39,7 +39,7 @@ desktop="$root/share/applications/$id.desktop"
 metainfo="$root/share/metainfo/$id.metainfo.xml"
 man="$root/share/man/man6/littleparrot.6.gz"
 for f in "$desktop" "$metainfo" "$man" "$root/share/doc/littleparrot/copyright" \
-         "$root/share/doc/littleparrot/changelog.gz" \
+         "$root/share/doc/littleparrot/changelog.gz" "$root/share/doc/littleparrot/README.md" \
          "$root/share/icons/hicolor/scalable/apps/$id.svg"; do
     [ -s "$f" ] || fail "missing ${f#"$root"/}"
 done
