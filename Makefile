@@ -32,10 +32,13 @@ sanitize-run: sanitize
 	./tests/e2e/sanitize_run.sh build-asan
 
 # make install [PREFIX=/usr/local] [DESTDIR=...]: the game, its assets, menu entry, icons,
-# metainfo and manual page. The list of installed files is kept for make uninstall.
+# metainfo and manual page, from what make build built (so `sudo make install` builds nothing
+# as root); a build for another prefix is configured and built first, as the manual page names
+# the installed paths. The list of installed files is kept for make uninstall.
 PREFIX ?= /usr/local
 install:
-	$(MAKE) build CMAKE_FLAGS="$(CMAKE_FLAGS) -DCMAKE_INSTALL_PREFIX=$(PREFIX)"
+	grep -qxF "CMAKE_INSTALL_PREFIX:PATH=$(PREFIX)" $(BUILD)/CMakeCache.txt 2>/dev/null || \
+	    $(MAKE) build CMAKE_FLAGS="$(CMAKE_FLAGS) -DCMAKE_INSTALL_PREFIX=$(PREFIX)"
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 	cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
 

@@ -51,6 +51,8 @@ void buildMainMenu(Engine& e) {
 
     buildActivityRow(e, {0, -2.55f, 0}, 1.12f, 1.36f, nullptr);
 
+    buildCrossPromo(e, {-4.3f, 3.05f, 0}, 0.9f);
+
     // The year question in front of this screen's ways out.
     addParentGate(e);
 }

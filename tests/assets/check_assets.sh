@@ -38,7 +38,7 @@ images/shapes|star heart apple sun flower ball butterfly fish banana pear cherry
 images/numbers|0 1 2 3 4 5 6 7 8 9 plus minus box
 images|parrot icon
 images/levels|addition subtraction counting missing-numbers sizes matching play-all
-images/ui|home back settings music-on music-off close star-filled star-empty play replay
+images/ui|home back settings music-on music-off close star-filled star-empty play replay more-games
 images/backgrounds|menu level game sticker
 LIST
 )

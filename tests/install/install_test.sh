@@ -21,13 +21,15 @@ root="$dest$prefix"
 
 # Install into the temporary tree; the build's own install_manifest.txt is left as it was.
 manifest="$build/install_manifest.txt"
-[ -f "$manifest" ] && cp "$manifest" "$work/manifest.saved"
-if ! DESTDIR="$dest" cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
+[ -f "$manifest" ] && mv "$manifest" "$work/manifest.saved"  # even when root wrote it
+DESTDIR="$dest" cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1
+rc=$?
+if [ -f "$work/manifest.saved" ]; then mv "$work/manifest.saved" "$manifest"; else rm -f "$manifest"; fi
+if [ "$rc" -ne 0 ]; then
     cat "$work/install.log"
     fail "cmake --install failed"
     exit 1
 fi
-if [ -f "$work/manifest.saved" ]; then mv "$work/manifest.saved" "$manifest"; else rm -f "$manifest"; fi
 
 # The tree.
 [ -x "$root/bin/littleparrot" ] || fail "no executable bin/littleparrot"
@@ -49,6 +51,9 @@ for n in 48 64 128 256 512; do
         fail "icon ${n}x${n}: $(file -b "$icon" 2>&1)"
     fi
 done
+
+(cd "$src" && sha256sum --quiet -c packaging/icons/icon.svg.sha256 >/dev/null 2>&1) ||
+    fail "assets/images/icon.svg changed since the icons were made: run tools/make_icons.sh"
 
 # The installed binary, from a folder that has nothing to do with the game or its build.
 mkdir -p "$work/elsewhere"
