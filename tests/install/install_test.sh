@@ -74,6 +74,13 @@ if grep -q "missing asset" "$log"; then
 fi
 [ "$failed" -eq 0 ] || { echo "--- run log (tail)"; tail -20 "$log"; }
 
+# One version everywhere: the binary's, the newest release of the metainfo, the changelog's.
+version="$(sed -n 's/^Little Parrot \([0-9][0-9.]*\)$/\1/p' "$log" | head -1)"
+release="$(grep -o '<release version="[^"]*"' "$metainfo" | head -1 | cut -d'"' -f2)"
+changelog="$(zcat "$root/share/doc/littleparrot/changelog.gz" | head -1 | sed 's/^[^(]*(\([^)]*\)).*/\1/')"
+[ -n "$version" ] && [ "$release" = "$version" ] && [ "$changelog" = "$version" ] ||
+    fail "versions differ: binary '$version', metainfo release '$release', changelog '$changelog'"
+
 # The validators.
 desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 ||
     { cat "$work/desktop.log"; fail "desktop-file-validate"; }
