@@ -35,5 +35,8 @@ shot counting.png --scene GameScene --activity 3 --seconds 3
 shot missing-number.png --scene GameScene --activity 4 --seconds 3
 shot sizes.png --scene GameScene --activity 5 --seconds 3
 shot matching.png --scene GameScene --activity 6 --seconds 3
+# The "more games" panel, opened by a tap, from the list the game ships (no network).
+printf '2.0 tap btnReady\n' > "$data/promo.txt"
+shot promo.png --set net.offline=true --input "$data/promo.txt" --seconds 3
 # The bot in the middle of a game: pieces tried, answers given.
 shot autoplay.png --autoplay --activity 6 --seed 2 --seconds 14.5
