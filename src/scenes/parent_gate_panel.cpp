@@ -69,16 +69,17 @@ ui::ParentLock& addParentGate(Engine& e) {
 
     auto& ok = box(e, "ParentGateOk", Sprite::roundedRect(), {-1.9f, -1.55f, 0}, {2.2f, 0.9f},
                    panel, kGateSorting + 2, Color::rgb(110, 190, 90));
-    auto& okLabel = makeLabel(e, "ParentGateOkLabel", "OK", {0, 0, 0}, 0.45f, &ok,
-                              kGateSorting + 3);
+    auto& okLabel =
+        makeLabel(e, "ParentGateOkLabel", "OK", {0, 0, 0}, 0.45f, &ok, kGateSorting + 3);
     okLabel.color = Color::white();
     auto& okButton = ok.add<Button>();
     okButton.onClick.addListener(HandlerKey::owned(&lock, 1), [&lock] { lock.checkYearBirth(); });
     input.onSubmit.addListener(HandlerKey::owned(&lock, 2),
                                [&lock](const std::string&) { lock.checkYearBirth(); });
 
-    makeButton(e, "ParentGateClose", "images/ui/close", {3.95f, 2.65f, 0}, {0.8f, 0.8f},
-               [&lock] { lock.closeTapped(); }, &panel, kGateSorting + 2);
+    makeButton(
+        e, "ParentGateClose", "images/ui/close", {3.75f, 2.45f, 0}, {0.75f, 0.75f},
+        [&lock] { lock.closeTapped(); }, &panel, kGateSorting + 2);
     return lock;
 }
 
