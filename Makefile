@@ -32,10 +32,13 @@ sanitize-run: sanitize
 	./tests/e2e/sanitize_run.sh build-asan
 
 # make install [PREFIX=/usr/local] [DESTDIR=...]: the game, its assets, menu entry, icons,
-# metainfo and manual page. The list of installed files is kept for make uninstall.
+# metainfo and manual page, from what make build built (so `sudo make install` builds nothing
+# as root); a build for another prefix is configured and built first, as the manual page names
+# the installed paths. The list of installed files is kept for make uninstall.
 PREFIX ?= /usr/local
 install:
-	$(MAKE) build CMAKE_FLAGS="$(CMAKE_FLAGS) -DCMAKE_INSTALL_PREFIX=$(PREFIX)"
+	grep -qxF "CMAKE_INSTALL_PREFIX:PATH=$(PREFIX)" $(BUILD)/CMakeCache.txt 2>/dev/null || \
+	    $(MAKE) build CMAKE_FLAGS="$(CMAKE_FLAGS) -DCMAKE_INSTALL_PREFIX=$(PREFIX)"
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 	cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
 
@@ -56,7 +59,7 @@ package: deps
 	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
 	cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
-	    -DLP_BUILD_TESTS=OFF -DLP_SYSTEM_FONT=ON $(CMAKE_FLAGS)
+	    -DLP_BUILD_TESTS=OFF -DLP_SYSTEM_FONT=ON -DLP_SOURCE_ASSETS=OFF $(CMAKE_FLAGS)
 	cmake --build build-deb -j $(JOBS) --target littleparrot manpage changelog_gz
 	cd build-deb && cpack -G DEB
 	@ls build-deb/littleparrot_*.deb

@@ -18,4 +18,6 @@ for n in "${sizes[@]}"; do
     mkdir -p "$out/${n}x${n}"
     "$work/svg2png" "$n" "$svg" "$out/${n}x${n}/org.littleparrot.game.png"
 done
+# Which icon they were made from: the install test fails when icon.svg changes without them.
+(cd "$here/.." && sha256sum assets/images/icon.svg >packaging/icons/icon.svg.sha256)
 echo "make_icons: ${sizes[*]} px icons are up to date in packaging/icons"

@@ -11,6 +11,7 @@
 #include "scenes/drop_in.h"
 #include "scenes/parent_gate_panel.h"
 #include "scenes/scenes.h"
+#include "scenes/sticker_book_panel.h"
 #include "scenes/ui_factory.h"
 
 namespace scenes {
@@ -50,6 +51,11 @@ void buildMainMenu(Engine& e) {
     settings.onClick.addListener(HandlerKey::owned(&credits), [&credits] { credits.creditEvent(1); });
 
     buildActivityRow(e, {0, -2.55f, 0}, 1.12f, 1.36f, nullptr);
+
+    // The sticker book, right of Play.
+    buildStickerBook(e, {3.45f, 0.15f, 0}, 1.45f);
+
+    buildCrossPromo(e, {-4.3f, 3.05f, 0}, 0.9f);
 
     // The year question in front of this screen's ways out.
     addParentGate(e);

@@ -21,13 +21,15 @@ root="$dest$prefix"
 
 # Install into the temporary tree; the build's own install_manifest.txt is left as it was.
 manifest="$build/install_manifest.txt"
-[ -f "$manifest" ] && cp "$manifest" "$work/manifest.saved"
-if ! DESTDIR="$dest" cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
+[ -f "$manifest" ] && mv "$manifest" "$work/manifest.saved"  # even when root wrote it
+DESTDIR="$dest" cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1
+rc=$?
+if [ -f "$work/manifest.saved" ]; then mv "$work/manifest.saved" "$manifest"; else rm -f "$manifest"; fi
+if [ "$rc" -ne 0 ]; then
     cat "$work/install.log"
     fail "cmake --install failed"
     exit 1
 fi
-if [ -f "$work/manifest.saved" ]; then mv "$work/manifest.saved" "$manifest"; else rm -f "$manifest"; fi
 
 # The tree.
 [ -x "$root/bin/littleparrot" ] || fail "no executable bin/littleparrot"
@@ -50,6 +52,9 @@ for n in 48 64 128 256 512; do
     fi
 done
 
+(cd "$src" && sha256sum --quiet -c packaging/icons/icon.svg.sha256 >/dev/null 2>&1) ||
+    fail "assets/images/icon.svg changed since the icons were made: run tools/make_icons.sh"
+
 # The installed binary, from a folder that has nothing to do with the game or its build.
 mkdir -p "$work/elsewhere"
 log="$work/run.log"
@@ -59,7 +64,7 @@ log="$work/run.log"
         --trace --data-dir "$work/data" --set net.offline=true >"$log" 2>&1)
 rc=$?
 [ "$rc" -eq 0 ] || fail "installed binary exited with $rc"
-grep -qx "assets $root/share/littleparrot" "$log" ||
+grep -qxF "assets $(realpath "$root")/share/littleparrot" "$log" ||  # as /proc/self/exe has it
     fail "installed binary did not use its installed assets: $(grep '^assets ' "$log")"
 grep -q "^scene load GameScene" "$log" || fail "autoplay never reached the game scene"
 grep -q "^audio play " "$log" || fail "no sound was played"
@@ -68,6 +73,13 @@ if grep -q "missing asset" "$log"; then
     fail "missing assets in the installed tree"
 fi
 [ "$failed" -eq 0 ] || { echo "--- run log (tail)"; tail -20 "$log"; }
+
+# One version everywhere: the binary's, the newest release of the metainfo, the changelog's.
+version="$(sed -n 's/^Little Parrot \([0-9][0-9.]*\)$/\1/p' "$log" | head -1)"
+release="$(grep -o '<release version="[^"]*"' "$metainfo" | head -1 | cut -d'"' -f2)"
+changelog="$(zcat "$root/share/doc/littleparrot/changelog.gz" | head -1 | sed 's/^[^(]*(\([^)]*\)).*/\1/')"
+[ -n "$version" ] && [ "$release" = "$version" ] && [ "$changelog" = "$version" ] ||
+    fail "versions differ: binary '$version', metainfo release '$release', changelog '$changelog'"
 
 # The validators.
 desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 ||

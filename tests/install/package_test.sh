@@ -14,13 +14,15 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 manifest="$build/install_manifest.txt"
-[ -f "$manifest" ] && cp "$manifest" "$work/manifest.saved"
-if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log" 2>&1; then
+[ -f "$manifest" ] && mv "$manifest" "$work/manifest.saved"  # even when root wrote it
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log" 2>&1
+rc=$?
+if [ -f "$work/manifest.saved" ]; then mv "$work/manifest.saved" "$manifest"; else rm -f "$manifest"; fi
+if [ "$rc" -ne 0 ]; then
     cat "$work/cpack.log"
     fail "cpack failed"
     exit 1
 fi
-if [ -f "$work/manifest.saved" ]; then mv "$work/manifest.saved" "$manifest"; else rm -f "$manifest"; fi
 
 arch="$(dpkg --print-architecture)"
 debs=("$work"/pkg/littleparrot_*_"$arch".deb)

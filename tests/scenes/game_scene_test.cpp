@@ -138,7 +138,7 @@ TEST(GameSceneTest, LeavingTheGameGivesTheMusicItsVolumeBack) {
                 h.advance(3.5);
             }
         }
-        h.advance(1);
+        h.advance(4);  // past the sticker scene's cheer, which steps the music back a while
         ASSERT_NE(h.engine.currentSceneName(), "GameScene");
         EXPECT_FLOAT_EQ(music->volume, 1.0f);
     }

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/media/raster_limits.h"
+#include "platform/services/image_surface.h"
 
 namespace platform {
 namespace {
@@ -167,6 +168,10 @@ std::shared_ptr<Sprite> Sprite::fromBytes(std::string_view bytes, std::string na
     SDL_Surface* surface = IMG_Load_RW(rw, 1);
     if (!surface) return nullptr;
     return fromSurface(surface, std::move(name));
+}
+
+std::shared_ptr<Sprite> Sprite::fromImage(const DecodedImage& image, std::string name) {
+    return fromSurface(ImageSurface::create(image), std::move(name));
 }
 
 std::shared_ptr<Sprite> Sprite::fromSurface(SDL_Surface* surface, std::string name) {

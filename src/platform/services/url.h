@@ -1,5 +1,6 @@
-// Opening an address outside the game (the maker's page, a store page, an e-mail). Only
-// http, https, mailto and market addresses are opened; anything else (javascript:, file:,
+// Opening an address outside the game (the maker's page, a store page, an e-mail, a program's
+// page in the desktop's software centre). Only http, https, mailto, market and appstream
+// (appstream://<component id>) addresses are opened; anything else (javascript:, file:,
 // data:, intent:, ...) is refused and logged, because addresses can come from downloaded data.
 // Each opened address is logged as "open <address>". Headless runs record the addresses
 // instead of launching anything.
