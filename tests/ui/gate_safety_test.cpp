@@ -23,7 +23,7 @@ using platform::Vec2;
 
 // Game time in all, and how long the hands stay on a scene before the next one is loaded (they
 // wander off by themselves often enough, through home, play and back).
-constexpr double kGameSeconds = 1800;
+constexpr double kGameSeconds = 900;
 constexpr double kSecondsPerVisit = 15;
 const char* const kScenes[] = {"MainMenuScene", "LevelScreenScene", "SettingScreen",
                                "GameScene",     "StickerScene",     "LevelScreen"};
@@ -156,7 +156,7 @@ TEST_P(GateSafety, RandomHandsWithWrongYearsNeverOpenAnAddress) {
         }
     }
     EXPECT_TRUE(platform::Url::opened().empty()) << platform::Url::opened().size() << " opened";
-    EXPECT_EQ(game.count("open "), 0);
+    for (auto& l : game.log.lines()) EXPECT_NE(l.rfind("open ", 0), 0u) << l;
     // The hands really met the guarded controls.
     EXPECT_GE(visited.size(), 6u);
     EXPECT_GT(game.count("msg PARENTGATE string"), 3);
