@@ -19,6 +19,7 @@ python3 "$here/make_backgrounds.py"
 "$here/copy_pictures.sh" "$scratch"
 "$here/make_icons.sh"
 "$here/copy_font.sh"
+"$here/make_house_ads.sh"
 python3 "$here/make_promo.py"
 python3 "$here/make_credits.py" "$scratch/node_modules"
 

@@ -18,6 +18,18 @@ SceneObject& makePicture(Engine& e, std::string name, std::string_view sprite, V
     return o;
 }
 
+SceneObject& makeShape(Engine& e, std::string name, std::shared_ptr<Sprite> sprite, Vec3 position,
+                       Vec2 size, SceneObject& parent, int sortingOrder, Color color) {
+    auto& o = e.createObject(std::move(name), &parent);
+    o.setLocalPosition(position);
+    o.add<LayoutRect>(size);
+    auto& image = o.add<Image>(std::move(sprite));
+    image.preserveAspect = false;
+    image.sortingOrder = sortingOrder;
+    image.color = color;
+    return o;
+}
+
 Text& makeLabel(Engine& e, std::string name, std::string text, Vec3 position, float fontSize,
                 SceneObject* parent, int sortingOrder) {
     auto& o = e.createObject(std::move(name), parent);

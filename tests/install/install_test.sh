@@ -64,7 +64,7 @@ log="$work/run.log"
         --trace --data-dir "$work/data" --set net.offline=true >"$log" 2>&1)
 rc=$?
 [ "$rc" -eq 0 ] || fail "installed binary exited with $rc"
-grep -qx "assets $root/share/littleparrot" "$log" ||
+grep -qxF "assets $(realpath "$root")/share/littleparrot" "$log" ||  # as /proc/self/exe has it
     fail "installed binary did not use its installed assets: $(grep '^assets ' "$log")"
 grep -q "^scene load GameScene" "$log" || fail "autoplay never reached the game scene"
 grep -q "^audio play " "$log" || fail "no sound was played"
@@ -73,6 +73,13 @@ if grep -q "missing asset" "$log"; then
     fail "missing assets in the installed tree"
 fi
 [ "$failed" -eq 0 ] || { echo "--- run log (tail)"; tail -20 "$log"; }
+
+# One version everywhere: the binary's, the newest release of the metainfo, the changelog's.
+version="$(sed -n 's/^Little Parrot \([0-9][0-9.]*\)$/\1/p' "$log" | head -1)"
+release="$(grep -o '<release version="[^"]*"' "$metainfo" | head -1 | cut -d'"' -f2)"
+changelog="$(zcat "$root/share/doc/littleparrot/changelog.gz" | head -1 | sed 's/^[^(]*(\([^)]*\)).*/\1/')"
+[ -n "$version" ] && [ "$release" = "$version" ] && [ "$changelog" = "$version" ] ||
+    fail "versions differ: binary '$version', metainfo release '$release', changelog '$changelog'"
 
 # The validators.
 desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 ||

@@ -185,6 +185,7 @@ TEST_F(CrossPromoTest, FirstStartDownloadsAndCachesEverythingNextStartNeedsNoNet
     Settings::set("net.offline", "true");
     Start offline(data.path());
     ASSERT_TRUE(offline.ready());
+    offline.engine.step(2);  // the update check goes out after the first frame
     EXPECT_EQ(offline.count("net get " + server.url("/pictures/")), 0);
     EXPECT_EQ(offline.count("net get " + server.url("/list.json")), 1);  // the check, refused
     EXPECT_EQ(Preferences::getString("jsonversion"), "1");

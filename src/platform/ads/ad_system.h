@@ -1,0 +1,31 @@
+// The ad SDKs' link to the engine: their loads move along and their events reach the game only
+// at the start of a frame, on the main thread, one at a time, in the order they happened. An
+// SDK never calls back from inside one of its own calls (a load that finds an ad at once still
+// reports it in the next frame), so an adapter's handler never runs nested in its own call.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/core/engine.h"
+
+namespace platform {
+
+class AdSystem : public EngineSystem {
+  public:
+    // Something that advances each frame (a load in flight); dropped once it expires.
+    struct Ticker {
+        virtual ~Ticker() = default;
+        virtual void tick() = 0;
+    };
+
+    // Delivers fn at the start of the next frame, after everything queued before it.
+    static void post(std::function<void()> fn);
+    static void addTicker(std::weak_ptr<Ticker> ticker);
+    // Events waiting for the next frame (tests).
+    static int pending();
+
+    void beginFrame() override;
+};
+
+}  // namespace platform
