@@ -146,7 +146,8 @@ Vec3 InputScript::designToWorld(Vec2 p) {
 
 Vec3 InputScript::touchCentre(const platform::SceneObject& o) {
     for (auto* collider : o.getAll<platform::BoxCollider2D>())
-        if (collider->isHittable()) return o.localToWorld({collider->offset.x, collider->offset.y, 0});
+        if (collider->isHittable())
+            return o.localToWorld({collider->offset.x, collider->offset.y, 0});
     if (auto* rect = o.get<platform::LayoutRect>()) {
         const Vec2 c = rect->localCenter();
         return o.localToWorld({c.x, c.y, 0});
@@ -192,8 +193,8 @@ void InputScript::start(const ScriptEvent& e) {
             finger_.tap(screen(designToWorld(e.from)));
             break;
         case ScriptEvent::Kind::Drag: {
-            const int moves = std::max(1, static_cast<int>(std::lround(
-                                              e.seconds * engine_.targetFrameRate())));
+            const int moves =
+                std::max(1, static_cast<int>(std::lround(e.seconds * engine_.targetFrameRate())));
             finger_.drag(screen(designToWorld(e.from)), screen(designToWorld(e.to)), moves, 0);
             break;
         }

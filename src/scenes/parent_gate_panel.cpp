@@ -65,8 +65,9 @@ ui::ParentLock& addParentGate(Engine& e) {
     input.onSubmit.addListener(HandlerKey::owned(&lock, 2),
                                [&lock](const std::string&) { lock.checkYearBirth(); });
 
-    makeButton(e, "ParentGateClose", "images/ui/close", {3.95f, 2.65f, 0}, {0.8f, 0.8f},
-               [&lock] { lock.closeTapped(); }, &panel, kGateSorting + 2);
+    makeButton(
+        e, "ParentGateClose", "images/ui/close", {3.75f, 2.45f, 0}, {0.75f, 0.75f},
+        [&lock] { lock.closeTapped(); }, &panel, kGateSorting + 2);
     return lock;
 }
 

@@ -91,7 +91,7 @@ void ParentLock::OnShowParentGate(const Message& m) {
     if (textInput) textInput->setText("");
     if (!std::holds_alternative<std::string>(m.data) &&
         !std::holds_alternative<std::monostate>(m.data))
-        return;  // a key is text; anything else is not a request
+        return;              // a key is text; anything else is not a request
     goingTo = m.asString();  // no data: a key that matches nothing
     if (AndroidParentGate)
         showPanel(true);
@@ -141,9 +141,9 @@ void ParentLock::OnShakeParent(const Message&) {
     // A shake already running starts over from the panel's place.
     shake_.kill();
     popUpPanel->setLocalPosition(panelRest_);
-    shake_ = platform::Tween::shakePosition(*popUpPanel, ShakeTime, positionVibrate, vibration, 0,
-                                            false)
-                 .onComplete([this] { closeParent(); });
+    shake_ =
+        platform::Tween::shakePosition(*popUpPanel, ShakeTime, positionVibrate, vibration, 0, false)
+            .onComplete([this] { closeParent(); });
 }
 
 void ParentLock::closeParent() {

@@ -34,8 +34,8 @@ struct BinaryRun {
 class BinaryFolder {
   public:
     explicit BinaryFolder(const std::string& tag) {
-        path_ = std::filesystem::temp_directory_path() /
-                ("lp-" + tag + "-" + std::to_string(getpid()));
+        path_ =
+            std::filesystem::temp_directory_path() / ("lp-" + tag + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_ / "data");
     }

@@ -106,7 +106,8 @@ TEST(InputScriptRun, ANameWithNoActiveObjectFailsTheRunWithItsLine) {
     const auto run = runBinary("--headless --seconds 5 --data-dir " + folder.dataDir() +
                                " --input " + file.string());
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.has(file.string() + ":2: no active object named \"NoSuchThing\"")) << run.output;
+    EXPECT_TRUE(run.has(file.string() + ":2: no active object named \"NoSuchThing\""))
+        << run.output;
 }
 
 // The same command line and script give the same run, questions included (the bot answers
