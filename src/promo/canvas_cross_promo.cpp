@@ -116,8 +116,8 @@ Routine CanvasCrossPromo::OnStart() {
     OnDoneDownloadJson();
 }
 
+// itemData already holds JsonString parsed: takeList parsed it to check it.
 void CanvasCrossPromo::OnDoneDownloadJson() {
-    if (auto list = JsonValue::parse(JsonString)) itemData = *list;
     for (int num = 0; num < PromoRoles::kCount; ++num) startRoutine(btn(num, num + 1));
 }
 

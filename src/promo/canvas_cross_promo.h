@@ -96,7 +96,8 @@ class CanvasCrossPromo : public platform::Behaviour<CanvasCrossPromo> {
   private:
     platform::Routine loadAgainAfter(double seconds);
     void restartLoad(const std::string& why);
-    // Parses a list; false (nothing changed) when it is not JSON or has no scalar version.
+    // Parses a list into JsonString, itemData and jsonVersion; false (nothing changed) when it
+    // is not JSON or has no scalar version.
     bool takeList(const std::string& text);
     void applyPictures();
     platform::Image* panelImage(int slot) const;

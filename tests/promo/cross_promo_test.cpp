@@ -192,6 +192,15 @@ TEST_F(CrossPromoTest, FirstStartDownloadsAndCachesEverythingNextStartNeedsNoNet
     EXPECT_EQ(offline.promo().UIObj[3]->naturalWidth(), 5);
 }
 
+// Every picture is asked for at once: with each answer held back, all 31 wait together.
+TEST_F(CrossPromoTest, PicturesDownloadInParallel) {
+    for (int n = 1; n <= PromoRoles::kCount; ++n)
+        server.answer(path(n), {200, picture(n), "image/png", 400});
+    Start run(data.path());
+    ASSERT_TRUE(run.ready());
+    EXPECT_EQ(server.maxWaiting(), PromoRoles::kCount);
+}
+
 TEST_F(CrossPromoTest, NewVersionIsWrittenForTheNextStartWhichFetchesPicturesUnderNewNames) {
     {
         Start first(data.path());
@@ -457,6 +466,11 @@ TEST(CrossPromoShipped, FreshInstallShowsTheWholePanelWithNoNetwork) {
         }
         EXPECT_TRUE(Url::allowed(*promo.getItem(promo.AppID, PromoRoles::linkKey(5))));
         EXPECT_EQ(promo.getItem(promo.AppID, PromoRoles::roleKey(9)), "Potato Guy");
+    }
+    Settings::set("promo.enabled", "false");
+    {
+        Start run(data.path());
+        EXPECT_EQ(run.engine.find("CrossPromo"), nullptr);
     }
     Settings::reset();
     DataFolder::setOverride({});
