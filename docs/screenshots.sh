@@ -20,6 +20,9 @@ shot() {  # file, then the options that open the screen
 shot main-menu.png --seconds 3
 shot level-screen.png --scene LevelScreenScene --seconds 3
 shot settings.png --scene SettingScreen --seconds 3
+# The parent gate over the grown-ups' screen, asked by "Rate the game", a year half typed.
+printf '1.0 tap rateme\n2.0 tap Key1\n2.1 tap Key9\n' >"$data/gate.input"
+shot parent-gate.png --scene SettingScreen --input "$data/gate.input" --seconds 2.5
 # A book with a few stickers in it already, as after some days of play; the sticker scene adds
 # its own, and then the book is opened from there.
 cat >"$data/stickers.json" <<'BOOK'

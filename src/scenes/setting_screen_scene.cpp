@@ -192,6 +192,7 @@ void buildDropDown(Engine& e) {
         e, "DropDownMusic", "images/ui/music-on", {-1.9f, 2.05f, 0}, {0.95f, 0.95f},
         [&script] { script.BtnTapped("music"); }, &setting, kSorting + 1);
     makeLabel(e, "MusicText", "On", {-1.9f, 1.1f, 0}, 0.3f, &setting, kSorting + 1);
+    makeLabel(e, "DropDownMusicCaption", "Music", {-1.05f, 1.1f, 0}, 0.24f, &setting, kSorting + 1);
     wordButton(e, "DropDownCredits", "About", {0.9f, 2.05f, 0}, {2.2f, 0.75f}, &setting,
                kSorting + 1, [&script] { script.BtnTapped("credits"); });
     makeButton(
@@ -200,7 +201,8 @@ void buildDropDown(Engine& e) {
 
     auto& info = e.createObject("InfoBG");
     info.setPosition({0, 40, 0});
-    card(e, "InfoBGCard", {0, 0, 0}, {7.6f, 4.6f}, &info, kSorting + 3);
+    card(e, "InfoBGCard", {0, 0, 0}, {9.8f, 5.4f}, &info, kSorting + 3).get<Image>()->color =
+        Color::rgb(255, 251, 240);
     auto& title = makeLabel(e, "InfoTitle", "", {0, 1.6f, 0}, 0.55f, &info, kSorting + 4);
     title.color = Color::rgb(255, 140, 40);
     auto& about = makeLabel(e, "InfoText",

@@ -2,6 +2,7 @@
 
 #include "platform/media/layout_rect.h"
 #include "platform/media/resources.h"
+#include "ui/screen_scaler.h"
 
 namespace scenes {
 
@@ -49,9 +50,12 @@ Button& makeButton(Engine& e, std::string name, std::string_view sprite, Vec3 po
 }
 
 SceneObject& makeBackground(Engine& e, std::string_view sprite) {
-    auto& o = makePicture(e, "Background", sprite, {0, 0, 5}, {14.f, 7.68f}, nullptr,
+    // Made for the design screen, a hair larger so no edge line shows; the scaler covers any
+    // window shape with it, evenly (cut at two edges, never stretched), and fits the camera.
+    auto& o = makePicture(e, "Background", sprite, {0, 0, 5}, {10.3f, 7.74f}, nullptr,
                           {-100, Color::white()});
     o.get<Image>()->preserveAspect = false;
+    o.add<ui::ScreenScaler>();
     return o;
 }
 

@@ -72,12 +72,15 @@ bool ParentLock::asking() const {
     return popUpPanel && popUpPanel->activeInHierarchy();
 }
 
+void ParentLock::rememberRest() {
+    if (restKnown_ || !popUpPanel) return;
+    panelRest_ = popUpPanel->localPosition();
+    restKnown_ = true;
+}
+
 void ParentLock::showPanel(bool shown) {
     if (!popUpPanel) return;
-    if (!restKnown_) {
-        panelRest_ = popUpPanel->localPosition();
-        restKnown_ = true;
-    }
+    rememberRest();
     if (!shown) {
         shake_.kill();
         popUpPanel->setLocalPosition(panelRest_);
@@ -137,7 +140,7 @@ void ParentLock::parentGateApproved() {
 
 void ParentLock::OnShakeParent(const Message&) {
     if (!popUpPanel) return;
-    if (!restKnown_) showPanel(popUpPanel->activeSelf());
+    rememberRest();
     // A shake already running starts over from the panel's place.
     shake_.kill();
     popUpPanel->setLocalPosition(panelRest_);

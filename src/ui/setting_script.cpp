@@ -106,7 +106,7 @@ void SettingScript::BtnTapped(std::string_view name) {
 }
 
 void SettingScript::toggleMusic() {
-    auto* source = musicSource(SceneObject::find("MusicManager"));
+    auto* source = musicSource(musicManager);
     if (musicOn == 0) {
         musicOn = 1;
         platform::SaveStore::setInt(kMusicKey, 1);
