@@ -59,14 +59,8 @@ class OpenOnStart : public Behaviour<OpenOnStart> {
 // A card: the rounded panel that holds a group of controls.
 SceneObject& card(Engine& e, std::string name, Vec3 at, Vec2 size, SceneObject* parent,
                   int sorting) {
-    auto& o = e.createObject(std::move(name), parent);
-    o.setLocalPosition(at);
-    o.add<LayoutRect>(size);
-    auto& image = o.add<Image>(Sprite::roundedRect());
-    image.preserveAspect = false;
-    image.color = Color::rgb(255, 251, 240, 250);
-    image.sortingOrder = sorting;
-    return o;
+    return makeShape(e, std::move(name), Sprite::roundedRect(), at, size, parent, sorting,
+                     Color::rgb(255, 251, 240, 250));
 }
 
 // A button that is a word on a rounded key, named as its action.

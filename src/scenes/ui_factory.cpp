@@ -21,7 +21,13 @@ SceneObject& makePicture(Engine& e, std::string name, std::string_view sprite, V
 
 SceneObject& makeShape(Engine& e, std::string name, std::shared_ptr<Sprite> sprite, Vec3 position,
                        Vec2 size, SceneObject& parent, int sortingOrder, Color color) {
-    auto& o = e.createObject(std::move(name), &parent);
+    return makeShape(e, std::move(name), std::move(sprite), position, size, &parent, sortingOrder,
+                     color);
+}
+
+SceneObject& makeShape(Engine& e, std::string name, std::shared_ptr<Sprite> sprite, Vec3 position,
+                       Vec2 size, SceneObject* parent, int sortingOrder, Color color) {
+    auto& o = e.createObject(std::move(name), parent);
     o.setLocalPosition(position);
     o.add<LayoutRect>(size);
     auto& image = o.add<Image>(std::move(sprite));

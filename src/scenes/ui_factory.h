@@ -30,6 +30,11 @@ platform::SceneObject& makeShape(platform::Engine& e, std::string name,
                                  std::shared_ptr<platform::Sprite> sprite, platform::Vec3 position,
                                  platform::Vec2 size, platform::SceneObject& parent,
                                  int sortingOrder, platform::Color color);
+// The same as a root object when `parent` is null.
+platform::SceneObject& makeShape(platform::Engine& e, std::string name,
+                                 std::shared_ptr<platform::Sprite> sprite, platform::Vec3 position,
+                                 platform::Vec2 size, platform::SceneObject* parent,
+                                 int sortingOrder, platform::Color color);
 
 // A label object. fontSize is the line height in world units.
 platform::Text& makeLabel(platform::Engine& e, std::string name, std::string text,

@@ -90,6 +90,11 @@ appstreamcli validate --no-net --explain "$metainfo" >"$work/metainfo.log" 2>&1 
 appstreamcli validate-tree --no-net "$root" >"$work/tree.log" 2>&1 ||
     { cat "$work/tree.log"; fail "appstreamcli validate-tree"; }
 
+# The metainfo shows the README's pictures (docs/screenshots), by their names.
+for shot in $(grep -o '<image>[^<]*</image>' "$metainfo" | sed 's|</image>||; s|.*/||'); do
+    [ -f "$src/docs/screenshots/$shot" ] || fail "the metainfo shows $shot, which docs/screenshots lacks"
+done
+
 # The manual page renders without warnings and documents every option of --help.
 warnings="$(zcat "$man" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)"
 [ -z "$warnings" ] || fail "groff warnings in the manual page: $warnings"

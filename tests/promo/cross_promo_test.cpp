@@ -195,7 +195,7 @@ TEST_F(CrossPromoTest, FirstStartDownloadsAndCachesEverythingNextStartNeedsNoNet
 // Every picture is asked for at once: with each answer held back, all 31 wait together.
 TEST_F(CrossPromoTest, PicturesDownloadInParallel) {
     for (int n = 1; n <= PromoRoles::kCount; ++n)
-        server.answer(path(n), {200, picture(n), "image/png", 400});
+        server.answer(path(n), {200, picture(n), "image/png", 1000});
     Start run(data.path());
     ASSERT_TRUE(run.ready());
     EXPECT_EQ(server.maxWaiting(), PromoRoles::kCount);
@@ -265,7 +265,7 @@ TEST_F(CrossPromoTest, DamagedCachedListAndPictureAreFetchedAgain) {
 // pictures already cached are read from the folder, not fetched again.
 TEST_F(CrossPromoTest, FailingPictureRestartsTheLoadAfterADoublingPause) {
     // Late, so the other 30 are in the folder before the first restart.
-    server.answer(path(12), {404, "gone", "text/plain", 300});
+    server.answer(path(12), {404, "gone", "text/plain", 1000});
     Start run(data.path());
     const std::string address = server.url(path(12));
     std::vector<double> failedAt, askedAt;
