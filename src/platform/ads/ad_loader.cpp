@@ -2,6 +2,9 @@
 
 #include <SDL_surface.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "platform/ads/ad_throttle.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -49,6 +52,16 @@ void AdLoader::finish(Result result) {
         AdThrottle::succeeded(key());
     else
         AdThrottle::failed(key(), now());
+    if (Log::tracing()) {
+        using O = Result::Outcome;
+        const char* what = result.outcome == O::Loaded  ? "loaded"
+                           : result.outcome == O::Empty ? "empty"
+                                                        : "failed";
+        char line[160];
+        std::snprintf(line, sizeof line, "ad %s %s %s: %d frames, longest %.1f ms", what,
+                      network_.c_str(), format_.c_str(), frames_, longestMs_);
+        Log::trace(line);
+    }
     stage_ = Stage::Idle;
     download_.reset();
     video_.reset();
@@ -76,11 +89,17 @@ std::shared_ptr<AdCreative> AdLoader::makeCreative() const {
 }
 
 void AdLoader::tick() {
+    if (stage_ != Stage::Idle && stage_ != Stage::Waiting) {
+        ++frames_;
+        longestMs_ = std::max(longestMs_, AdSystem::lastFrameMs());
+    }
     switch (stage_) {
         case Stage::Idle:
             return;
         case Stage::Waiting:
             if (now() < AdThrottle::nextAllowed(key())) return;
+            frames_ = 0;
+            longestMs_ = 0;
             Log::trace("ad request " + network_ + " " + format_ + " " + address_);
             download_ = Web::get(address_);
             stage_ = Stage::Answer;
