@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/services/image_surface.h"
+#include "platform/services/settings.h"
 #include "platform/services/web.h"
 
 namespace platform {
@@ -54,12 +55,18 @@ void AdLoader::finish(Result result) {
         AdThrottle::failed(key(), now());
     if (Log::tracing()) {
         using O = Result::Outcome;
-        const char* what = result.outcome == O::Loaded  ? "loaded"
-                           : result.outcome == O::Empty ? "empty"
-                                                        : "failed";
-        char line[160];
-        std::snprintf(line, sizeof line, "ad %s %s %s: %d frames, longest %.1f ms", what,
-                      network_.c_str(), format_.c_str(), frames_, longestMs_);
+        std::string line = std::string("ad ") +
+                           (result.outcome == O::Loaded  ? "loaded "
+                            : result.outcome == O::Empty ? "empty "
+                                                         : "failed ") +
+                           network_ + " " + format_;
+        // Wall-clock times differ from run to run, so a seeded trace only has them on demand.
+        if (Settings::getBool("ads.traceFrameTimes", false)) {
+            char times[64];
+            std::snprintf(times, sizeof times, ": %d frames, longest %.1f ms", frames_,
+                          longestMs_);
+            line += times;
+        }
         Log::trace(line);
     }
     stage_ = Stage::Idle;
