@@ -170,9 +170,16 @@ bool AutoPlayer::actOnAd() {
     }
     adYear_.clear();
     SceneObject* ad = SceneObject::find("AdFullScreen");
+    if (!ad || !ad->activeInHierarchy()) closeSeen_ = false;
     if (ad && ad->activeInHierarchy()) {
-        // Nothing else can be touched: the big cross once it shows, a poke at the ad now and then.
-        if (tap("AdClose")) return true;
+        // Nothing else can be touched: the big cross once it shows (noticed first, touched a
+        // moment later), a poke at the ad now and then.
+        SceneObject* close = SceneObject::find("AdClose");
+        if (close && close->activeInHierarchy()) {
+            if (closeSeen_ && tap(close)) return true;
+            closeSeen_ = true;
+            return true;
+        }
         if (chance(0.15)) tap("AdPicture");
         return true;
     }

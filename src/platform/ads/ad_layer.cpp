@@ -50,7 +50,7 @@ Image& picture(SceneObject& o, std::shared_ptr<Sprite> sprite, Color color, int 
 Text& label(SceneObject& o, const char* text, float size, int sorting) {
     auto& t = o.add<Text>(text, size);
     t.color = Color::white();
-    t.outlineWidth = 0.03f;
+    t.outlineWidth = size * 0.08f;
     t.outlineColor = Color::rgb(40, 40, 60);
     t.sortingOrder = sorting;
     return t;
@@ -110,6 +110,8 @@ void AdLayer::build() {
     bannerPicture_ = &picture(bp, nullptr, Color::white(), kSorting + 1, true);
     bp.add<Button>().onClick.addListener(this, &AdLayer::bannerTapped);
     bannerLabel_ = &child(*banner_, "AdBannerLabel");
+    bannerLabel_->get<LayoutRect>()->size = {1.5f, 0.3f};
+    bannerLabel_->get<LayoutRect>()->pivot = {0, 1};  // placed by its top left
     label(*bannerLabel_, "Test ad", 0.2f, kSorting + 2).alignment = TextAlign::Left;
     banner_->setActive(false);
 
@@ -121,6 +123,8 @@ void AdLayer::build() {
     fullPicture_ = &picture(fp, nullptr, Color::white(), kSorting + 11, true);
     fp.add<Button>().onClick.addListener(this, &AdLayer::pictureTapped);
     fullLabel_ = &child(*full_, "AdLabel");
+    fullLabel_->get<LayoutRect>()->size = {2.5f, 0.5f};
+    fullLabel_->get<LayoutRect>()->pivot = {0, 1};
     label(*fullLabel_, "Test ad", 0.3f, kSorting + 12).alignment = TextAlign::Left;
     close_ = &child(*full_, "AdClose");
     picture(*close_, Sprite::circle(), Color::rgb(250, 250, 250, 235), kSorting + 13, true);
@@ -154,7 +158,7 @@ void AdLayer::layout() {
         place(banner_, {mid.x, lo.y + h / 2}, {size.x, h});
         float aspect = bannerAd_ ? bannerAd_->aspect : 1;
         place(&bannerPicture_->object(), {mid.x, lo.y + h / 2}, {std::min(size.x, h * aspect), h});
-        bannerLabel_->setPosition({lo.x + 0.08f, lo.y + h - 0.12f, 0});
+        bannerLabel_->setPosition({lo.x + 0.08f, lo.y + h - 0.04f, 0});
     }
     if (full_->activeSelf()) {
         place(full_, mid, size);
@@ -165,7 +169,7 @@ void AdLayer::layout() {
         place(&fullPicture_->object(), mid, fit);
         place(close_, {hi.x - kCloseSize * 0.7f, hi.y - kCloseSize * 0.7f},
               {kCloseSize, kCloseSize});
-        fullLabel_->setPosition({lo.x + 0.2f, hi.y - 0.3f, 0});
+        fullLabel_->setPosition({lo.x + 0.2f, hi.y - 0.1f, 0});
     }
     grownUps_->layout(lo, hi);
 }
