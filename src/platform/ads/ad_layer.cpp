@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
 #include "platform/ads/grown_up_check.h"
 #include "platform/core/class_state.h"
@@ -228,10 +229,18 @@ bool AdLayer::showFullScreen(std::shared_ptr<AdCreative> creative, Hooks hooks) 
 
 void AdLayer::startSound(const VideoClip& clip) {
     if (clip.sound().empty()) return;
+    // A scratch file in the game's own folder, rewritten for every video: no need for the
+    // atomic, synced write that saved state gets (that could hold up the frame).
     auto bytes = wav(clip.sound());
-    if (!DataFolder::writeBytes(kSoundFile, bytes)) return;
+    const auto file = DataFolder::path() / kSoundFile;
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        if (!out) return;
+    }
     auto source = full_->get<AudioSource>();
-    source->clip = AudioClip::fromFile(DataFolder::path() / kSoundFile, "ads/video");
+    source->clip = AudioClip::fromFile(file, "ads/video");
     source->play();
 }
 
