@@ -5,6 +5,7 @@
 #include "app/game_decider.h"
 #include "audio/question_answer_audio.h"
 #include "platform/core/log.h"
+#include "platform/media/animator.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/button.h"
 #include "platform/media/input.h"
@@ -63,6 +64,9 @@ void PromptRepeat::replay() {
     platform::Log::info("prompt again");
     promptEndsAt_ = platform::Time::time() + promptLength();
     startRoutine(QuestionAnswerAudio::playQuestion());
+    // The parrot is the one speaking.
+    if (mascot)
+        if (auto* animator = mascot->get<platform::Animator>()) animator->play("Talk");
 }
 
 void PromptRepeat::onUpdate() {

@@ -35,7 +35,8 @@ std::string trim(std::string s) {
 bool number(const std::string& token, double& out) {
     const char* end = token.data() + token.size();
     auto [p, ec] = std::from_chars(token.data(), end, out);
-    return ec == std::errc{} && p == end && std::isfinite(out);
+    // Bounded too: a point of 1e300 design pixels does not fit the float it becomes.
+    return ec == std::errc{} && p == end && std::isfinite(out) && std::fabs(out) <= 1e9;
 }
 
 std::vector<std::string> words(const std::string& s) {
@@ -146,7 +147,8 @@ Vec3 InputScript::designToWorld(Vec2 p) {
 
 Vec3 InputScript::touchCentre(const platform::SceneObject& o) {
     for (auto* collider : o.getAll<platform::BoxCollider2D>())
-        if (collider->isHittable()) return o.localToWorld({collider->offset.x, collider->offset.y, 0});
+        if (collider->isHittable())
+            return o.localToWorld({collider->offset.x, collider->offset.y, 0});
     if (auto* rect = o.get<platform::LayoutRect>()) {
         const Vec2 c = rect->localCenter();
         return o.localToWorld({c.x, c.y, 0});
@@ -192,8 +194,8 @@ void InputScript::start(const ScriptEvent& e) {
             finger_.tap(screen(designToWorld(e.from)));
             break;
         case ScriptEvent::Kind::Drag: {
-            const int moves = std::max(1, static_cast<int>(std::lround(
-                                              e.seconds * engine_.targetFrameRate())));
+            const int moves =
+                std::max(1, static_cast<int>(std::lround(e.seconds * engine_.targetFrameRate())));
             finger_.drag(screen(designToWorld(e.from)), screen(designToWorld(e.to)), moves, 0);
             break;
         }

@@ -29,7 +29,7 @@ struct ScriptEvent {
     int line = 0;
     double time = 0;
     Kind kind = Kind::TapPoint;
-    std::string text;  // the object's name, or the text to type
+    std::string text;             // the object's name, or the text to type
     platform::Vec2 from{}, to{};  // design pixels
     double seconds = 0;           // drag length
     platform::Key key = platform::Key::Other;

@@ -62,13 +62,6 @@ void CanvasCrossPromo::onStart() {
     AppName = {};
     IsReady = false;
     saveImage = DataFolder::path().string() + "/";
-    startRoutine(begin());
-}
-
-// The first frame of the scene is drawn before anything is read or fetched, so the panel
-// never delays the screen a child is waiting for.
-Routine CanvasCrossPromo::begin() {
-    co_await NextFrame{};
     startRoutine(OnCheckUpdate());
     startRoutine(OnStart());
 }
@@ -87,6 +80,7 @@ bool CanvasCrossPromo::takeList(const std::string& text) {
 Routine CanvasCrossPromo::OnCheckUpdate() {
     if (checkedThisRun) co_return;
     checkedThisRun = true;
+    co_await NextFrame{};  // the network waits until the scene's first frame is drawn
     auto d = Web::get(url);
     co_await WaitFor<Download>{d};
     // A failed check changes nothing: version, saved key and cached list stay as they were.
@@ -112,6 +106,7 @@ Routine CanvasCrossPromo::OnStart() {
         // A damaged list would otherwise keep the panel away until the feed's version moved.
         Log::warning("promo: the cached list does not read, fetching it again");
     }
+    co_await NextFrame{};
     auto d = Web::get(url);
     co_await WaitFor<Download>{d};
     if (d->progress() < 1.0f || !d->succeeded()) co_return;
@@ -121,8 +116,8 @@ Routine CanvasCrossPromo::OnStart() {
     OnDoneDownloadJson();
 }
 
+// itemData already holds JsonString parsed: takeList parsed it to check it.
 void CanvasCrossPromo::OnDoneDownloadJson() {
-    if (auto list = JsonValue::parse(JsonString)) itemData = *list;
     for (int num = 0; num < PromoRoles::kCount; ++num) startRoutine(btn(num, num + 1));
 }
 

@@ -3,7 +3,8 @@
 // after one good run the panel works with no network; the open control appears only once every
 // picture is in, and each link goes through the parent gate before anything opens.
 //
-// Loading (when the component starts, one frame after the scene's first frame):
+// Loading (when the component starts; whatever goes to the network waits for the second frame,
+// so the scene's first frame never pays for it):
 //   OnCheckUpdate  fetches the list once per run; a new "lastNetworkUpdate" is saved under the
 //                  preference "jsonversion" and the list is written for the next start
 //   OnStart        reads the cached list (a damaged one counts as absent) or downloads it,
@@ -93,10 +94,10 @@ class CanvasCrossPromo : public platform::Behaviour<CanvasCrossPromo> {
     void onDisable() override;
 
   private:
-    platform::Routine begin();
     platform::Routine loadAgainAfter(double seconds);
     void restartLoad(const std::string& why);
-    // Parses a list; false (nothing changed) when it is not JSON or has no scalar version.
+    // Parses a list into JsonString, itemData and jsonVersion; false (nothing changed) when it
+    // is not JSON or has no scalar version.
     bool takeList(const std::string& text);
     void applyPictures();
     platform::Image* panelImage(int slot) const;

@@ -28,11 +28,12 @@ void addLongLivedObjects(Engine& e) {
     auto& adObject = e.createObject("AdManager");
     auto& adManager = adObject.add<ads::AdManager>();
     adManager.url = Settings::getString("ads.feed");
-    adManager.numberOfActivitiesBetweenAds = Settings::getInt("ads.activitiesBetweenAds", 10);
-    adManager.numberOfScenesBetweenAds = Settings::getInt("ads.scenesBetweenAds", 10);
-    adManager.AdmobWeight = Settings::getInt("ads.weights.admob", 30);
-    adManager.SuperAIntertitialWeight = Settings::getInt("ads.weights.saIntertitial", 50);
-    adManager.SuperAVideoWeight = Settings::getInt("ads.weights.saVideo", 20);
+    adManager.numberOfActivitiesBetweenAds =
+        Settings::getInt("ads.activitiesBetweenAds", 10, 0, 1000);
+    adManager.numberOfScenesBetweenAds = Settings::getInt("ads.scenesBetweenAds", 10, 0, 1000);
+    adManager.AdmobWeight = Settings::getInt("ads.weights.admob", 30, 0, 99);
+    adManager.SuperAIntertitialWeight = Settings::getInt("ads.weights.saIntertitial", 50, 0, 99);
+    adManager.SuperAVideoWeight = Settings::getInt("ads.weights.saVideo", 20, 0, 99);
     adManager.admobBanner = Settings::getBool("ads.banners.admobBanner", false);
     adManager.saBanner = Settings::getBool("ads.banners.saBanner", true);
     auto& admob = adObject.add<ads::AdmobController>();

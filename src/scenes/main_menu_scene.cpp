@@ -13,6 +13,7 @@
 #include "scenes/scenes.h"
 #include "scenes/sticker_book_panel.h"
 #include "scenes/ui_factory.h"
+#include "ui/title_tween.h"
 
 namespace scenes {
 
@@ -27,7 +28,7 @@ void buildMainMenu(Engine& e) {
     title.outlineWidth = 0.06f;
     title.outlineColor = Color::white();
     title.shadow = true;
-    title.object().add<DropIn>(0.1f);
+    title.object().add<ui::TitleTween>();
 
     auto& parrot = makePicture(e, "Mascot", "images/parrot", {-3.3f, -0.1f, 0}, {2.8f, 2.8f},
                                nullptr, {10});

@@ -12,18 +12,6 @@ using namespace platform;
 
 namespace {
 constexpr int kGateSorting = 800;  // above every screen's pieces; the number pad is above this
-
-SceneObject& box(Engine& e, std::string name, std::shared_ptr<Sprite> sprite, Vec3 at, Vec2 size,
-                 SceneObject& parent, int sorting, Color color) {
-    auto& o = e.createObject(std::move(name), &parent);
-    o.setLocalPosition(at);
-    o.add<LayoutRect>(size);
-    auto& image = o.add<Image>(std::move(sprite));
-    image.preserveAspect = false;
-    image.sortingOrder = sorting;
-    image.color = color;
-    return o;
-}
 }  // namespace
 
 ui::ParentLock& addParentGate(Engine& e) {
@@ -39,12 +27,12 @@ ui::ParentLock& addParentGate(Engine& e) {
 
     // A dim veil over the whole screen, whatever its shape, that takes the touches meant for
     // what is behind the panel.
-    auto& shade = box(e, "ParentGateShade", Sprite::whiteSquare(), {0, 0, 0}, {60, 60}, panel,
-                      kGateSorting, Color::rgb(30, 30, 50, 150));
+    auto& shade = makeShape(e, "ParentGateShade", Sprite::whiteSquare(), {0, 0, 0}, {60, 60},
+                            panel, kGateSorting, Color::rgb(30, 30, 50, 150));
     shade.add<BoxCollider2D>(Vec2{60, 60});
 
-    box(e, "ParentGateCard", Sprite::roundedRect(), {0, 0, 0}, {8.8f, 6.2f}, panel,
-        kGateSorting + 1, Color::rgb(255, 251, 240));
+    makeShape(e, "ParentGateCard", Sprite::roundedRect(), {0, 0, 0}, {8.8f, 6.2f}, panel,
+              kGateSorting + 1, Color::rgb(255, 251, 240));
 
     auto& title = makeLabel(e, "ParentGateTitle", "For grown-ups", {-1.9f, 2.3f, 0}, 0.5f, &panel,
                             kGateSorting + 2);
@@ -67,8 +55,8 @@ ui::ParentLock& addParentGate(Engine& e) {
     input.keypadKeySize = 0.88f;
     lock.textInput = &input;
 
-    auto& ok = box(e, "ParentGateOk", Sprite::roundedRect(), {-1.9f, -1.55f, 0}, {2.2f, 0.9f},
-                   panel, kGateSorting + 2, Color::rgb(110, 190, 90));
+    auto& ok = makeShape(e, "ParentGateOk", Sprite::roundedRect(), {-1.9f, -1.55f, 0},
+                         {2.2f, 0.9f}, panel, kGateSorting + 2, Color::rgb(110, 190, 90));
     auto& okLabel = makeLabel(e, "ParentGateOkLabel", "OK", {0, 0, 0}, 0.45f, &ok,
                               kGateSorting + 3);
     okLabel.color = Color::white();
@@ -77,8 +65,9 @@ ui::ParentLock& addParentGate(Engine& e) {
     input.onSubmit.addListener(HandlerKey::owned(&lock, 2),
                                [&lock](const std::string&) { lock.checkYearBirth(); });
 
-    makeButton(e, "ParentGateClose", "images/ui/close", {3.95f, 2.65f, 0}, {0.8f, 0.8f},
-               [&lock] { lock.closeTapped(); }, &panel, kGateSorting + 2);
+    makeButton(
+        e, "ParentGateClose", "images/ui/close", {3.75f, 2.45f, 0}, {0.75f, 0.75f},
+        [&lock] { lock.closeTapped(); }, &panel, kGateSorting + 2);
     return lock;
 }
 

@@ -26,18 +26,6 @@ constexpr float kRowStep = 1.55f;
 constexpr float kTopRowY = 1.35f;
 constexpr Color kMissing{0.55f, 0.6f, 0.72f, 0.28f};
 
-SceneObject& shape(Engine& e, std::string name, std::shared_ptr<Sprite> sprite, Vec3 at, Vec2 size,
-                   SceneObject& parent, int order, Color color) {
-    auto& o = e.createObject(std::move(name), &parent);
-    o.setLocalPosition(at);
-    o.add<LayoutRect>(size);
-    auto& image = o.add<Image>(std::move(sprite));
-    image.preserveAspect = false;
-    image.sortingOrder = order;
-    image.color = color;
-    return o;
-}
-
 }  // namespace
 
 bool StickerBookPanel::isOpen() const {
@@ -81,11 +69,11 @@ StickerBookPanel& buildStickerBook(Engine& e, Vec3 at, float size) {
     auto& panel = root.add<StickerBookPanel>();
 
     // A dim veil over the screen that takes every touch the book does not.
-    auto& veil = shape(e, "StickerBookVeil", Sprite::whiteSquare(), {0, 0, 0}, {16.f, 9.f}, root,
-                       kPanelOrder, Color{0.1f, 0.1f, 0.2f, 0.45f});
+    auto& veil = makeShape(e, "StickerBookVeil", Sprite::whiteSquare(), {0, 0, 0}, {16.f, 9.f},
+                           root, kPanelOrder, Color{0.1f, 0.1f, 0.2f, 0.45f});
     veil.add<Button>().pressScale = 1;
-    shape(e, "StickerBookPage", Sprite::roundedRect(), {0, -0.05f, 0}, {9.4f, 6.9f}, root,
-          kPanelOrder + 1, Color{1, 0.98f, 0.93f, 1});
+    makeShape(e, "StickerBookPage", Sprite::roundedRect(), {0, -0.05f, 0}, {9.4f, 6.9f}, root,
+              kPanelOrder + 1, Color{1, 0.98f, 0.93f, 1});
 
     auto& title = makeLabel(e, "StickerBookTitle", "My stickers", {0, 2.75f, 0}, 0.62f, &root,
                             kPanelOrder + 10);

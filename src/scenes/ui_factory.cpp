@@ -2,6 +2,7 @@
 
 #include "platform/media/layout_rect.h"
 #include "platform/media/resources.h"
+#include "ui/screen_scaler.h"
 
 namespace scenes {
 
@@ -15,6 +16,24 @@ SceneObject& makePicture(Engine& e, std::string name, std::string_view sprite, V
     auto& image = o.add<Image>(Resources::sprite(sprite));
     image.sortingOrder = look.sortingOrder;
     image.color = look.color;
+    return o;
+}
+
+SceneObject& makeShape(Engine& e, std::string name, std::shared_ptr<Sprite> sprite, Vec3 position,
+                       Vec2 size, SceneObject& parent, int sortingOrder, Color color) {
+    return makeShape(e, std::move(name), std::move(sprite), position, size, &parent, sortingOrder,
+                     color);
+}
+
+SceneObject& makeShape(Engine& e, std::string name, std::shared_ptr<Sprite> sprite, Vec3 position,
+                       Vec2 size, SceneObject* parent, int sortingOrder, Color color) {
+    auto& o = e.createObject(std::move(name), parent);
+    o.setLocalPosition(position);
+    o.add<LayoutRect>(size);
+    auto& image = o.add<Image>(std::move(sprite));
+    image.preserveAspect = false;
+    image.sortingOrder = sortingOrder;
+    image.color = color;
     return o;
 }
 
@@ -37,9 +56,12 @@ Button& makeButton(Engine& e, std::string name, std::string_view sprite, Vec3 po
 }
 
 SceneObject& makeBackground(Engine& e, std::string_view sprite) {
-    auto& o = makePicture(e, "Background", sprite, {0, 0, 5}, {14.f, 7.68f}, nullptr,
+    // Made for the design screen, a hair larger so no edge line shows; the scaler covers any
+    // window shape with it, evenly (cut at two edges, never stretched), and fits the camera.
+    auto& o = makePicture(e, "Background", sprite, {0, 0, 5}, {10.3f, 7.74f}, nullptr,
                           {-100, Color::white()});
     o.get<Image>()->preserveAspect = false;
+    o.add<ui::ScreenScaler>();
     return o;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,18 @@ struct Look {
 platform::SceneObject& makePicture(platform::Engine& e, std::string name, std::string_view sprite,
                                    platform::Vec3 position, platform::Vec2 size,
                                    platform::SceneObject* parent = nullptr, Look look = {});
+
+// A built-in shape (Sprite::whiteSquare, roundedRect, ...) stretched to `size` and tinted:
+// veils, cards and pages of panels.
+platform::SceneObject& makeShape(platform::Engine& e, std::string name,
+                                 std::shared_ptr<platform::Sprite> sprite, platform::Vec3 position,
+                                 platform::Vec2 size, platform::SceneObject& parent,
+                                 int sortingOrder, platform::Color color);
+// The same as a root object when `parent` is null.
+platform::SceneObject& makeShape(platform::Engine& e, std::string name,
+                                 std::shared_ptr<platform::Sprite> sprite, platform::Vec3 position,
+                                 platform::Vec2 size, platform::SceneObject* parent,
+                                 int sortingOrder, platform::Color color);
 
 // A label object. fontSize is the line height in world units.
 platform::Text& makeLabel(platform::Engine& e, std::string name, std::string text,

@@ -72,12 +72,15 @@ bool ParentLock::asking() const {
     return popUpPanel && popUpPanel->activeInHierarchy();
 }
 
+void ParentLock::rememberRest() {
+    if (restKnown_ || !popUpPanel) return;
+    panelRest_ = popUpPanel->localPosition();
+    restKnown_ = true;
+}
+
 void ParentLock::showPanel(bool shown) {
     if (!popUpPanel) return;
-    if (!restKnown_) {
-        panelRest_ = popUpPanel->localPosition();
-        restKnown_ = true;
-    }
+    rememberRest();
     if (!shown) {
         shake_.kill();
         popUpPanel->setLocalPosition(panelRest_);
@@ -91,7 +94,7 @@ void ParentLock::OnShowParentGate(const Message& m) {
     if (textInput) textInput->setText("");
     if (!std::holds_alternative<std::string>(m.data) &&
         !std::holds_alternative<std::monostate>(m.data))
-        return;  // a key is text; anything else is not a request
+        return;              // a key is text; anything else is not a request
     goingTo = m.asString();  // no data: a key that matches nothing
     if (AndroidParentGate)
         showPanel(true);
@@ -137,13 +140,13 @@ void ParentLock::parentGateApproved() {
 
 void ParentLock::OnShakeParent(const Message&) {
     if (!popUpPanel) return;
-    if (!restKnown_) showPanel(popUpPanel->activeSelf());
+    rememberRest();
     // A shake already running starts over from the panel's place.
     shake_.kill();
     popUpPanel->setLocalPosition(panelRest_);
-    shake_ = platform::Tween::shakePosition(*popUpPanel, ShakeTime, positionVibrate, vibration, 0,
-                                            false)
-                 .onComplete([this] { closeParent(); });
+    shake_ =
+        platform::Tween::shakePosition(*popUpPanel, ShakeTime, positionVibrate, vibration, 0, false)
+            .onComplete([this] { closeParent(); });
 }
 
 void ParentLock::closeParent() {

@@ -58,6 +58,7 @@ class ParentLock : public platform::Behaviour<ParentLock> {
     void parentGateApproved();
     void closeParent();
     void showPanel(bool shown);
+    void rememberRest();  // the panel's place, which a shake returns to
 
     platform::Tween shake_;
     platform::Vec3 panelRest_{};

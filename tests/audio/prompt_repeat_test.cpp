@@ -6,6 +6,7 @@
 #include "audio/prompt_repeat.h"
 #include "audio/question_answer_audio.h"
 #include "games/addition/addition.h"
+#include "platform/media/animator.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -40,6 +41,7 @@ TEST(PromptRepeatTest, TheMascotSaysTheQuestionAgainOnlyWhileItIsUnansweredAndSi
     g.tapMascot();
     EXPECT_EQ(g.spoken(), 2);
     EXPECT_TRUE(g.h.saw("prompt again"));
+    EXPECT_EQ(g.h.find("Character")->get<platform::Animator>()->currentState(), "Talk");
     // The whole prompt again, fragment by fragment.
     g.h.advance(3);
     EXPECT_EQ(g.h.count("audio play QuestionAudio audio/questions/are-there"), 2);

@@ -3,14 +3,14 @@
 // the run owns and removes.
 #pragma once
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/command_output.h"
 
 struct BinaryRun {
     int exitCode = -1;
@@ -34,8 +34,8 @@ struct BinaryRun {
 class BinaryFolder {
   public:
     explicit BinaryFolder(const std::string& tag) {
-        path_ = std::filesystem::temp_directory_path() /
-                ("lp-" + tag + "-" + std::to_string(getpid()));
+        path_ =
+            std::filesystem::temp_directory_path() / ("lp-" + tag + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_ / "data");
     }
@@ -55,26 +55,10 @@ class BinaryFolder {
 };
 
 inline BinaryRun runBinary(const std::string& arguments) {
-    const std::string command = std::string(LP_BINARY) + " " + arguments + " 2>&1";
+    CommandOutput out = runCommand(std::string(LP_BINARY) + " " + arguments + " 2>&1");
     BinaryRun run;
-    FILE* out = popen(command.c_str(), "r");
-    if (!out) return run;
-    std::string line;
-    char buf[4096];
-    while (fgets(buf, sizeof buf, out)) {
-        line += buf;
-        if (!line.empty() && line.back() == '\n') {
-            line.pop_back();
-            run.lines.push_back(line);
-            run.output += line + "\n";
-            line.clear();
-        }
-    }
-    if (!line.empty()) {
-        run.lines.push_back(line);
-        run.output += line + "\n";
-    }
-    const int status = pclose(out);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.exitCode = out.exitCode;
+    run.lines = std::move(out.lines);
+    for (auto& l : run.lines) run.output += l + "\n";
     return run;
 }

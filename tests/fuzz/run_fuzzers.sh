@@ -10,13 +10,17 @@ seconds=$2
 shift 2
 here="$(cd "$(dirname "$0")" && pwd)"
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(json settings store image)
+[ ${#names[@]} -gt 0 ] || names=(json settings store image ad_feed promo_list ad_answer_json ad_answer_vast
+  input_script)
 mkdir -p "$build/fuzz/findings"
 for name in "${names[@]}"; do
   work="$build/fuzz/corpus/$name"
   mkdir -p "$work"
   dict=()
-  case $name in json | settings | store) dict=(-dict="$here/json.dict") ;; esac
+  case $name in
+    json | settings | store | ad_feed | promo_list | ad_answer_json) dict=(-dict="$here/json.dict") ;;
+    ad_answer_vast) dict=(-dict="$here/vast.dict") ;;
+  esac
   echo "fuzz $name for ${seconds}s"
   # Leaks are not findings here: readers keep process-wide state on purpose.
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -64,7 +64,7 @@ log="$work/run.log"
         --trace --data-dir "$work/data" --set net.offline=true >"$log" 2>&1)
 rc=$?
 [ "$rc" -eq 0 ] || fail "installed binary exited with $rc"
-grep -qx "assets $root/share/littleparrot" "$log" ||
+grep -qxF "assets $(realpath "$root")/share/littleparrot" "$log" ||  # as /proc/self/exe has it
     fail "installed binary did not use its installed assets: $(grep '^assets ' "$log")"
 grep -q "^scene load GameScene" "$log" || fail "autoplay never reached the game scene"
 grep -q "^audio play " "$log" || fail "no sound was played"
@@ -89,6 +89,11 @@ appstreamcli validate --no-net --explain "$metainfo" >"$work/metainfo.log" 2>&1 
 # The whole tree at once: the metainfo's launchable desktop entry and its icon must be there.
 appstreamcli validate-tree --no-net "$root" >"$work/tree.log" 2>&1 ||
     { cat "$work/tree.log"; fail "appstreamcli validate-tree"; }
+
+# The metainfo shows the README's pictures (docs/screenshots), by their names.
+for shot in $(grep -o '<image>[^<]*</image>' "$metainfo" | sed 's|</image>||; s|.*/||'); do
+    [ -f "$src/docs/screenshots/$shot" ] || fail "the metainfo shows $shot, which docs/screenshots lacks"
+done
 
 # The manual page renders without warnings and documents every option of --help.
 warnings="$(zcat "$man" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)"

@@ -185,10 +185,20 @@ TEST_F(CrossPromoTest, FirstStartDownloadsAndCachesEverythingNextStartNeedsNoNet
     Settings::set("net.offline", "true");
     Start offline(data.path());
     ASSERT_TRUE(offline.ready());
+    offline.engine.step(2);  // the update check goes out after the first frame
     EXPECT_EQ(offline.count("net get " + server.url("/pictures/")), 0);
     EXPECT_EQ(offline.count("net get " + server.url("/list.json")), 1);  // the check, refused
     EXPECT_EQ(Preferences::getString("jsonversion"), "1");
     EXPECT_EQ(offline.promo().UIObj[3]->naturalWidth(), 5);
+}
+
+// Every picture is asked for at once: with each answer held back, all 31 wait together.
+TEST_F(CrossPromoTest, PicturesDownloadInParallel) {
+    for (int n = 1; n <= PromoRoles::kCount; ++n)
+        server.answer(path(n), {200, picture(n), "image/png", 1000});
+    Start run(data.path());
+    ASSERT_TRUE(run.ready());
+    EXPECT_EQ(server.maxWaiting(), PromoRoles::kCount);
 }
 
 TEST_F(CrossPromoTest, NewVersionIsWrittenForTheNextStartWhichFetchesPicturesUnderNewNames) {
@@ -255,7 +265,7 @@ TEST_F(CrossPromoTest, DamagedCachedListAndPictureAreFetchedAgain) {
 // pictures already cached are read from the folder, not fetched again.
 TEST_F(CrossPromoTest, FailingPictureRestartsTheLoadAfterADoublingPause) {
     // Late, so the other 30 are in the folder before the first restart.
-    server.answer(path(12), {404, "gone", "text/plain", 300});
+    server.answer(path(12), {404, "gone", "text/plain", 1000});
     Start run(data.path());
     const std::string address = server.url(path(12));
     std::vector<double> failedAt, askedAt;
@@ -456,6 +466,11 @@ TEST(CrossPromoShipped, FreshInstallShowsTheWholePanelWithNoNetwork) {
         }
         EXPECT_TRUE(Url::allowed(*promo.getItem(promo.AppID, PromoRoles::linkKey(5))));
         EXPECT_EQ(promo.getItem(promo.AppID, PromoRoles::roleKey(9)), "Potato Guy");
+    }
+    Settings::set("promo.enabled", "false");
+    {
+        Start run(data.path());
+        EXPECT_EQ(run.engine.find("CrossPromo"), nullptr);
     }
     Settings::reset();
     DataFolder::setOverride({});

@@ -3,6 +3,7 @@
 // bytes, a delay).
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -32,7 +33,15 @@ class PromoServer {
                 }
                 a = it->second;
             }
-            if (a.delayMs > 0) local_.pause(std::chrono::milliseconds(a.delayMs));
+            if (a.delayMs > 0) {
+                {
+                    std::lock_guard lock(mutex_);
+                    maxWaiting_ = std::max(maxWaiting_, ++waiting_);
+                }
+                local_.pause(std::chrono::milliseconds(a.delayMs));
+                std::lock_guard lock(mutex_);
+                --waiting_;
+            }
             res.status = a.status;
             res.set_content(a.body, a.type);
         });
@@ -51,8 +60,16 @@ class PromoServer {
         return hits_[path];
     }
 
+    // The most requests held at once by a delayed answer.
+    int maxWaiting() {
+        std::lock_guard lock(mutex_);
+        return maxWaiting_;
+    }
+
   private:
     LocalServer local_;
+    int waiting_ = 0;
+    int maxWaiting_ = 0;
     std::mutex mutex_;
     std::map<std::string, PromoAnswer> answers_;
     std::map<std::string, int> hits_;

@@ -80,10 +80,10 @@ TEST_F(ParentGate, JudgesTheYear) {
         bool passes;
         bool logsWrong;
     } cases[] = {
-        {"1900", true, false},  {"2006", true, false},  {"1984", true, false},
-        {"1899", false, true},  {"2007", false, true},  {"2020", false, true},
+        {"1900", true, false},   {"2006", true, false}, {"1984", true, false},
+        {"1899", false, true},   {"2007", false, true}, {"2020", false, true},
         {"19845", false, false}, {"198", false, false}, {"19a4", false, false},
-        {"", false, false},     {" 198", false, true},  {"+198", false, true},
+        {"", false, false},      {" 198", false, true}, {"+198", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("year \"") + c.year + "\"");
@@ -248,8 +248,7 @@ TEST(ParentGateSettings, BoundsAndSwitchComeFromTheSettings) {
     EXPECT_EQ(gate->validYear, platform::Settings::getInt("gate.validYear"));
     EXPECT_TRUE(gate->AndroidParentGate);
     // A child's own year, a sibling's and "2020" are refused; a young parent's year is taken.
-    for (int year = 2010; year <= 2026; ++year)
-        EXPECT_GT(year, gate->validYear) << year;
+    for (int year = 2010; year <= 2026; ++year) EXPECT_GT(year, gate->validYear) << year;
     EXPECT_GE(gate->validYear, 2000);
     EXPECT_LE(gate->oldestYear, 1920);
 }

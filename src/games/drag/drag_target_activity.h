@@ -187,7 +187,7 @@ class DragTargetActivity : public platform::Behaviour<Derived>, public app::Ques
         platform::Vec3 from{};
         int n = 0;
         for (int i = 0; i < pieceCount(); ++i)
-            if (platform::SceneObject* piece = choicesObjects[i]) {
+            if (choicesObjects[i]) {
                 from = from + originalPos[i];
                 ++n;
             }

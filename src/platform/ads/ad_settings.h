@@ -24,9 +24,9 @@ struct AdSettings {
         return Settings::getString("ads.kids.server", "asset://ads/kids");
     }
     static double interstitialMinSeconds() {
-        return Settings::getFloat("ads.interstitialMinSeconds", 3);
+        return Settings::getFloat("ads.interstitialMinSeconds", 3, 0, 30);
     }
-    static double videoMinSeconds() { return Settings::getFloat("ads.videoMinSeconds", 5); }
+    static double videoMinSeconds() { return Settings::getFloat("ads.videoMinSeconds", 5, 0, 30); }
 };
 
 }  // namespace platform

@@ -109,8 +109,8 @@ void GrownUpCheck::dismiss() {
 void GrownUpCheck::answered(const std::string& text) {
     std::string address = std::move(address_);
     auto opened = std::move(opened_);
-    int oldest = Settings::getInt("gate.oldestYear", kOldestYear);
-    int valid = Settings::getInt("gate.validYear", kValidYear);
+    int oldest = Settings::getInt("gate.oldestYear", kOldestYear, 1000, 9999);
+    int valid = Settings::getInt("gate.validYear", kValidYear, 1000, 9999);
     if (!address.empty() && checkYear(text, oldest, valid) == YearAnswer::Accepted) {
         Log::info("ad link allowed by a grown-up");
         if (Url::open(address) && opened) opened();
