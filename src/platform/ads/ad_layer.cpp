@@ -31,7 +31,15 @@ Ref<AdLayer>& layerRef() {
     return r;
 }
 
-const bool registered = ClassState::onReset([] { layerRef() = Ref<AdLayer>(); });
+int& bannerHolds() {
+    static int n = 0;
+    return n;
+}
+
+const bool registered = ClassState::onReset([] {
+    layerRef() = Ref<AdLayer>();
+    bannerHolds() = 0;
+});
 
 SceneObject& child(SceneObject& parent, const char* name) {
     SceneObject& o = parent.engine().createObject(name, &parent);
@@ -179,15 +187,26 @@ void AdLayer::showBanner(const void* owner, std::shared_ptr<AdCreative> creative
                          std::function<void()> clicked) {
     if (!creative || !creative->picture) return;
     AdLayer& l = ensure();
-    bool fresh = !l.banner_->activeSelf() || l.bannerAd_ != creative;
+    bool changed = l.bannerAd_ != creative;
     l.bannerOwner_ = owner;
     l.bannerAd_ = std::move(creative);
     l.bannerClicked_ = std::move(clicked);
     l.bannerPicture_->sprite = l.bannerAd_->picture;
     l.bannerLabel_->setActive(l.bannerAd_->test);
-    l.banner_->setActive(true);
-    l.layout();
-    if (fresh) Log::trace("ad shown " + l.bannerAd_->network + " banner");
+    l.showBannerObject(changed);
+}
+
+void AdLayer::showBannerObject(bool changed) {
+    bool was = banner_->activeSelf();
+    banner_->setActive(bannerAd_ && bannerHolds() == 0);
+    layout();
+    if (banner_->activeSelf() && (changed || !was))
+        Log::trace("ad shown " + bannerAd_->network + " banner");
+}
+
+void AdLayer::holdBanner(bool hold) {
+    bannerHolds() = std::max(0, bannerHolds() + (hold ? 1 : -1));
+    if (AdLayer* l = live()) l->showBannerObject(false);
 }
 
 void AdLayer::hideBanner(const void* owner) {
@@ -201,7 +220,7 @@ void AdLayer::hideBanner(const void* owner) {
 
 bool AdLayer::bannerShown(const void* owner) {
     AdLayer* l = live();
-    return l && l->banner_->activeSelf() && (!owner || l->bannerOwner_ == owner);
+    return l && l->bannerAd_ && (!owner || l->bannerOwner_ == owner);
 }
 
 bool AdLayer::showFullScreen(std::shared_ptr<AdCreative> creative, Hooks hooks) {
