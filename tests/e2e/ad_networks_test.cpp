@@ -134,7 +134,9 @@ TEST(AdNetworksEndToEnd, AdsOfBothNetworksShowAndTheBotClosesEach) {
         }
     }
     EXPECT_GE(closes, 4);
-    EXPECT_EQ(run.count("Reset Game"), closes);
+    // The game resumes once per close, and once per ad that failed to show (the children's
+    // flag is one for both formats, so it can promise the one that is not loaded).
+    EXPECT_EQ(run.count("Reset Game"), closes + run.count("adFailedToShow for"));
 
     // No ad load held up a frame: the longest frame of every load in the game is short.
     int measured = 0;

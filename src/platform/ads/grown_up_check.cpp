@@ -59,8 +59,9 @@ GrownUpCheck& GrownUpCheck::build(SceneObject& object) {
 
     SceneObject& fieldObject = child(card, "AdGrownUpsYear", {0, -0.75f}, {2.6f, 0.8f});
     auto& field = fieldObject.add<InputField>();
+    // No length cap: a cap would quietly turn a wrong five-digit answer into a four-digit year
+    // that passes; the year check refuses anything but four digits.
     field.digitsOnly = true;
-    field.maxLength = 4;
     field.placeholder = "YYYY";
     field.sortingOrder = kSorting + 3;
     field.keypadOffset = {0, -2.55f};

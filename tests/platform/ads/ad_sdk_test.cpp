@@ -491,7 +491,7 @@ TEST_F(AdSdkTest, ATappedAdOpensOnlyAfterAGrownUpsYear) {
     EXPECT_EQ(events.got.back().second, KidsAdEvent::adShown);
 
     auto field = [] { return Engine::get().find("AdGrownUpsYear")->get<InputField>(); };
-    for (const char* wrong : {"2020", "12", "abcd", ""}) {
+    for (const char* wrong : {"2020", "12", "abcd", "", "19801"}) {
         tap("AdBannerPicture");
         ASSERT_TRUE(active("AdGrownUps")) << wrong;
         field()->insertText(wrong);
