@@ -210,7 +210,7 @@ void buildDropDown(Engine& e) {
     auto& about = makeLabel(e, "InfoText",
                             "Six little games for counting, adding, taking away,\n"
                             "finding the missing number, sizes and shapes.\n"
-                            "No ads are tapped and no link opens without a grown-up.",
+                            "Every link out of the game waits for a grown-up.",
                             {0, 0.1f, 0}, 0.24f, &info, kSorting + 4);
     about.color = Color::rgb(60, 60, 90);
     makeButton(
