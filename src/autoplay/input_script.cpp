@@ -35,7 +35,8 @@ std::string trim(std::string s) {
 bool number(const std::string& token, double& out) {
     const char* end = token.data() + token.size();
     auto [p, ec] = std::from_chars(token.data(), end, out);
-    return ec == std::errc{} && p == end && std::isfinite(out);
+    // Bounded too: a point of 1e300 design pixels does not fit the float it becomes.
+    return ec == std::errc{} && p == end && std::isfinite(out) && std::fabs(out) <= 1e9;
 }
 
 std::vector<std::string> words(const std::string& s) {

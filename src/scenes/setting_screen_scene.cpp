@@ -5,6 +5,7 @@
 
 #include "app/home_btn_pressed.h"
 #include "app/messages.h"
+#include "platform/ads/no_banner_here.h"
 #include "platform/core/assets.h"
 #include "platform/core/bus.h"
 #include "platform/media/box_collider_2d.h"
@@ -228,6 +229,8 @@ void buildDropDown(Engine& e) {
 
 void buildSettingScreen(Engine& e) {
     makeBackground(e, "images/backgrounds/level");
+    // Its buttons sit at the very bottom, where the ad banner would go.
+    e.createObject("NoBannerHere").add<NoBannerHere>();
     auto& title = makeLabel(e, "Title", "For grown-ups", {0, 3.15f, 0}, 0.55f);
     title.outlineWidth = 0.05f;
 

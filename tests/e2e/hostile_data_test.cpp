@@ -35,10 +35,12 @@ struct Outcome {
     }
 };
 
-// Runs the binary (at most a minute of wall time: a hang is a failure, not a stuck test).
+// Runs the binary, offline (at most a minute of wall time: a hang is a failure, not a stuck
+// test).
 Outcome launch(const std::string& args, const std::string& env = "") {
+    // Offline: nothing but the game's own files is fetched.
     const std::string command =
-        env + " timeout 60 " + std::string(LP_BINARY) + " " + args + " 2>&1";
+        env + " timeout 60 " + std::string(LP_BINARY) + " --set net.offline=true " + args + " 2>&1";
     Outcome run;
     FILE* out = popen(command.c_str(), "r");
     if (!out) return run;
@@ -174,8 +176,11 @@ TEST_F(HostileStart, HandEditedValuesAndOldTemporariesAreHandledAndKept) {
 TEST_F(HostileStart, AbsurdSettingsAreWarnedAboutAndTheDefaultsUsed) {
     Outcome run = play(
         "--set web.totalTimeout=1e16 --set web.maxRedirects=-1 --set web.connectTimeout=nan "
-        "--set images.maxPixels=-5");
+        "--set images.maxPixels=-5 --set ads.weights.admob=-40 --set ads.scenesBetweenAds=1e9");
     expectPlayed(run);
+    for (const char* key : {"ads.weights.admob", "ads.scenesBetweenAds"})
+        EXPECT_EQ(run.count(std::string("settings: ") + key + " = "), 1) << key << "\n"
+                                                                         << run.all();
 
     // A settings file that is a directory, a FIFO or too deeply nested: defaults, one line.
     const fs::path assets = root / "assets";
@@ -194,7 +199,8 @@ TEST_F(HostileStart, AbsurdSettingsAreWarnedAboutAndTheDefaultsUsed) {
         make();
         Outcome bad = play("", "LP_ASSET_DIR=" + assets.string());
         expectPlayed(bad);
-        EXPECT_EQ(bad.count("settings: "), 1) << bad.all();
+        EXPECT_EQ(bad.count("settings: cannot read") + bad.count("settings.json is damaged"), 1)
+            << bad.all();
     }
 }
 

@@ -10,7 +10,8 @@ seconds=$2
 shift 2
 here="$(cd "$(dirname "$0")" && pwd)"
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(json settings store image ad_feed promo_list ad_answer_json ad_answer_vast)
+[ ${#names[@]} -gt 0 ] || names=(json settings store image ad_feed promo_list ad_answer_json ad_answer_vast
+  input_script)
 mkdir -p "$build/fuzz/findings"
 for name in "${names[@]}"; do
   work="$build/fuzz/corpus/$name"

@@ -5,6 +5,7 @@
 //   ads.kids.server       the children's network's ad server
 //   ads.interstitialMinSeconds, ads.videoMinSeconds   before the close control, unless the
 //                         answer says otherwise
+//   ads.traceFrameTimes   the trace of each finished load also gives its longest frame
 #pragma once
 
 #include <string>
@@ -23,9 +24,9 @@ struct AdSettings {
         return Settings::getString("ads.kids.server", "asset://ads/kids");
     }
     static double interstitialMinSeconds() {
-        return Settings::getFloat("ads.interstitialMinSeconds", 3);
+        return Settings::getFloat("ads.interstitialMinSeconds", 3, 0, 30);
     }
-    static double videoMinSeconds() { return Settings::getFloat("ads.videoMinSeconds", 5); }
+    static double videoMinSeconds() { return Settings::getFloat("ads.videoMinSeconds", 5, 0, 30); }
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -87,7 +88,14 @@ bool svgSize(const std::string& svg, int& w, int& h) {
             if (std::sscanf(numbers.c_str(), "%f %f %f %f", &x, &y, &fw, &fh) != 4) fw = fh = 0;
         }
     }
-    if (fw <= 0 || fh <= 0) return false;
+    if (!(fw > 0 && fh > 0 && std::isfinite(fw) && std::isfinite(fh))) return false;
+    // Only the aspect of a huge natural size matters (pictures are rasterised at their drawn
+    // size): bring it within int, keeping the aspect.
+    constexpr float kLargest = 1e6f;
+    if (float largest = std::max(fw, fh); largest > kLargest) {
+        fw = std::max(1.f, fw * (kLargest / largest));
+        fh = std::max(1.f, fh * (kLargest / largest));
+    }
     w = static_cast<int>(fw + 0.5f);
     h = static_cast<int>(fh + 0.5f);
     return w > 0 && h > 0;

@@ -153,6 +153,17 @@ TEST_F(RenderTest, APictureAskedBeyondTheRasterCapsIsNotDrawn) {
     SDL_FreeSurface(fine);
 }
 
+TEST(RuntimeCapsTest, AnAbsurdNaturalSizeKeepsItsAspectWithinInt) {
+    for (const char* size : {R"(width="1e30" height="5e29")", R"(viewBox="0 0 4e12 2e12")"}) {
+        auto s = Sprite::fromSvg(std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" )") +
+                                     size + "><rect width=\"1\" height=\"1\"/></svg>",
+                                 "test/absurd");
+        ASSERT_TRUE(s) << size;
+        EXPECT_EQ(s->naturalWidth(), 1000000) << size;
+        EXPECT_EQ(s->naturalHeight(), 500000) << size;
+    }
+}
+
 TEST(RuntimeCapsTest, AnOffscreenTargetOverTheCapsFallsBackWithAMessage) {
     Log::Capture log;
     media_test::Headless h(20000, 20000);
