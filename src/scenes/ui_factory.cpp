@@ -1,5 +1,6 @@
 #include "scenes/ui_factory.h"
 
+#include "platform/ads/no_banner_here.h"
 #include "platform/media/box_collider_2d.h"
 #include "platform/media/layout_rect.h"
 #include "platform/media/resources.h"
@@ -46,6 +47,8 @@ SceneObject& makeVeil(Engine& e, std::string name, SceneObject& parent, int sort
     auto& veil = makeShape(e, std::move(name), Sprite::whiteSquare(), {0, 0, 0}, kDesign, parent,
                            sortingOrder, color);
     veil.add<BoxCollider2D>(kDesign);
+    // The ad banner is drawn above the screens; while a veiled panel is up it stays away.
+    veil.add<NoBannerHere>();
     auto* fit = parent.get<FitView>();
     if (!fit) fit = &parent.add<FitView>();
     fit->backdrop = veil.get<LayoutRect>();

@@ -55,6 +55,22 @@ TEST(Panels, AnOpenPanelsVeilCoversEveryWindowShape) {
     }
 }
 
+// The ad banner is drawn above the screens: a panel that covers the screen keeps it away while
+// it is open, and it comes back, unchanged, when the panel closes.
+TEST(Panels, TheBannerStaysAwayWhileAPanelCoversTheScreen) {
+    GameHarness game(-1, "MainMenuScene");
+    game.advance(2);
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const std::string banner = hitAt(w / 2, h - 2);
+    ASSERT_EQ(banner.rfind("AdBanner", 0), 0u) << "the menu shows a banner: " << banner;
+    game.clickWorld(game.find("StickerBookButton")->position());
+    game.step(3);
+    EXPECT_EQ(hitAt(w / 2, h - 2), "StickerBookVeil");
+    game.clickWorld(game.find("StickerBookClose")->position());
+    game.step(3);
+    EXPECT_EQ(hitAt(w / 2, h - 2), banner);
+}
+
 // Each case opens a panel and then taps where a button of the screen lies under the panel.
 TEST(Panels, ATapOnAPanelNeverPressesTheButtonUnderIt) {
     const struct {
