@@ -3,7 +3,9 @@
 #include "ads/super_awesome_script.h"
 
 #include "ad_adapter_fixture.h"
+#include "ads/admob_controller.h"
 #include "platform/ads/kids_full_screen.h"
+#include "support/game_harness.h"
 
 using namespace platform;
 using ads::AdManager;
@@ -189,4 +191,33 @@ TEST_F(SuperAwesomeTest, DisabledItHearsNothingButTheSdkStillReachesIt) {
     engine.destroy(sa->object());
     video(E::adClosed);
     EXPECT_EQ(closed, 0);
+}
+
+// The main menu entered again brings a second "AdManager" object with both adapters; it removes
+// itself before they are enabled, so they ask the SDKs for nothing and the callbacks stay the
+// first adapter's.
+TEST(AdAdapterCopyTest, TheCopiesOnALaterAdManagerDoNothing) {
+    std::vector<std::string> sdk;
+    AdSystem::recordForTesting(&sdk);
+    {
+        GameHarness game(-1, "MainMenuScene");
+        game.advance(1.5);
+        auto* first = game.component<SuperAwesomeScript>("AdManager");
+        ASSERT_NE(first, nullptr);
+        sdk.clear();
+        game.engine.loadScene("LevelScreenScene");
+        game.engine.loadScene("MainMenuScene");
+        game.advance(1.5);
+        for (auto& call : sdk)
+            EXPECT_EQ(call.find(" load "), std::string::npos) << call;  // no preload again
+        int adapters = 0;
+        for (auto* o : game.engine.objects())
+            adapters += (o->get<SuperAwesomeScript>() != nullptr) +
+                        (o->get<ads::AdmobController>() != nullptr);
+        EXPECT_EQ(adapters, 2);
+        first->canShowAds = false;
+        KidsFullScreen::of("video").callback(first->placementIdVideo, E::adLoaded);
+        EXPECT_TRUE(first->canShowAds);
+    }
+    AdSystem::recordForTesting(nullptr);
 }

@@ -160,6 +160,9 @@ float AdLayer::bannerHeight() {
 void AdLayer::layout() {
     Camera& cam = Camera::main();
     Vec2 lo = cam.viewMin(), hi = cam.viewMax();
+    laidOutMin_ = lo;
+    laidOutMax_ = hi;
+    laidOutHeight_ = Screen::height();
     Vec2 size{hi.x - lo.x, hi.y - lo.y};
     Vec2 mid{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2};
     if (banner_->activeSelf()) {
@@ -302,8 +305,10 @@ void AdLayer::onUpdate() {
     double elapsed = engine().time() - shownAt_;
     if (VideoClip* video = fullAd_->video.get()) {
         if (!ended_) {
-            if (const DecodedImage* frame = video->pictureAt(elapsed))
+            if (const DecodedImage* frame = video->pictureAt(elapsed)) {
                 fullPicture_->sprite = Sprite::fromSurface(ImageSurface::create(*frame));
+                fullPicture_->object().touch();
+            }
             if (video->finished() || elapsed >= video->duration() + 0.5) {
                 ended_ = true;
                 full_->get<AudioSource>()->stop();
@@ -319,6 +324,11 @@ void AdLayer::onUpdate() {
 }
 
 void AdLayer::onLateUpdate() {
+    // Only when the window changed: what is shown is laid out when it is shown.
+    Camera& cam = Camera::main();
+    Vec2 lo = cam.viewMin(), hi = cam.viewMax();
+    int h = Screen::height();
+    if (lo == laidOutMin_ && hi == laidOutMax_ && h == laidOutHeight_) return;
     layout();
 }
 

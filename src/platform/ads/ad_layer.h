@@ -85,6 +85,8 @@ class AdLayer : public Behaviour<AdLayer> {
     bool ended_ = false;
 
     GrownUpCheck* grownUps_ = nullptr;
+    Vec2 laidOutMin_{}, laidOutMax_{};  // the view the objects were last fitted to
+    int laidOutHeight_ = 0;
 };
 
 }  // namespace platform
