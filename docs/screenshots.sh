@@ -43,3 +43,10 @@ printf '2.0 tap btnReady\n' > "$data/promo.txt"
 shot promo.png --set net.offline=true --input "$data/promo.txt" --seconds 3
 # The bot in the middle of a game: pieces tried, answers given.
 shot autoplay.png --autoplay --activity 6 --seed 2 --seconds 14.5
+# The house ads: the children's banner below an addition, then the general network's
+# full-screen ad with its close control (one due after every question, that network only).
+shot ad-banner.png --autoplay --activity 1 --seed 3 --seconds 9
+shot ad-interstitial.png --autoplay --activity 1 --seed 3 --seconds 9.8 \
+    --set ads.activitiesBetweenAds=1 --set net.probe=asset://feeds/ads.json \
+    --set ads.feed=asset://feeds/none.json --set ads.weights.admob=100 \
+    --set ads.weights.saIntertitial=0 --set ads.weights.saVideo=0

@@ -5,12 +5,10 @@
 // with its title, and two rows of six framed app icons with their names.
 #include <string>
 
-#include "platform/media/box_collider_2d.h"
 #include "platform/media/layout_rect.h"
 #include "platform/media/resources.h"
 #include "platform/services/settings.h"
 #include "promo/canvas_cross_promo.h"
-#include "scenes/fit_view.h"
 #include "scenes/fit_width.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_factory.h"
@@ -60,15 +58,8 @@ void buildCrossPromo(Engine& e, Vec3 openAt, float openSize) {
 
     auto& canvas = e.createObject("CrossPromoCanvas");
     promo.CrossPromoCanvas = &canvas;
-    auto& fit = canvas.add<FitView>();
-
     // A soft shade over the scene that also takes every tap the panel's own controls don't.
-    auto& shade = panelPicture(e, "PromoShade", {0, 0, 0}, {10.34f, 7.78f}, canvas, 0);
-    shade.sprite = Sprite::whiteSquare();
-    shade.color = Color{0.1f, 0.1f, 0.2f, 0.55f};
-    shade.preserveAspect = false;
-    shade.object().add<BoxCollider2D>(Vec2{10.34f, 7.78f});
-    fit.backdrop = shade.object().get<LayoutRect>();
+    makeVeil(e, "PromoShade", canvas, kPanelOrder, Color{0.1f, 0.1f, 0.2f, 0.55f});
 
     promo.Background = &panelPicture(e, "PromoBackground", {0, 0, 0}, {9.9f, 7.4f}, canvas, 1);
     promo.Header = &panelPicture(e, "PromoHeader", {-0.35f, 3.0f, 0}, {6.6f, 0.99f}, canvas, 2);

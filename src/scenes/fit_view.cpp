@@ -21,8 +21,9 @@ void FitView::onLateUpdate() {
 
 void FitView::fit() {
     Vec2 view = Camera::main().viewSize();
-    if (view.x == fittedView_.x && view.y == fittedView_.y) return;
+    if (view.x == fittedView_.x && view.y == fittedView_.y && backdrop == fittedBackdrop_) return;
     fittedView_ = view;
+    fittedBackdrop_ = backdrop;
     float s = std::min(view.x / designSize.x, view.y / designSize.y);
     if (s <= 0) return;
     object().setLocalScale({s, s, 1});

@@ -24,6 +24,7 @@ class FitView : public platform::Behaviour<FitView> {
   private:
     void fit();
     platform::Vec2 fittedView_{};
+    platform::LayoutRect* fittedBackdrop_ = nullptr;  // a backdrop set later is fitted too
 };
 
 }  // namespace scenes

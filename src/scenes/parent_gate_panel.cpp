@@ -1,7 +1,6 @@
 #include "scenes/parent_gate_panel.h"
 
 #include "platform/media/audio_source.h"
-#include "platform/media/box_collider_2d.h"
 #include "platform/media/layout_rect.h"
 #include "platform/media/resources.h"
 #include "scenes/ui_factory.h"
@@ -27,9 +26,7 @@ ui::ParentLock& addParentGate(Engine& e) {
 
     // A dim veil over the whole screen, whatever its shape, that takes the touches meant for
     // what is behind the panel.
-    auto& shade = makeShape(e, "ParentGateShade", Sprite::whiteSquare(), {0, 0, 0}, {60, 60},
-                            panel, kGateSorting, Color::rgb(30, 30, 50, 150));
-    shade.add<BoxCollider2D>(Vec2{60, 60});
+    makeVeil(e, "ParentGateShade", panel, kGateSorting, Color::rgb(30, 30, 50, 150));
 
     makeShape(e, "ParentGateCard", Sprite::roundedRect(), {0, 0, 0}, {8.8f, 6.2f}, panel,
               kGateSorting + 1, Color::rgb(255, 251, 240));

@@ -5,8 +5,10 @@
 
 #include "app/home_btn_pressed.h"
 #include "app/messages.h"
+#include "platform/ads/no_banner_here.h"
 #include "platform/core/assets.h"
 #include "platform/core/bus.h"
+#include "platform/media/box_collider_2d.h"
 #include "platform/media/layout_rect.h"
 #include "platform/media/resources.h"
 #include "platform/services/app_info.h"
@@ -56,11 +58,14 @@ class OpenOnStart : public Behaviour<OpenOnStart> {
     }
 };
 
-// A card: the rounded panel that holds a group of controls.
+// A card: the rounded panel that holds a group of controls. It takes the touches on it, so a
+// tap between its controls never reaches a button under it.
 SceneObject& card(Engine& e, std::string name, Vec3 at, Vec2 size, SceneObject* parent,
                   int sorting) {
-    return makeShape(e, std::move(name), Sprite::roundedRect(), at, size, parent, sorting,
-                     Color::rgb(255, 251, 240, 250));
+    auto& o = makeShape(e, std::move(name), Sprite::roundedRect(), at, size, parent, sorting,
+                        Color::rgb(255, 251, 240, 250));
+    o.add<BoxCollider2D>(size);
+    return o;
 }
 
 // A button that is a word on a rounded key, named as its action.
@@ -151,8 +156,12 @@ void buildRatePopup(Engine& e) {
     auto& popup = holder.add<ui::RatePopup>();
     popup.fillStar = Resources::sprite("images/ui/star-filled");
     popup.emptyStar = Resources::sprite("images/ui/star-empty");
-    auto& panel = card(e, "RateUsPanel", {0, 0, 0}, {6.6f, 3.9f}, &holder, kSorting);
+    auto& panel = e.createObject("RateUsPanel", &holder);
     popup.RateUsPanel = &panel;
+    // The popup asks one thing at a time: the screen behind it waits, dimmed.
+    makeVeil(e, "RateUsVeil", panel, kSorting - 1, Color::rgb(30, 30, 50, 110));
+    card(e, "RateUsCard", {0, 0, 0}, {6.6f, 3.9f}, &panel, kSorting).get<Image>()->color =
+        Color::rgb(255, 251, 240);
     makeLabel(e, "RateQuestion", "How do you like " + AppInfo::productName() + "?", {0, 1.25f, 0},
               0.32f, &panel, kSorting + 1);
     for (int i = 0; i < 5; ++i) {
@@ -202,7 +211,7 @@ void buildDropDown(Engine& e) {
     auto& about = makeLabel(e, "InfoText",
                             "Six little games for counting, adding, taking away,\n"
                             "finding the missing number, sizes and shapes.\n"
-                            "No ads are tapped and no link opens without a grown-up.",
+                            "Every link out of the game waits for a grown-up.",
                             {0, 0.1f, 0}, 0.24f, &info, kSorting + 4);
     about.color = Color::rgb(60, 60, 90);
     makeButton(
@@ -220,6 +229,8 @@ void buildDropDown(Engine& e) {
 
 void buildSettingScreen(Engine& e) {
     makeBackground(e, "images/backgrounds/level");
+    // Its buttons sit at the very bottom, where the ad banner would go.
+    e.createObject("NoBannerHere").add<NoBannerHere>();
     auto& title = makeLabel(e, "Title", "For grown-ups", {0, 3.15f, 0}, 0.55f);
     title.outlineWidth = 0.05f;
 

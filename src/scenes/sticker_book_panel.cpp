@@ -69,9 +69,7 @@ StickerBookPanel& buildStickerBook(Engine& e, Vec3 at, float size) {
     auto& panel = root.add<StickerBookPanel>();
 
     // A dim veil over the screen that takes every touch the book does not.
-    auto& veil = makeShape(e, "StickerBookVeil", Sprite::whiteSquare(), {0, 0, 0}, {16.f, 9.f},
-                           root, kPanelOrder, Color{0.1f, 0.1f, 0.2f, 0.45f});
-    veil.add<Button>().pressScale = 1;
+    makeVeil(e, "StickerBookVeil", root, kPanelOrder, Color{0.1f, 0.1f, 0.2f, 0.45f});
     makeShape(e, "StickerBookPage", Sprite::roundedRect(), {0, -0.05f, 0}, {9.4f, 6.9f}, root,
               kPanelOrder + 1, Color{1, 0.98f, 0.93f, 1});
 

@@ -1,7 +1,10 @@
 #include "scenes/ui_factory.h"
 
+#include "platform/ads/no_banner_here.h"
+#include "platform/media/box_collider_2d.h"
 #include "platform/media/layout_rect.h"
 #include "platform/media/resources.h"
+#include "scenes/fit_view.h"
 #include "ui/screen_scaler.h"
 
 namespace scenes {
@@ -35,6 +38,21 @@ SceneObject& makeShape(Engine& e, std::string name, std::shared_ptr<Sprite> spri
     image.sortingOrder = sortingOrder;
     image.color = color;
     return o;
+}
+
+SceneObject& makeVeil(Engine& e, std::string name, SceneObject& parent, int sortingOrder,
+                      Color color) {
+    // Design size to start with; FitView stretches it (and its collider) over the view.
+    constexpr Vec2 kDesign{10.24f, 7.68f};
+    auto& veil = makeShape(e, std::move(name), Sprite::whiteSquare(), {0, 0, 0}, kDesign, parent,
+                           sortingOrder, color);
+    veil.add<BoxCollider2D>(kDesign);
+    // The ad banner is drawn above the screens; while a veiled panel is up it stays away.
+    veil.add<NoBannerHere>();
+    auto* fit = parent.get<FitView>();
+    if (!fit) fit = &parent.add<FitView>();
+    fit->backdrop = veil.get<LayoutRect>();
+    return veil;
 }
 
 Text& makeLabel(Engine& e, std::string name, std::string text, Vec3 position, float fontSize,

@@ -36,6 +36,14 @@ platform::SceneObject& makeShape(platform::Engine& e, std::string name,
                                  platform::Vec2 size, platform::SceneObject* parent,
                                  int sortingOrder, platform::Color color);
 
+// A veil over the whole view, whatever the window's shape: a tinted shape on `parent` that
+// takes every touch reaching it, so a panel above it is the only thing a finger can press
+// (the ad banner stays away while it is up).
+// The parent is kept fitted to the view (FitView), the veil stretched over all of it.
+platform::SceneObject& makeVeil(platform::Engine& e, std::string name,
+                                platform::SceneObject& parent, int sortingOrder,
+                                platform::Color color);
+
 // A label object. fontSize is the line height in world units.
 platform::Text& makeLabel(platform::Engine& e, std::string name, std::string text,
                           platform::Vec3 position, float fontSize,

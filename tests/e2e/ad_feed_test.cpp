@@ -1,6 +1,6 @@
 // End-to-end: the real binary, headless, with the autoplay bot, reads its ad configuration from
-// a loopback server and asks for ads as they fall due while the child keeps playing (no ad
-// network answers in this build of the test, so none is shown).
+// a loopback server and asks for ads as they fall due while the child keeps playing (ads are
+// switched off in the SDKs here, so none is shown).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -66,7 +66,7 @@ TEST(AdFeedEndToEnd, TheFeedIsReadAndDueAdsAreAskedForWhileTheChildPlays) {
     const std::string feed = server.url("/ads.json");
     const GameRun run =
         runGame("--set ads.feed=" + feed + " --set net.probe=" + server.url("/probe") +
-                " --set ads.activitiesBetweenAds=2");
+                " --set ads.activitiesBetweenAds=2 --set ads.enabled=false");
     server.stop();
     std::string tail;
     for (size_t i = run.lines.size() > 30 ? run.lines.size() - 30 : 0; i < run.lines.size(); ++i)

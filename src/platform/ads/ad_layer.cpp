@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
 #include "platform/ads/grown_up_check.h"
 #include "platform/core/class_state.h"
@@ -30,7 +31,15 @@ Ref<AdLayer>& layerRef() {
     return r;
 }
 
-const bool registered = ClassState::onReset([] { layerRef() = Ref<AdLayer>(); });
+int& bannerHolds() {
+    static int n = 0;
+    return n;
+}
+
+const bool registered = ClassState::onReset([] {
+    layerRef() = Ref<AdLayer>();
+    bannerHolds() = 0;
+});
 
 SceneObject& child(SceneObject& parent, const char* name) {
     SceneObject& o = parent.engine().createObject(name, &parent);
@@ -50,7 +59,7 @@ Image& picture(SceneObject& o, std::shared_ptr<Sprite> sprite, Color color, int 
 Text& label(SceneObject& o, const char* text, float size, int sorting) {
     auto& t = o.add<Text>(text, size);
     t.color = Color::white();
-    t.outlineWidth = 0.03f;
+    t.outlineWidth = size * 0.08f;
     t.outlineColor = Color::rgb(40, 40, 60);
     t.sortingOrder = sorting;
     return t;
@@ -110,6 +119,8 @@ void AdLayer::build() {
     bannerPicture_ = &picture(bp, nullptr, Color::white(), kSorting + 1, true);
     bp.add<Button>().onClick.addListener(this, &AdLayer::bannerTapped);
     bannerLabel_ = &child(*banner_, "AdBannerLabel");
+    bannerLabel_->get<LayoutRect>()->size = {1.5f, 0.3f};
+    bannerLabel_->get<LayoutRect>()->pivot = {0, 1};  // placed by its top left
     label(*bannerLabel_, "Test ad", 0.2f, kSorting + 2).alignment = TextAlign::Left;
     banner_->setActive(false);
 
@@ -121,6 +132,8 @@ void AdLayer::build() {
     fullPicture_ = &picture(fp, nullptr, Color::white(), kSorting + 11, true);
     fp.add<Button>().onClick.addListener(this, &AdLayer::pictureTapped);
     fullLabel_ = &child(*full_, "AdLabel");
+    fullLabel_->get<LayoutRect>()->size = {2.5f, 0.5f};
+    fullLabel_->get<LayoutRect>()->pivot = {0, 1};
     label(*fullLabel_, "Test ad", 0.3f, kSorting + 12).alignment = TextAlign::Left;
     close_ = &child(*full_, "AdClose");
     picture(*close_, Sprite::circle(), Color::rgb(250, 250, 250, 235), kSorting + 13, true);
@@ -147,6 +160,9 @@ float AdLayer::bannerHeight() {
 void AdLayer::layout() {
     Camera& cam = Camera::main();
     Vec2 lo = cam.viewMin(), hi = cam.viewMax();
+    laidOutMin_ = lo;
+    laidOutMax_ = hi;
+    laidOutHeight_ = Screen::height();
     Vec2 size{hi.x - lo.x, hi.y - lo.y};
     Vec2 mid{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2};
     if (banner_->activeSelf()) {
@@ -154,7 +170,7 @@ void AdLayer::layout() {
         place(banner_, {mid.x, lo.y + h / 2}, {size.x, h});
         float aspect = bannerAd_ ? bannerAd_->aspect : 1;
         place(&bannerPicture_->object(), {mid.x, lo.y + h / 2}, {std::min(size.x, h * aspect), h});
-        bannerLabel_->setPosition({lo.x + 0.08f, lo.y + h - 0.12f, 0});
+        bannerLabel_->setPosition({lo.x + 0.08f, lo.y + h - 0.04f, 0});
     }
     if (full_->activeSelf()) {
         place(full_, mid, size);
@@ -165,7 +181,7 @@ void AdLayer::layout() {
         place(&fullPicture_->object(), mid, fit);
         place(close_, {hi.x - kCloseSize * 0.7f, hi.y - kCloseSize * 0.7f},
               {kCloseSize, kCloseSize});
-        fullLabel_->setPosition({lo.x + 0.2f, hi.y - 0.3f, 0});
+        fullLabel_->setPosition({lo.x + 0.2f, hi.y - 0.1f, 0});
     }
     grownUps_->layout(lo, hi);
 }
@@ -174,15 +190,26 @@ void AdLayer::showBanner(const void* owner, std::shared_ptr<AdCreative> creative
                          std::function<void()> clicked) {
     if (!creative || !creative->picture) return;
     AdLayer& l = ensure();
-    bool fresh = !l.banner_->activeSelf() || l.bannerAd_ != creative;
+    bool changed = l.bannerAd_ != creative;
     l.bannerOwner_ = owner;
     l.bannerAd_ = std::move(creative);
     l.bannerClicked_ = std::move(clicked);
     l.bannerPicture_->sprite = l.bannerAd_->picture;
     l.bannerLabel_->setActive(l.bannerAd_->test);
-    l.banner_->setActive(true);
-    l.layout();
-    if (fresh) Log::trace("ad shown " + l.bannerAd_->network + " banner");
+    l.showBannerObject(changed);
+}
+
+void AdLayer::showBannerObject(bool changed) {
+    bool was = banner_->activeSelf();
+    banner_->setActive(bannerAd_ && bannerHolds() == 0);
+    layout();
+    if (banner_->activeSelf() && (changed || !was))
+        Log::trace("ad shown " + bannerAd_->network + " banner");
+}
+
+void AdLayer::holdBanner(bool hold) {
+    bannerHolds() = std::max(0, bannerHolds() + (hold ? 1 : -1));
+    if (AdLayer* l = live()) l->showBannerObject(false);
 }
 
 void AdLayer::hideBanner(const void* owner) {
@@ -196,7 +223,7 @@ void AdLayer::hideBanner(const void* owner) {
 
 bool AdLayer::bannerShown(const void* owner) {
     AdLayer* l = live();
-    return l && l->banner_->activeSelf() && (!owner || l->bannerOwner_ == owner);
+    return l && l->bannerAd_ && (!owner || l->bannerOwner_ == owner);
 }
 
 bool AdLayer::showFullScreen(std::shared_ptr<AdCreative> creative, Hooks hooks) {
@@ -224,10 +251,18 @@ bool AdLayer::showFullScreen(std::shared_ptr<AdCreative> creative, Hooks hooks) 
 
 void AdLayer::startSound(const VideoClip& clip) {
     if (clip.sound().empty()) return;
+    // A scratch file in the game's own folder, rewritten for every video: no need for the
+    // atomic, synced write that saved state gets (that could hold up the frame).
     auto bytes = wav(clip.sound());
-    if (!DataFolder::writeBytes(kSoundFile, bytes)) return;
+    const auto file = DataFolder::path() / kSoundFile;
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        if (!out) return;
+    }
     auto source = full_->get<AudioSource>();
-    source->clip = AudioClip::fromFile(DataFolder::path() / kSoundFile, "ads/video");
+    source->clip = AudioClip::fromFile(file, "ads/video");
     source->play();
 }
 
@@ -270,8 +305,10 @@ void AdLayer::onUpdate() {
     double elapsed = engine().time() - shownAt_;
     if (VideoClip* video = fullAd_->video.get()) {
         if (!ended_) {
-            if (const DecodedImage* frame = video->pictureAt(elapsed))
+            if (const DecodedImage* frame = video->pictureAt(elapsed)) {
                 fullPicture_->sprite = Sprite::fromSurface(ImageSurface::create(*frame));
+                fullPicture_->object().touch();
+            }
             if (video->finished() || elapsed >= video->duration() + 0.5) {
                 ended_ = true;
                 full_->get<AudioSource>()->stop();
@@ -287,6 +324,11 @@ void AdLayer::onUpdate() {
 }
 
 void AdLayer::onLateUpdate() {
+    // Only when the window changed: what is shown is laid out when it is shown.
+    Camera& cam = Camera::main();
+    Vec2 lo = cam.viewMin(), hi = cam.viewMax();
+    int h = Screen::height();
+    if (lo == laidOutMin_ && hi == laidOutMax_ && h == laidOutHeight_) return;
     layout();
 }
 

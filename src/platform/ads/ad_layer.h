@@ -36,6 +36,9 @@ class AdLayer : public Behaviour<AdLayer> {
     static bool bannerShown(const void* owner = nullptr);
     // The banner's height in world units at the current window size.
     static float bannerHeight();
+    // A screen whose layout reaches down to the bottom edge keeps the banner away while it is
+    // up (NoBannerHere); the banner comes back, unchanged, when it goes.
+    static void holdBanner(bool hold);
 
     struct Hooks {
         std::function<void()> clicked;  // the grown-up passed and the address opened
@@ -56,6 +59,7 @@ class AdLayer : public Behaviour<AdLayer> {
 
   private:
     static AdLayer* live();
+    void showBannerObject(bool changed);
     static AdLayer& ensure();
     void build();
     void layout();
@@ -81,6 +85,8 @@ class AdLayer : public Behaviour<AdLayer> {
     bool ended_ = false;
 
     GrownUpCheck* grownUps_ = nullptr;
+    Vec2 laidOutMin_{}, laidOutMax_{};  // the view the objects were last fitted to
+    int laidOutHeight_ = 0;
 };
 
 }  // namespace platform

@@ -2,10 +2,14 @@
 
 #include <SDL_surface.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "platform/ads/ad_throttle.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/services/image_surface.h"
+#include "platform/services/settings.h"
 #include "platform/services/web.h"
 
 namespace platform {
@@ -49,6 +53,22 @@ void AdLoader::finish(Result result) {
         AdThrottle::succeeded(key());
     else
         AdThrottle::failed(key(), now());
+    if (Log::tracing()) {
+        using O = Result::Outcome;
+        std::string line = std::string("ad ") +
+                           (result.outcome == O::Loaded  ? "loaded "
+                            : result.outcome == O::Empty ? "empty "
+                                                         : "failed ") +
+                           network_ + " " + format_;
+        // Wall-clock times differ from run to run, so a seeded trace only has them on demand.
+        if (Settings::getBool("ads.traceFrameTimes", false)) {
+            char times[64];
+            std::snprintf(times, sizeof times, ": %d frames, longest %.1f ms", frames_,
+                          longestMs_);
+            line += times;
+        }
+        Log::trace(line);
+    }
     stage_ = Stage::Idle;
     download_.reset();
     video_.reset();
@@ -76,11 +96,17 @@ std::shared_ptr<AdCreative> AdLoader::makeCreative() const {
 }
 
 void AdLoader::tick() {
+    if (stage_ != Stage::Idle && stage_ != Stage::Waiting) {
+        ++frames_;
+        longestMs_ = std::max(longestMs_, AdSystem::lastFrameMs());
+    }
     switch (stage_) {
         case Stage::Idle:
             return;
         case Stage::Waiting:
             if (now() < AdThrottle::nextAllowed(key())) return;
+            frames_ = 0;
+            longestMs_ = 0;
             Log::trace("ad request " + network_ + " " + format_ + " " + address_);
             download_ = Web::get(address_);
             stage_ = Stage::Answer;

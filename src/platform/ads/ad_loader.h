@@ -2,7 +2,9 @@
 // capped image decoder, or a video prepared by VideoClip). Everything is a download polled on
 // the main thread, so no frame waits on a load. A load that starts while another of the same
 // loader is running is refused, and the next request after a failed or empty load waits its
-// turn (AdThrottle) before it leaves. With --trace: "ad request <network> <format> <address>".
+// turn (AdThrottle) before it leaves. With --trace: "ad request <network> <format> <address>",
+// then "ad loaded|empty|failed <network> <format>", with ads.traceFrameTimes also
+// ": <frames> frames, longest <ms> ms" (the wall time of the longest frame the load spanned).
 #pragma once
 
 #include <functional>
@@ -54,6 +56,8 @@ class AdLoader : public AdSystem::Ticker, public std::enable_shared_from_this<Ad
     AdAnswer answer_;
     std::shared_ptr<Download> download_;
     std::shared_ptr<VideoClip> video_;
+    int frames_ = 0;
+    double longestMs_ = 0;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/services/json_value.h"
+#include "platform/services/url.h"
 
 namespace platform {
 namespace {
@@ -23,19 +24,8 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-std::string schemeOf(std::string_view url) {
-    size_t colon = url.find(':');
-    if (colon == std::string_view::npos || colon == 0) return {};
-    for (size_t i = 0; i < colon; ++i) {
-        unsigned char c = static_cast<unsigned char>(url[i]);
-        if (!(std::isalpha(c) || (i > 0 && (std::isdigit(c) || c == '+' || c == '-' || c == '.'))))
-            return {};
-    }
-    return lower(url.substr(0, colon));
-}
-
 bool queryable(std::string_view server) {
-    std::string s = schemeOf(server);
+    std::string s = Url::scheme(server);
     return s == "http" || s == "https";
 }
 
@@ -101,9 +91,9 @@ std::string AdServer::address(std::string_view server, std::string_view format,
 
 std::string AdServer::resolve(std::string_view ref, std::string_view base) {
     std::string r = trim(ref);
-    if (r.empty() || !schemeOf(r).empty()) return r;
+    if (r.empty() || !Url::scheme(r).empty()) return r;
     std::string b(base.substr(0, base.find_first_of("?#")));
-    std::string scheme = schemeOf(b);
+    std::string scheme = Url::scheme(b);
     if (r.starts_with("//")) return scheme + ":" + r;
     size_t rootStart = b.find("://");
     rootStart = rootStart == std::string::npos ? 0 : rootStart + 3;

@@ -1,10 +1,12 @@
 #include "platform/ads/ad_system.h"
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <vector>
 
 #include "platform/core/class_state.h"
+#include "platform/core/log.h"
 
 namespace platform {
 namespace {
@@ -13,6 +15,9 @@ struct State {
     std::deque<std::function<void()>> queue;
     std::vector<std::weak_ptr<AdSystem::Ticker>> tickers;
     AdSystem system;
+    std::chrono::steady_clock::time_point frameStart{};
+    double lastFrameMs = 0;
+    std::vector<std::string>* recording = nullptr;
 };
 
 State& state() {
@@ -24,6 +29,8 @@ State& state() {
 const bool registered = ClassState::onReset([] {
     state().queue.clear();
     state().tickers.clear();
+    state().frameStart = {};
+    state().lastFrameMs = 0;
 });
 
 void attach() {
@@ -47,8 +54,26 @@ int AdSystem::pending() {
     return static_cast<int>(state().queue.size());
 }
 
+void AdSystem::recordForTesting(std::vector<std::string>* calls) {
+    state().recording = calls;
+}
+
+bool AdSystem::record(const std::string& call) {
+    if (!state().recording) return false;
+    state().recording->push_back(call);
+    return true;
+}
+
+double AdSystem::lastFrameMs() {
+    return state().lastFrameMs;
+}
+
 void AdSystem::beginFrame() {
     State& s = state();
+    auto now = std::chrono::steady_clock::now();
+    if (s.frameStart != std::chrono::steady_clock::time_point{})
+        s.lastFrameMs = std::chrono::duration<double, std::milli>(now - s.frameStart).count();
+    s.frameStart = now;
     // A ticker may add tickers; walk a copy.
     auto tickers = s.tickers;
     for (auto& w : tickers)

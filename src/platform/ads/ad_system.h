@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 
@@ -24,6 +26,17 @@ class AdSystem : public EngineSystem {
     static void addTicker(std::weak_ptr<Ticker> ticker);
     // Events waiting for the next frame (tests).
     static int pending();
+    // Wall-clock milliseconds the previous frame took, start to start (0 before the second).
+    // Loads note the longest frame they spanned, so a trace shows whether one stalled a frame.
+    static double lastFrameMs();
+
+    // Tests of the code built on the SDKs (the adapters): while a list is set, every SDK
+    // operation that would load, show or hide an ad only appends what was asked ("kids video
+    // load 30003", "general interstitial show") and does nothing else; the test then reports
+    // the SDK's events itself. The list stays set across new engines until the test clears it.
+    // record() is how the SDKs ask: true means "recorded, stop here".
+    static void recordForTesting(std::vector<std::string>* calls);
+    static bool record(const std::string& call);
 
     void beginFrame() override;
 };

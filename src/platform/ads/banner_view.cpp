@@ -17,6 +17,7 @@ BannerView::~BannerView() {
 }
 
 void BannerView::loadAd(const AdRequest& request) {
+    if (AdSystem::record("general banner load")) return;
     std::weak_ptr<bool> alive = alive_;
     if (!AdSettings::enabled()) {
         AdSystem::post([this, alive] {
@@ -54,11 +55,13 @@ void BannerView::loaded(const AdLoader::Result& result) {
 }
 
 void BannerView::show() {
+    if (AdSystem::record("general banner show")) return;
     visible_ = true;
     if (creative_) AdLayer::showBanner(this, creative_, nullptr);
 }
 
 void BannerView::hide() {
+    if (AdSystem::record("general banner hide")) return;
     visible_ = false;
     AdLayer::hideBanner(this);
 }

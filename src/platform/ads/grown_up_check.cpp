@@ -1,5 +1,7 @@
 #include "platform/ads/grown_up_check.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/media/box_collider_2d.h"
@@ -19,6 +21,7 @@ namespace {
 // anything a three-to-six-year-old would type does not.
 constexpr int kOldestYear = 1920;
 constexpr int kValidYear = 2005;
+constexpr float kCardWidth = 7.2f;
 
 SceneObject& child(SceneObject& parent, const char* name, Vec2 at, Vec2 size) {
     SceneObject& o = parent.engine().createObject(name, &parent);
@@ -40,7 +43,7 @@ GrownUpCheck& GrownUpCheck::build(SceneObject& object) {
     dim.sortingOrder = kSorting;
     panel.add<BoxCollider2D>(Vec2{10.24f, 7.68f});
 
-    SceneObject& card = child(panel, "AdGrownUpsCard", {0, 1.2f}, {7.2f, 2.9f});
+    SceneObject& card = child(panel, "AdGrownUpsCard", {0, 1.2f}, {kCardWidth, 2.9f});
     auto& cardImage = card.add<Image>(Sprite::roundedRect());
     cardImage.preserveAspect = false;
     cardImage.sortingOrder = kSorting + 1;
@@ -56,8 +59,9 @@ GrownUpCheck& GrownUpCheck::build(SceneObject& object) {
 
     SceneObject& fieldObject = child(card, "AdGrownUpsYear", {0, -0.75f}, {2.6f, 0.8f});
     auto& field = fieldObject.add<InputField>();
+    // No length cap: a cap would quietly turn a wrong five-digit answer into a four-digit year
+    // that passes; the year check refuses anything but four digits.
     field.digitsOnly = true;
-    field.maxLength = 4;
     field.placeholder = "YYYY";
     field.sortingOrder = kSorting + 3;
     field.keypadOffset = {0, -2.55f};
@@ -122,6 +126,11 @@ void GrownUpCheck::layout(Vec2 viewMin, Vec2 viewMax) {
     panel->setPosition({(viewMin.x + viewMax.x) / 2, (viewMin.y + viewMax.y) / 2, 0});
     panel->get<LayoutRect>()->size = size;
     panel->get<BoxCollider2D>()->size = size;
+    // A narrow (portrait) window: the card shrinks to fit across.
+    if (SceneObject* card = panel->child("AdGrownUpsCard")) {
+        float s = std::min(1.f, (size.x - 0.3f) / kCardWidth);
+        card->setLocalScale({s, s, 1});
+    }
 }
 
 }  // namespace platform

@@ -15,9 +15,10 @@ InterstitialAd::~InterstitialAd() {
 }
 
 void InterstitialAd::loadAd(const AdRequest& request) {
+    if (AdSystem::record("general interstitial load")) return;
     std::weak_ptr<bool> alive = alive_;
-    creative_.reset();
     if (!AdSettings::enabled()) {
+        creative_.reset();
         AdSystem::post([this, alive] {
             if (!alive.expired()) onAdFailedToLoad.invoke("ads are switched off");
         });
@@ -39,6 +40,7 @@ void InterstitialAd::loadAd(const AdRequest& request) {
                           });
                           return;
                       }
+                      creative_.reset();
                       std::string message = r.message;
                       AdSystem::post([this, alive, message] {
                           if (!alive.expired()) onAdFailedToLoad.invoke(message);
@@ -47,6 +49,7 @@ void InterstitialAd::loadAd(const AdRequest& request) {
 }
 
 bool InterstitialAd::show() {
+    if (AdSystem::record("general interstitial show")) return true;
     if (!creative_) {
         Log::info("interstitial not ready");
         return false;

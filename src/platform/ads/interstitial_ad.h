@@ -1,5 +1,6 @@
-// The general ad network's full-screen ad: made with a unit id, loaded with an AdRequest (a new
-// load drops what was loaded), shown once per load. Events arrive on the main thread at the
+// The general ad network's full-screen ad: made with a unit id, loaded with an AdRequest (what a
+// new load brings replaces what was loaded; until then the old ad can still be shown), shown
+// once per load. Events arrive on the main thread at the
 // start of a frame (AdSystem): onAdLoaded, onAdFailedToLoad(message), onAdClosed.
 #pragma once
 

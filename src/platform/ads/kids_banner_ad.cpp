@@ -23,6 +23,7 @@ void KidsBannerAd::report(int placementId, KidsAdEvent event) {
 }
 
 void KidsBannerAd::load(int placementId) {
+    if (AdSystem::record("kids banner load " + std::to_string(placementId))) return;
     if (creative_ && placementId == placement_)
         return report(placementId, KidsAdEvent::adAlreadyLoaded);
     if (!AdSettings::enabled()) return report(placementId, KidsAdEvent::adFailedToLoad);
@@ -47,6 +48,7 @@ void KidsBannerAd::load(int placementId) {
 }
 
 void KidsBannerAd::play() {
+    if (AdSystem::record("kids banner play")) return;
     if (!creative_) return report(placement_, KidsAdEvent::adFailedToShow);
     int placement = placement_;
     std::weak_ptr<bool> alive = alive_;
@@ -57,6 +59,7 @@ void KidsBannerAd::play() {
 }
 
 void KidsBannerAd::close() {
+    if (AdSystem::record("kids banner close")) return;
     AdLayer::hideBanner(this);
     creative_.reset();
 }

@@ -30,6 +30,13 @@ class KidsBannerAd {
     void play();
     void close();
 
+    // Tests of code built on the SDK (see AdSystem::recordForTesting): the callback as set, and
+    // a stand-in loaded ad.
+    const KidsAdCallback& callback() const { return callback_; }
+    void setAvailableForTesting(bool available) {
+        creative_ = available ? std::make_shared<AdCreative>() : nullptr;
+    }
+
   private:
     void report(int placementId, KidsAdEvent event);
     bool test_ = false;

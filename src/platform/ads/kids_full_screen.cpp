@@ -37,6 +37,7 @@ void KidsFullScreen::report(int placementId, KidsAdEvent event) {
 }
 
 void KidsFullScreen::load(int placementId) {
+    if (AdSystem::record("kids " + format_ + " load " + std::to_string(placementId))) return;
     Placement& p = placements_[placementId];
     if (p.creative) return report(placementId, KidsAdEvent::adAlreadyLoaded);
     if (!AdSettings::enabled()) return report(placementId, KidsAdEvent::adFailedToLoad);
@@ -66,6 +67,7 @@ bool KidsFullScreen::hasAdAvailable(int placementId) const {
 }
 
 void KidsFullScreen::play(int placementId) {
+    if (AdSystem::record("kids " + format_ + " play " + std::to_string(placementId))) return;
     auto it = placements_.find(placementId);
     if (it == placements_.end() || !it->second.creative)
         return report(placementId, KidsAdEvent::adFailedToShow);

@@ -88,6 +88,10 @@ std::string printable(std::string_view address) {
 
 }  // namespace
 
+std::string Url::scheme(std::string_view address) {
+    return schemeOf(address);
+}
+
 bool Url::allowed(std::string_view address) {
     // Spaces and control characters have no place in an address; they hide tricks.
     if (address.empty() || std::any_of(address.begin(), address.end(),

@@ -18,6 +18,8 @@ class Url {
     static bool open(std::string_view address);
     // Whether open() would accept the address: a well-formed address of an allowed scheme.
     static bool allowed(std::string_view address);
+    // The address's scheme in lower case ("https"), or "" when it has none.
+    static std::string scheme(std::string_view address);
 
     // Headless: record, don't launch. Until the app sets it, an engine made headless counts
     // as headless.

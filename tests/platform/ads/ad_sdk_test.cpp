@@ -21,6 +21,7 @@
 #include "platform/ads/kids_banner_ad.h"
 #include "platform/ads/kids_interstitial_ad.h"
 #include "platform/ads/kids_video_ad.h"
+#include "platform/ads/no_banner_here.h"
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
 #include "platform/media/audio_source.h"
@@ -242,6 +243,14 @@ TEST_F(AdSdkTest, GeneralBannerAsksChildDirectedGAndShowsAtTheBottom) {
     banner.show();  // the loaded ad comes back without a new request
     EXPECT_TRUE(AdLayer::bannerShown(&banner));
     EXPECT_EQ(ads.count("/general/banner.json"), 1);
+
+    // A screen with controls along the bottom edge keeps it away while it is up.
+    SceneObject& screen = Engine::get().createObject("GrownUpsScreen");
+    screen.add<NoBannerHere>();
+    EXPECT_FALSE(active("AdBanner"));
+    EXPECT_TRUE(AdLayer::bannerShown(&banner));  // still the SDK's shown banner
+    Engine::get().destroy(screen);
+    EXPECT_TRUE(active("AdBanner"));
 }
 
 TEST_F(AdSdkTest, InterstitialCoversTheGameAndClosesOnceAfterItsMinimumTime) {
@@ -450,6 +459,23 @@ TEST_F(AdSdkTest, HouseVideoPlaysWithSoundEndsAndCloses) {
     EXPECT_TRUE(log.contains("ad closed kids video"));
 }
 
+TEST_F(AdSdkTest, WithoutItsCloseButtonAVideoClosesItselfAtTheEnd) {
+    Settings::set("ads.kids.server", "asset://ads/kids");
+    KidsEvents events;
+    KidsVideoAd::disableCloseButton();
+    KidsVideoAd::setCallback(events.callback());
+    KidsVideoAd::load(3);
+    ASSERT_TRUE(until([&] { return events.saw(KidsAdEvent::adLoaded); }));
+    KidsVideoAd::play(3);
+    h->engine.advance(5.5);
+    EXPECT_FALSE(active("AdClose"));
+    h->engine.advance(1.5);
+    frames(1);
+    EXPECT_EQ(events.count(KidsAdEvent::adEnded), 1);
+    EXPECT_EQ(events.count(KidsAdEvent::adClosed), 1);
+    EXPECT_FALSE(AdLayer::fullScreenShown());
+}
+
 TEST_F(AdSdkTest, VideoWithoutTheVideoLibraryFailsToLoad) {
     Settings::set("ads.kids.server", "asset://ads/kids");
     FfmpegLibrary::useNameForTesting("libnot-ffmpeg.so.0");
@@ -482,7 +508,7 @@ TEST_F(AdSdkTest, ATappedAdOpensOnlyAfterAGrownUpsYear) {
     EXPECT_EQ(events.got.back().second, KidsAdEvent::adShown);
 
     auto field = [] { return Engine::get().find("AdGrownUpsYear")->get<InputField>(); };
-    for (const char* wrong : {"2020", "12", "abcd", ""}) {
+    for (const char* wrong : {"2020", "12", "abcd", "", "19801"}) {
         tap("AdBannerPicture");
         ASSERT_TRUE(active("AdGrownUps")) << wrong;
         field()->insertText(wrong);
