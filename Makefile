@@ -6,7 +6,7 @@ CMAKE_FLAGS += -DLP_WERROR=ON
 endif
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure build clean sanitize sanitize-run bench format
+.PHONY: run test deps configure build clean sanitize sanitize-run bench format install uninstall package fuzz
 
 run: build
 	./$(BUILD)/littleparrot $(ARGS)
@@ -31,8 +31,49 @@ sanitize: deps
 sanitize-run: sanitize
 	./tests/e2e/sanitize_run.sh build-asan
 
+# make install [PREFIX=/usr/local] [DESTDIR=...]: the game, its assets, menu entry, icons,
+# metainfo and manual page, from what make build built (so `sudo make install` builds nothing
+# as root); a build for another prefix is configured and built first, as the manual page names
+# the installed paths. The list of installed files is kept for make uninstall.
+PREFIX ?= /usr/local
+install:
+	grep -qxF "CMAKE_INSTALL_PREFIX:PATH=$(PREFIX)" $(BUILD)/CMakeCache.txt 2>/dev/null || \
+	    $(MAKE) build CMAKE_FLAGS="$(CMAKE_FLAGS) -DCMAKE_INSTALL_PREFIX=$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+	cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
+
+# Removes the files make install put there, and the game's own folders (share/littleparrot,
+# share/doc/littleparrot); folders other programs share (icon theme sizes) stay.
+uninstall:
+	@test -f $(BUILD)/installed-files.txt || { echo "no record of an install from $(BUILD)"; exit 1; }
+	xargs -d '\n' rm -f < $(BUILD)/installed-files.txt
+	awk '/\/share\/(doc\/)?littleparrot\// { p = $$0; do { sub(/\/[^\/]*$$/, "", p); print p } \
+	    while (p !~ /\/share\/(doc\/)?littleparrot$$/) }' $(BUILD)/installed-files.txt | sort -ru | \
+	    xargs -r -d '\n' rmdir --ignore-fail-on-non-empty
+	rm -f $(BUILD)/installed-files.txt
+
+# make package: build-deb/littleparrot_<version>_<arch>.deb, built with Debian's hardening
+# flags and installed under /usr.
+package: deps
+	DEB_BUILD_MAINT_OPTIONS=hardening=+all; export DEB_BUILD_MAINT_OPTIONS; \
+	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+	    -DLP_BUILD_TESTS=OFF -DLP_SYSTEM_FONT=ON -DLP_SOURCE_ASSETS=OFF $(CMAKE_FLAGS)
+	cmake --build build-deb -j $(JOBS) --target littleparrot manpage changelog_gz
+	cd build-deb && cpack -G DEB
+	@ls build-deb/littleparrot_*.deb
+
+# libFuzzer targets (clang, ASan + UBSan) in their own build folder, each run FUZZ_SECONDS.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake -S . -B build-fuzz -G Ninja -DLP_FUZZ=ON -DLP_BUILD_TESTS=OFF \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
+	cmake --build build-fuzz -j $(JOBS) --target fuzzers
+	./tests/fuzz/run_fuzzers.sh build-fuzz $(FUZZ_SECONDS)
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-deb build-fuzz

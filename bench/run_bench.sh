@@ -2,7 +2,8 @@
 # Benchmarks under Xvfb, software rendering, 1024x768. Prints one figure per line with its
 # target. Figures 1-3 are measured on the real game binary; the busy-scene frame cost comes
 # from the synthetic media_bench.
-# Usage: bench/run_bench.sh [build-dir]   (needs the littleparrot and media_bench targets)
+# Usage: bench/run_bench.sh [build-dir]   (needs the littleparrot and media_bench targets;
+# promo_bench too for the promotion panel)
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-$here/../build}" && pwd)"
@@ -87,3 +88,14 @@ echo "still screen CPU: $still % of a core (target <= 1)"
 # 4. Frame cost of a busy scene (synthetic: 60 sprites, 10 labels, 2 particle bursts).
 busy=$("$bench" busy 10)
 echo "busy scene frame CPU: $(echo "$busy" | awk '/frame-cpu-ms/ {print $3}') ms (target <= 2)"
+
+# 5. The "more games" panel: entering the main menu with an empty data folder (the list and its
+# 31 pictures over loopback, in parallel) and again from the cache with no network; the time
+# until the open control shows and the longest frame meanwhile (median of 3 runs each).
+if [ -x "$build/promo_bench" ]; then
+    promo=$(for i in 1 2 3; do "$build/promo_bench" 2>/dev/null; done)
+    pick() { echo "$promo" | awk -v k="$1" '$2 == k {print $3}' | median; }
+    echo "promo panel ready, cold over loopback: $(pick promo-cold-ready-ms) ms (target well under 1000)"
+    echo "promo panel ready, warm from the cache: $(pick promo-warm-ready-ms) ms (target <= 100)"
+    echo "promo warm start, longest frame: $(pick promo-warm-longest-frame-ms) ms (target <= 33)"
+fi

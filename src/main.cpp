@@ -1,37 +1,56 @@
 // Little Parrot: the command line.
 #include <CLI/CLI.hpp>
 
+#include "app/command_line.h"
 #include "app/launcher.h"
+
+namespace {
+// A command-line check as CLI11 takes it: "" when fine, else its message.
+CLI::Validator checked(std::string (*check)(const std::string&)) {
+    return CLI::Validator([check](std::string& text) { return check(text); }, "");
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     app::LaunchOptions o;
     std::string window;
     CLI::App cli{"Little Parrot: an early-learning game for little ones"};
-    cli.add_flag("--headless", o.headless, "No window and no audio device; frames render offscreen");
+    cli.add_flag("--headless", o.headless,
+                 "No window and no audio device; frames render offscreen");
     cli.add_flag("--fullscreen", o.fullscreen, "Open full screen");
     cli.add_option("--window", window, "Window size, e.g. 1280x960");
-    cli.add_option("--seconds", o.seconds, "Run this many seconds of game time, then exit");
-    cli.add_option("--frames", o.frames, "Run this many frames, then exit");
+    cli.add_option("--seconds", o.seconds, "Run this many seconds of game time, then exit")
+        ->check(checked(app::CommandLine::checkSeconds));
+    cli.add_option("--frames", o.frames, "Run this many frames, then exit")
+        ->check(checked(app::CommandLine::checkFrames));
     cli.add_flag("--trace", o.trace, "Log scene loads, messages, audio and downloads");
-    cli.add_option("--screenshot", o.screenshot, "Write the last frame as PNG when the run ends");
+    cli.add_option("--screenshot", o.screenshot, "Write the last frame as PNG when the run ends")
+        ->check(checked(app::CommandLine::checkPath));
     cli.add_option("--scene", o.scene, "Open this scene first (development)");
     cli.add_option("--activity", o.activity, "Chosen activity, 0 (play all) to 6")
         ->check(CLI::Range(0, 6));
     cli.add_flag("--autoplay", o.autoplay,
                  "A bot plays as a child would, with touches and drags (with --activity)");
-    cli.add_option("--seed", o.seed, "Seed for the autoplay bot's choices");
-    cli.add_option("--data-dir", o.dataDir, "Folder for saved state instead of the user's");
+    auto* seed = cli.add_option("--seed", o.seed,
+                                "Seed for the bot's choices and the questions (repeatable runs)");
+    cli.add_option("--input", o.inputScript,
+                   "Replay timed input from a script (see README: scripted input)")
+        ->check(checked(app::CommandLine::checkPath));
+    cli.add_option("--data-dir", o.dataDir, "Folder for saved state instead of the user's")
+        ->check(checked(app::CommandLine::checkPath));
     cli.add_option("--set", o.settings, "Override a setting: key=value (repeatable)");
     CLI11_PARSE(cli, argc, argv);
+    o.seeded = seed->count() > 0;
 
-    if (!window.empty()) {
-        int w = 0, h = 0;
-        if (std::sscanf(window.c_str(), "%dx%d", &w, &h) != 2 || w < 160 || h < 120) {
-            std::fprintf(stderr, "--window wants WIDTHxHEIGHT, e.g. 1280x960\n");
+    if (cli.count("--window") > 0) {
+        std::string error;
+        auto size = app::CommandLine::parseWindow(window, &error);
+        if (!size) {
+            std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
-        o.width = w;
-        o.height = h;
+        o.width = size->w;
+        o.height = size->h;
     }
     return app::launch(o);
 }

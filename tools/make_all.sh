@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates every built-in asset of the game from scratch:
-# voices, effects, music, numerals, backgrounds, pictures, font, credits.
+# voices, effects, music, numerals, backgrounds, pictures, font, the bundled
+# cross-promotion list, credits.
 # The results are committed, so building or playing never needs this.
 #
 # Usage: tools/make_all.sh [--install]   (--install first runs install-asset-tools)
@@ -16,7 +17,10 @@ python3 "$here/make_music.py"
 python3 "$here/make_numerals.py"
 python3 "$here/make_backgrounds.py"
 "$here/copy_pictures.sh" "$scratch"
+"$here/make_icons.sh"
 "$here/copy_font.sh"
+"$here/make_house_ads.sh"
+python3 "$here/make_promo.py"
 python3 "$here/make_credits.py" "$scratch/node_modules"
 
 # Size check and a final self-test of the shipped set.

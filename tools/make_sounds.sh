@@ -4,6 +4,7 @@
 #   mini-wrong  a soft, short falling tone - never harsh
 #   pop         a short bubbly pop for buttons
 #   gate-close  a gentle low "bloom" when the parent gate closes
+#   fanfare     a cheerful rising arpeggio for the sticker scene, the top note ringing out
 set -euo pipefail
 # repeatable dither, so a rebuild gives the same files
 export SOX_OPTS="-R"
@@ -45,9 +46,23 @@ sox "$work/g2.wav" "$work/g2d.wav" pad 0.12 0
 sox -m "$work/g1.wav" "$work/g2d.wav" "$work/g.wav" lowpass 2500 gain -n -6 pad 0 0.25 reverb 25 50 50
 sox "$work/g.wav" "$work/gate.wav" trim 0 0.95 fade t 0 0.95 0.3
 
-for name in correct:correct mini-wrong:mw pop:pop gate-close:gate; do
+# fanfare: C5 E5 G5 quick, then C6 held, a little sparkle on top
+bell 523.3 0.3 "$work/a1.wav"
+bell 659.3 0.3 "$work/a2.wav"
+bell 784.0 0.3 "$work/a3.wav"
+bell 1046.5 0.9 "$work/a4.wav"
+bell 2093.0 0.5 "$work/a5.wav"
+sox "$work/a2.wav" "$work/a2d.wav" pad 0.11 0
+sox "$work/a3.wav" "$work/a3d.wav" pad 0.22 0
+sox "$work/a4.wav" "$work/a4d.wav" pad 0.33 0
+sox "$work/a5.wav" "$work/a5d.wav" pad 0.45 0 vol 0.3
+sox -m "$work/a1.wav" "$work/a2d.wav" "$work/a3d.wav" "$work/a4d.wav" "$work/a5d.wav" \
+    "$work/fan.wav" gain -n -3 pad 0 0.3 reverb 25 50 50
+sox "$work/fan.wav" "$work/fanfare.wav" trim 0 1.4 fade t 0 1.4 0.4
+
+for name in correct:correct mini-wrong:mw pop:pop gate-close:gate fanfare:fanfare; do
     dest="${name%%:*}"; src="${name#*:}"
     sox "$work/$src.wav" -r 22050 -c 1 -b 16 -e signed-integer "$work/$src-22.wav"
     oggenc -Q -s 1 -q 3 -o "$out/$dest.ogg" "$work/$src-22.wav"
 done
-echo "make_sounds: wrote 4 effects under assets/audio/fx"
+echo "make_sounds: wrote 5 effects under assets/audio/fx"

@@ -62,6 +62,7 @@ COPIED = {
     "ui/star-filled": ("star", "2b50"),
     "ui/play": ("play-button", "25b6"),
     "ui/replay": ("counterclockwise-arrows-button", "1f504"),
+    "ui/hand": ("backhand-index-pointing-up-default", "1f446"),
     "stickers/lion": ("lion", "1f981"),
     "stickers/tiger": ("tiger-face", "1f42f"),
     "stickers/panda": ("panda", "1f43c"),
@@ -89,6 +90,7 @@ COMPOSED = {
     "shapes/cherry": [],
     "ui/music-off": ["musical-notes"],
     "ui/star-empty": ["star"],
+    "ui/sticker-book": ["open-book", "star", "red-heart"],
     "icon": ["parrot"],
 }
 
@@ -194,6 +196,11 @@ def compose(modules):
         'transform="rotate(-35 11.2 18.6)"/>')
     out["fruits/cherry"] = cherry
     out["shapes/cherry"] = cherry
+
+    # the sticker book: an open book with a star and a heart stuck on its pages
+    out["ui/sticker-book"] = wrap("0 0 32 32",
+        place(inner(modules, "open-book"), 0, 0, 32)
+        + place(star, 5.2, 8.2, 10.5) + place(inner(modules, "red-heart"), 17.6, 9.6, 9))
 
     # musical notes, greyed, with the red "off" slash of the muted speaker
     grey_notes = notes.replace("#402a32", "#9b9b9b")

@@ -32,6 +32,7 @@ WHOLE = {
     "negative/negative-5": "Let's try once more!",
     "negative/negative-6": "Have another go!",
     "negative/negative-7": "So close! Try again!",
+    "sticker/a-sticker-for-your-book": "Hooray! A new sticker for your book!",
 }
 
 

@@ -147,7 +147,8 @@ AdManager::Band AdManager::bandFor(int draw) const {
 bool AdManager::OnCheckAds() {
     drawAd();
     if (!IsNetworkAvail || !isAdsReady) return false;
-    switch (bandFor(randomAd)) {
+    const Band band = bandFor(randomAd);
+    switch (band) {
         case Band::General: {
             Log::info("Going Admob Ads");
             auto* general = generalAdapter();
@@ -163,7 +164,7 @@ bool AdManager::OnCheckAds() {
         }
         case Band::ChildrenInterstitial:
         case Band::ChildrenVideo: {
-            const bool video = bandFor(randomAd) == Band::ChildrenVideo;
+            const bool video = band == Band::ChildrenVideo;
             Log::info(video ? "Going SA Ads Video" : "Going SA Ads Interstitial");
             auto* children = childrenAdapter();
             if (!children || !children->canShowAds) {

@@ -1,4 +1,4 @@
-// The connectivity check: once per start of its scene it downloads the probe address
+// The connectivity check: once per start it downloads the probe address
 // (setting net.probe) and tells the ad manager over the bus whether that worked
 // (OnNetWorkCheck, true or false). Only the outcome counts; the page is not read. With
 // net.offline set the download fails at once without a request, so the answer is false.

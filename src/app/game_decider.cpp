@@ -44,9 +44,20 @@ void GameDecider::onStart() {
         }
     }
     decideWhichGame();
-    // Quieter music while questions are asked; the settings panel turns it back up.
+    // Quieter music while questions are asked; leaving the scene turns it back up.
     if (auto* music = SceneObject::find("MusicManager"))
-        if (auto* source = music->get<platform::AudioSource>()) source->volume = 0.3f;
+        if (auto* source = music->get<platform::AudioSource>()) {
+            musicVolumeBefore_ = source->volume;
+            source->volume = 0.3f;
+        }
+}
+
+void GameDecider::onDisable() {
+    // The menus play the music at the volume they had before the game.
+    if (musicVolumeBefore_ < 0) return;
+    if (auto* music = SceneObject::find("MusicManager"))
+        if (auto* source = music->get<platform::AudioSource>()) source->volume = musicVolumeBefore_;
+    musicVolumeBefore_ = -1;
 }
 
 void GameDecider::hideAllBoards() {

@@ -41,8 +41,10 @@ public:
 
 protected:
     void onStart() override;
+    void onDisable() override;
 
 private:
+    float musicVolumeBefore_ = -1;  // the music's volume when the game started, to give back
     QuestionActivity* activityFor(int number) const;
     void hideAllBoards();
 };

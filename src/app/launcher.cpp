@@ -5,10 +5,12 @@
 #include "app/main_app_manager.h"
 #include "app/messages.h"
 #include "autoplay/auto_player.h"
+#include "autoplay/input_script.h"
 #include "platform/backend/runtime.h"
 #include "platform/core/assets.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/services/app_info.h"
 #include "platform/services/data_folder.h"
 #include "platform/services/settings.h"
@@ -20,7 +22,35 @@ namespace app {
 
 using namespace platform;
 
+namespace {
+
+// The reseed clock of a seeded run: a fixed start derived from the seed, then game time.
+std::int64_t gSeededStart = 0;
+std::int64_t seededTicks() {
+    Engine* engine = Engine::current();
+    const double t = engine ? engine->time() : 0;
+    return gSeededStart + static_cast<std::int64_t>(t * 1e7 + 0.5);
+}
+
+}  // namespace
+
 int launch(const LaunchOptions& o) {
+    // A script that cannot be read stops the run before anything opens.
+    std::vector<autoplay::ScriptEvent> script;
+    if (!o.inputScript.empty()) {
+        auto parsed = autoplay::InputScript::load(o.inputScript);
+        if (!parsed.ok()) {
+            Log::error("input " + o.inputScript + ":" + parsed.error);
+            return 2;
+        }
+        script = std::move(parsed.events);
+    }
+    if (o.seeded) {
+        // Midnight, 1 January 2025, in 100-ns ticks from year 1, plus a day per seed.
+        constexpr std::int64_t kStart = 638712864000000000LL, kDay = 864000000000LL;
+        gSeededStart = kStart + static_cast<std::int64_t>(o.seed % 100000) * kDay;
+        Clock::setSource(seededTicks);
+    }
     Log::setTracing(o.trace);
     Settings::load(Assets::root() / "settings.json");
     for (auto& s : o.settings) Settings::set(s);
@@ -38,6 +68,7 @@ int launch(const LaunchOptions& o) {
     WebSystem web;
     engine.addSystem(&web);
     Log::info(AppInfo::productName() + " " + AppInfo::version());
+    Log::trace("assets " + Assets::root().string());
 
     scenes::registerAll(engine);
     // The menu makes the long-lived objects, so it comes first even when another scene is
@@ -59,7 +90,16 @@ int launch(const LaunchOptions& o) {
             engine, autoplay::AutoPlayer::Options{o.activity >= 0 ? o.activity : 0, o.seed});
         engine.addSystem(bot.get());
     }
+    std::unique_ptr<autoplay::InputScript> replay;
+    if (!o.inputScript.empty()) {
+        replay = std::make_unique<autoplay::InputScript>(engine, o.inputScript, std::move(script));
+        engine.addSystem(replay.get());
+    }
     int code = runtime.run(o.seconds, o.frames);
+    if (replay) {
+        engine.removeSystem(replay.get());
+        if (replay->failed() && code == 0) code = 1;
+    }
     if (bot) engine.removeSystem(bot.get());
     engine.removeSystem(&web);
     return code;

@@ -20,6 +20,10 @@ struct LaunchOptions {
     std::vector<std::string> settings;  // "key=value" overrides
     bool autoplay = false;
     unsigned seed = 1;
+    // With a seed given, the question loop's reseed clock starts from the seed and follows game
+    // time, so the same command line gives the same questions.
+    bool seeded = false;
+    std::string inputScript;  // --input: timed taps, drags, text and keys to replay
 };
 
 // Runs the game; returns the process exit code.

@@ -138,7 +138,9 @@ void AutoPlayer::newScene() {
 void AutoPlayer::act() {
     const std::string& scene = engine_.currentSceneName();
     namespace names = app::scene;
-    if (scene == names::MainMenu)
+    if (actOnAd())
+        ;
+    else if (scene == names::MainMenu)
         actOnMainMenu();
     else if (scene == names::LevelScreen || scene == names::LevelScreenAlt)
         actOnLevelScreen();
@@ -149,6 +151,39 @@ void AutoPlayer::act() {
     else
         tap("HomeButton");  // anywhere else: back to known ground
     nextActionAt_ = engine_.time() + pause();
+}
+
+bool AutoPlayer::actOnAd() {
+    SceneObject* question = SceneObject::find("AdGrownUps");
+    if (question && question->activeInHierarchy()) {
+        // The grown-ups' question: the child types a year of its own, or gives up.
+        if (adYear_.empty() && chance(0.5))
+            adYear_ = std::to_string(std::uniform_int_distribution<int>(2018, 2023)(rng_)) + "!";
+        if (adYear_.empty()) {
+            tap("AdGrownUpsClose");
+            return true;
+        }
+        const char key = adYear_.front();
+        adYear_.erase(0, 1);
+        tap(key == '!' ? std::string("KeyOk") : std::string("Key") + key);
+        return true;
+    }
+    adYear_.clear();
+    SceneObject* ad = SceneObject::find("AdFullScreen");
+    if (!ad || !ad->activeInHierarchy()) closeSeen_ = false;
+    if (ad && ad->activeInHierarchy()) {
+        // Nothing else can be touched: the big cross once it shows (noticed first, touched a
+        // moment later), a poke at the ad now and then.
+        SceneObject* close = SceneObject::find("AdClose");
+        if (close && close->activeInHierarchy()) {
+            if (closeSeen_ && tap(close)) return true;
+            closeSeen_ = true;
+            return true;
+        }
+        if (chance(0.15)) tap("AdPicture");
+        return true;
+    }
+    return chance(0.01) && tap("AdBannerPicture");
 }
 
 void AutoPlayer::actOnMainMenu() {

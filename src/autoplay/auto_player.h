@@ -32,6 +32,9 @@ class AutoPlayer : public platform::EngineSystem {
   private:
     void newScene();
     void act();
+    // Full-screen ads, the banner and the grown-ups' question over them; false when none is up
+    // and the banner was left alone.
+    bool actOnAd();
     void actOnMainMenu();
     void actOnLevelScreen();
     void actInGame();
@@ -63,7 +66,9 @@ class AutoPlayer : public platform::EngineSystem {
     // The question on show ("3/5 How many pears are there?") and what was touched for it.
     std::string question_;
     std::vector<platform::ObjectRef> tried_;
-    bool solved_ = false;  // praise was heard for it
+    bool solved_ = false;     // praise was heard for it
+    std::string adYear_;      // keys still to press in the grown-ups' question ('!' is OK)
+    bool closeSeen_ = false;  // the ad's close control has been noticed
     // Stuck watch: what the child sees, and since when.
     std::string seen_;
     double seenSince_ = 0;

@@ -9,6 +9,7 @@
 #include "audio/audio_fx.h"
 #include "audio/character_controller.h"
 #include "audio/particle_manager.h"
+#include "audio/prompt_repeat.h"
 #include "audio/question_answer_audio.h"
 #include "audio/recycle_scene_object.h"
 #include "audio/sound_effects_audio.h"
@@ -25,6 +26,7 @@
 #include "games/subtraction/subtraction.h"
 #include "platform/media/animator.h"
 #include "platform/media/audio_source.h"
+#include "platform/media/button.h"
 #include "platform/media/particle_system.h"
 #include "scenes/fit_width.h"
 #include "scenes/hide_during.h"
@@ -39,23 +41,25 @@ using namespace platform;
 void buildGameScene(Engine& e) {
     makeBackground(e, "images/backgrounds/game");
 
-    // Top strip: home and back on the left, the question in the middle, the counter right.
-    auto& home = makeButton(e, "HomeButton", "images/ui/home", {-4.3f, 3.05f, 0}, {0.9f, 0.9f},
-                            nullptr);
-    home.object().add<app::HomeBtnPressed>();
-    auto& back = makeButton(e, "BackButton", "images/ui/back", {-3.25f, 3.05f, 0}, {0.9f, 0.9f},
+    // Top strip: back on the left, the question, the counter, and home on the right. Home and
+    // back act on press, so they sit in opposite corners: a touch meant for one never hits the
+    // other.
+    auto& back = makeButton(e, "BackButton", "images/ui/back", {-4.3f, 3.05f, 0}, {0.9f, 0.9f},
                             nullptr);
     back.object().add<app::GameBtnPressed>();
+    auto& home = makeButton(e, "HomeButton", "images/ui/home", {4.3f, 3.05f, 0}, {0.9f, 0.9f},
+                            nullptr);
+    home.object().add<app::HomeBtnPressed>();
 
-    auto& instruction = makeLabel(e, "Instruction", "", {0.45f, 3.1f, 0}, 0.56f);
+    auto& instruction = makeLabel(e, "Instruction", "", {-0.2f, 3.1f, 0}, 0.56f);
     instruction.outlineWidth = 0.05f;
-    instruction.object().add<FitWidth>(6.2f);
+    instruction.object().add<FitWidth>(5.6f);
     instruction.object().add<app::QuestionManager>();
 
-    auto& counterCard = makePicture(e, "ScoreCard", "images/ui/star-filled", {4.3f, 3.05f, 0},
+    auto& counterCard = makePicture(e, "ScoreCard", "images/ui/star-filled", {3.2f, 3.05f, 0},
                                     {0.95f, 0.95f}, nullptr, {90});
     (void)counterCard;
-    auto& score = makeLabel(e, "Score", "", {4.3f, 2.99f, 0}, 0.3f);
+    auto& score = makeLabel(e, "Score", "", {3.2f, 2.99f, 0}, 0.3f);
     score.color = Color::rgb(110, 50, 0);
     score.outlineWidth = 0.03f;
     score.object().add<app::ScoreManager>();
@@ -77,6 +81,10 @@ void buildGameScene(Engine& e) {
     parrot.add<Animator>(Animator::parrotStates());
     auto& character = e.createObject("CharacterController");
     character.add<audio::CharacterController>().character = &parrot;
+    // A tap on the mascot says the question again.
+    parrot.add<Button>().pressScale = 1;
+    auto& repeat = e.createObject("PromptRepeat").add<audio::PromptRepeat>();
+    repeat.mascot = &parrot;
 
     // Bursts of colour on right answers, from a pooled template.
     auto& burst = e.createTemplate("Burst");
@@ -99,6 +107,7 @@ void buildGameScene(Engine& e) {
 
     auto& board = e.createObject("GameBoard");
     decider.gameboard = &board;
+    repeat.gameboard = &board;
     auto boardRoot = [&](const char* name) -> SceneObject& {
         auto& root = e.createObject(name, &board);
         decider.objectsOfGame.push_back(&root);
@@ -117,7 +126,9 @@ void buildGameScene(Engine& e) {
     hide.target = &parrot;
 
     // The counter shows the number of the question being asked.
-    e.createObject("ScoreBinding").add<ScoreBinding>();
+    auto& scoreBinding = e.createObject("ScoreBinding").add<ScoreBinding>();
+    scoreBinding.decider = &decider;
+    scoreBinding.counting = &counting;
 }
 
 }  // namespace scenes

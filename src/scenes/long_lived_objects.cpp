@@ -1,4 +1,7 @@
 #include "ads/ad_manager.h"
+#include "ads/admob_controller.h"
+#include "ads/net_work_check.h"
+#include "ads/super_awesome_script.h"
 #include "app/main_app_manager.h"
 #include "audio/audio_manager.h"
 #include "audio/music_manager.h"
@@ -25,13 +28,27 @@ void addLongLivedObjects(Engine& e) {
     auto& adObject = e.createObject("AdManager");
     auto& adManager = adObject.add<ads::AdManager>();
     adManager.url = Settings::getString("ads.feed");
-    adManager.numberOfActivitiesBetweenAds = Settings::getInt("ads.activitiesBetweenAds", 10);
-    adManager.numberOfScenesBetweenAds = Settings::getInt("ads.scenesBetweenAds", 10);
-    adManager.AdmobWeight = Settings::getInt("ads.weights.admob", 30);
-    adManager.SuperAIntertitialWeight = Settings::getInt("ads.weights.saIntertitial", 50);
-    adManager.SuperAVideoWeight = Settings::getInt("ads.weights.saVideo", 20);
+    adManager.numberOfActivitiesBetweenAds =
+        Settings::getInt("ads.activitiesBetweenAds", 10, 0, 1000);
+    adManager.numberOfScenesBetweenAds = Settings::getInt("ads.scenesBetweenAds", 10, 0, 1000);
+    adManager.AdmobWeight = Settings::getInt("ads.weights.admob", 30, 0, 99);
+    adManager.SuperAIntertitialWeight = Settings::getInt("ads.weights.saIntertitial", 50, 0, 99);
+    adManager.SuperAVideoWeight = Settings::getInt("ads.weights.saVideo", 20, 0, 99);
     adManager.admobBanner = Settings::getBool("ads.banners.admobBanner", false);
     adManager.saBanner = Settings::getBool("ads.banners.saBanner", true);
+    auto& admob = adObject.add<ads::AdmobController>();
+    admob.admobAndroidBanner = Settings::getString("ads.general.androidBanner");
+    admob.admobAndroidInterstitual = Settings::getString("ads.general.androidInterstitial");
+    admob.admobIOSBanner = Settings::getString("ads.general.iosBanner");
+    admob.admobIOSInterstitual = Settings::getString("ads.general.iosInterstitial");
+    auto& superAwesome = adObject.add<ads::SuperAwesomeScript>();
+    superAwesome.placementIdBanner = Settings::getInt("ads.kids.bannerPlacement");
+    superAwesome.placementIdInterstitial = Settings::getInt("ads.kids.interstitialPlacement");
+    superAwesome.placementIdVideo = Settings::getInt("ads.kids.videoPlacement");
+    superAwesome.TestMode = Settings::getBool("ads.kids.testMode", true);
+    // The connectivity check rides along: once per run of the app, and a quick tap on Play
+    // cannot cut its probe short (a probe on a menu object would end with the menu).
+    adObject.add<ads::NetWorkCheck>();
 
     auto& pop = e.createObject("AudioManager");
     auto& popSource = pop.add<AudioSource>(Resources::clip("audio/fx/pop"));

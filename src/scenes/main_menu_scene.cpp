@@ -2,7 +2,6 @@
 // straight into a game. It also makes the long-lived objects.
 #include <array>
 
-#include "ads/net_work_check.h"
 #include "app/credit_controller.h"
 #include "app/play_btn.h"
 #include "app/progress_btn_script.h"
@@ -10,8 +9,11 @@
 #include "platform/media/resources.h"
 #include "scenes/activity_buttons.h"
 #include "scenes/drop_in.h"
+#include "scenes/parent_gate_panel.h"
 #include "scenes/scenes.h"
+#include "scenes/sticker_book_panel.h"
 #include "scenes/ui_factory.h"
+#include "ui/title_tween.h"
 
 namespace scenes {
 
@@ -19,8 +21,6 @@ using namespace platform;
 
 void buildMainMenu(Engine& e) {
     addLongLivedObjects(e);
-    // Asks once per visit of the menu whether the internet is there, for the ad manager.
-    e.createObject("NetWorkCheck").add<ads::NetWorkCheck>();
     makeBackground(e, "images/backgrounds/menu");
 
     auto& title = makeLabel(e, "Title", "Little Parrot", {0.4f, 2.55f, 0}, 1.15f);
@@ -28,7 +28,7 @@ void buildMainMenu(Engine& e) {
     title.outlineWidth = 0.06f;
     title.outlineColor = Color::white();
     title.shadow = true;
-    title.object().add<DropIn>(0.1f);
+    title.object().add<ui::TitleTween>();
 
     auto& parrot = makePicture(e, "Mascot", "images/parrot", {-3.3f, -0.1f, 0}, {2.8f, 2.8f},
                                nullptr, {10});
@@ -52,6 +52,14 @@ void buildMainMenu(Engine& e) {
     settings.onClick.addListener(HandlerKey::owned(&credits), [&credits] { credits.creditEvent(1); });
 
     buildActivityRow(e, {0, -2.55f, 0}, 1.12f, 1.36f, nullptr);
+
+    // The sticker book, right of Play.
+    buildStickerBook(e, {3.45f, 0.15f, 0}, 1.45f);
+
+    buildCrossPromo(e, {-4.3f, 3.05f, 0}, 0.9f);
+
+    // The year question in front of this screen's ways out.
+    addParentGate(e);
 }
 
 }  // namespace scenes

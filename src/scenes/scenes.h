@@ -13,6 +13,10 @@ void buildGameScene(platform::Engine& e);
 void buildStickerScene(platform::Engine& e);
 void buildSettingScreen(platform::Engine& e);
 
+// The cross-promotion panel and its open control (a square button of `openSize` at `openAt`),
+// unless promo.enabled is off.
+void buildCrossPromo(platform::Engine& e, platform::Vec3 openAt, float openSize);
+
 // The objects that outlive their scene (made by the main menu): "MainAppManager",
 // "MusicManager", "AdManager" and the button-sound player.
 void addLongLivedObjects(platform::Engine& e);

@@ -5,12 +5,19 @@
 
 #include "app/home_btn_pressed.h"
 #include "app/messages.h"
+#include "platform/ads/no_banner_here.h"
 #include "platform/core/assets.h"
+#include "platform/core/bus.h"
+#include "platform/media/box_collider_2d.h"
 #include "platform/media/layout_rect.h"
+#include "platform/media/resources.h"
 #include "platform/services/app_info.h"
-#include "scenes/music_toggle.h"
+#include "scenes/parent_gate_panel.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_factory.h"
+#include "ui/rate_popup.h"
+#include "ui/setting_controller.h"
+#include "ui/setting_script.h"
 
 namespace scenes {
 
@@ -31,7 +38,8 @@ std::string creditsSummary() {
             continue;
         }
         for (auto strip : {"**", "*", "`"})
-            for (size_t p; (p = line.find(strip)) != std::string::npos;) line.erase(p, std::string(strip).size());
+            for (size_t p; (p = line.find(strip)) != std::string::npos;)
+                line.erase(p, std::string(strip).size());
         if (line.rfind("- ", 0) == 0) line = line.substr(2);
         out += line + "\n";
         ++lines;
@@ -39,35 +47,202 @@ std::string creditsSummary() {
     return out.empty() ? std::string("Made with love for little learners.") : out;
 }
 
+// Opens a panel when the screen starts.
+class OpenOnStart : public Behaviour<OpenOnStart> {
+  public:
+    SceneObject* panel = nullptr;
+
+  protected:
+    void onStart() override {
+        if (panel) panel->setActive(true);
+    }
+};
+
+// A card: the rounded panel that holds a group of controls. It takes the touches on it, so a
+// tap between its controls never reaches a button under it.
+SceneObject& card(Engine& e, std::string name, Vec3 at, Vec2 size, SceneObject* parent,
+                  int sorting) {
+    auto& o = makeShape(e, std::move(name), Sprite::roundedRect(), at, size, parent, sorting,
+                        Color::rgb(255, 251, 240, 250));
+    o.add<BoxCollider2D>(size);
+    return o;
+}
+
+// A button that is a word on a rounded key, named as its action.
+Button& wordButton(Engine& e, std::string name, std::string word, Vec3 at, Vec2 size,
+                   SceneObject* parent, int sorting, std::function<void()> onClick) {
+    auto& key = card(e, name, at, size, parent, sorting);
+    key.get<Image>()->color = Color::rgb(120, 170, 235);
+    auto& label = makeLabel(e, name + "Label", std::move(word), {0, 0, 0}, 0.3f, &key, sorting + 1);
+    label.color = Color::white();
+    auto& button = key.add<Button>();
+    button.onClick.addListener(HandlerKey::owned(&key), std::move(onClick));
+    return button;
+}
+
+// The settings panel (gated links, music, credits, version) and the credits panel.
+ui::SettingController& buildSettingsPanel(Engine& e) {
+    constexpr int kSorting = 200;
+    auto& holder = e.createObject("SettingController");
+    auto& controller = holder.add<ui::SettingController>();
+    auto tapped = [&controller](const char* name) {
+        return [&controller, name] { controller.BtnTapped(name); };
+    };
+
+    auto& panel = card(e, "SettingPanel", {0, 0.05f, 0}, {9.6f, 5.3f}, nullptr, kSorting);
+    controller.settingObj = &panel;
+    makeButton(e, "music", "images/ui/music-on", {-3.9f, 1.85f, 0}, {0.95f, 0.95f}, tapped("music"),
+               &panel, kSorting + 1);
+    auto& musicLabel =
+        makeLabel(e, "MusicLabel", "", {-2.75f, 1.85f, 0}, 0.34f, &panel, kSorting + 1);
+    controller.musicText = &musicLabel.object();
+    makeLabel(e, "MusicCaption", "Music", {-3.35f, 1.15f, 0}, 0.24f, &panel, kSorting + 1);
+    wordButton(e, "credits", "Credits", {0.2f, 1.85f, 0}, {2.4f, 0.75f}, &panel, kSorting + 1,
+               tapped("credits"));
+    makeButton(
+        e, "RateUsButton", "images/ui/star-filled", {2.55f, 1.85f, 0}, {0.85f, 0.85f},
+        [] { Bus::send(nullptr, app::msg::RATEUSPOPUP, 0); }, &panel, kSorting + 1);
+    makeLabel(e, "RateUsCaption", "Rate us", {2.55f, 1.15f, 0}, 0.24f, &panel, kSorting + 1);
+    makeButton(e, "closeSettings", "images/ui/close", {4.2f, 2.1f, 0}, {0.7f, 0.7f},
+               tapped("closeSettings"), &panel, kSorting + 2);
+
+    // The ways out, each behind the year question.
+    const struct {
+        const char* name;
+        const char* word;
+        Vec3 at;
+    } links[] = {
+        {"rateme", "Rate the game", {-3.0f, 0.45f, 0}},
+        {"contactus", "Write to us", {0, 0.45f, 0}},
+        {"privacy", "Privacy", {3.0f, 0.45f, 0}},
+        {"likeus", "Like us", {-3.0f, -0.5f, 0}},
+        {"moregames", "More games", {0, -0.5f, 0}},
+        {"moreApps", "Our website", {3.0f, -0.5f, 0}},
+    };
+    for (auto& link : links)
+        wordButton(e, link.name, link.word, link.at, {2.8f, 0.75f}, &panel, kSorting + 1,
+                   tapped(link.name));
+    auto& note =
+        makeLabel(e, "LinksNote", "Links leave the game: a grown-up answers a question first.",
+                  {0, -1.45f, 0}, 0.22f, &panel, kSorting + 1);
+    note.color = Color::rgb(90, 90, 120);
+    makeLabel(e, "VersionCaption", AppInfo::productName() + " version", {-0.45f, -2.15f, 0}, 0.22f,
+              &panel, kSorting + 1)
+        .color = Color::rgb(90, 90, 120);
+    auto& version = makeLabel(e, "Version", "", {1.2f, -2.15f, 0}, 0.22f, &panel, kSorting + 1);
+    version.color = Color::rgb(90, 90, 120);
+    controller.vertext = &version;
+
+    auto& credits = card(e, "CreditPanel", {0, 0.05f, 0}, {9.6f, 5.3f}, nullptr, kSorting);
+    controller.creditObj = &credits;
+    auto& text =
+        makeLabel(e, "Credits", creditsSummary(), {0, 0.1f, 0}, 0.19f, &credits, kSorting + 1);
+    text.color = Color::rgb(60, 60, 90);
+    text.object().add<LayoutRect>(Vec2{8.8f, 4.4f});
+    makeButton(e, "closeCredits", "images/ui/close", {4.2f, 2.1f, 0}, {0.7f, 0.7f},
+               tapped("closeCredits"), &credits, kSorting + 2);
+
+    makeButton(e, "settingOpen", "images/ui/settings", {4.3f, 3.05f, 0}, {0.9f, 0.9f},
+               tapped("settingOpen"));
+    // The panel is what the grown-up came for: it is open when the screen is.
+    holder.add<OpenOnStart>().panel = &panel;
+    return controller;
+}
+
+// The rating popup: five stars, rate, close.
+void buildRatePopup(Engine& e) {
+    constexpr int kSorting = 600;
+    auto& holder = e.createObject("RatePopup");
+    auto& popup = holder.add<ui::RatePopup>();
+    popup.fillStar = Resources::sprite("images/ui/star-filled");
+    popup.emptyStar = Resources::sprite("images/ui/star-empty");
+    auto& panel = e.createObject("RateUsPanel", &holder);
+    popup.RateUsPanel = &panel;
+    // The popup asks one thing at a time: the screen behind it waits, dimmed.
+    makeVeil(e, "RateUsVeil", panel, kSorting - 1, Color::rgb(30, 30, 50, 110));
+    card(e, "RateUsCard", {0, 0, 0}, {6.6f, 3.9f}, &panel, kSorting).get<Image>()->color =
+        Color::rgb(255, 251, 240);
+    makeLabel(e, "RateQuestion", "How do you like " + AppInfo::productName() + "?", {0, 1.25f, 0},
+              0.32f, &panel, kSorting + 1);
+    for (int i = 0; i < 5; ++i) {
+        auto& star = makeButton(
+            e, "Star" + std::to_string(i + 1), "images/ui/star-empty", {-2.2f + 1.1f * i, 0.2f, 0},
+            {0.95f, 0.95f}, [&popup, i] { popup.goRateStar(i); }, &panel, kSorting + 1);
+        popup.stars[i] = &star.object();
+    }
+    wordButton(e, "RateButton", "Rate", {0, -1.15f, 0}, {2.2f, 0.75f}, &panel, kSorting + 1,
+               [&popup] { popup.RateBtn(); });
+    makeButton(
+        e, "RateClose", "images/ui/close", {3.0f, 1.65f, 0}, {0.65f, 0.65f},
+        [&popup] { popup.hideRatePopup(); }, &panel, kSorting + 2);
+}
+
+// The drop-down: music with its own flag, the credits with the game's title, close. Its panels
+// start far above the screen and slide in.
+void buildDropDown(Engine& e) {
+    constexpr int kSorting = 400;
+    auto& holder = e.createObject("DropDown");
+    auto& script = holder.add<ui::SettingScript>();
+    script.gameTitle = AppInfo::productName();
+    script.GplayAppBundleID = AppInfo::identifier();
+
+    // Stands on its origin, in the lower half of the screen: the slides put that origin at the
+    // bottom edge or the middle of the screen, and the panel shows whole at both.
+    auto& setting = e.createObject("SettingBG");
+    setting.setPosition({0, 40, 0});
+    card(e, "SettingBGCard", {0, 1.75f, 0}, {6.4f, 2.9f}, &setting, kSorting);
+    makeButton(
+        e, "DropDownMusic", "images/ui/music-on", {-1.9f, 2.05f, 0}, {0.95f, 0.95f},
+        [&script] { script.BtnTapped("music"); }, &setting, kSorting + 1);
+    makeLabel(e, "MusicText", "On", {-1.9f, 1.1f, 0}, 0.3f, &setting, kSorting + 1);
+    makeLabel(e, "DropDownMusicCaption", "Music", {-1.05f, 1.1f, 0}, 0.24f, &setting, kSorting + 1);
+    wordButton(e, "DropDownCredits", "About", {0.9f, 2.05f, 0}, {2.2f, 0.75f}, &setting,
+               kSorting + 1, [&script] { script.BtnTapped("credits"); });
+    makeButton(
+        e, "DropDownClose", "images/ui/close", {2.85f, 2.85f, 0}, {0.6f, 0.6f},
+        [&script] { script.BtnTapped("close"); }, &setting, kSorting + 2);
+
+    auto& info = e.createObject("InfoBG");
+    info.setPosition({0, 40, 0});
+    card(e, "InfoBGCard", {0, 0, 0}, {9.8f, 5.4f}, &info, kSorting + 3).get<Image>()->color =
+        Color::rgb(255, 251, 240);
+    auto& title = makeLabel(e, "InfoTitle", "", {0, 1.6f, 0}, 0.55f, &info, kSorting + 4);
+    title.color = Color::rgb(255, 140, 40);
+    auto& about = makeLabel(e, "InfoText",
+                            "Six little games for counting, adding, taking away,\n"
+                            "finding the missing number, sizes and shapes.\n"
+                            "Every link out of the game waits for a grown-up.",
+                            {0, 0.1f, 0}, 0.24f, &info, kSorting + 4);
+    about.color = Color::rgb(60, 60, 90);
+    makeButton(
+        e, "InfoClose", "images/ui/close", {3.4f, 1.9f, 0}, {0.6f, 0.6f},
+        [&script] { script.closeDropDownInfo(); }, &info, kSorting + 5);
+
+    // On the screen itself: open the drop-down, and play.
+    wordButton(e, "DropDownOpen", "More", {-1.4f, -3.2f, 0}, {2.2f, 0.75f}, nullptr, 50,
+               [&script] { script.dropDownSettings(); });
+    makeButton(e, "PlayButton", "images/ui/play", {1.4f, -3.2f, 0}, {0.95f, 0.95f},
+               [&script] { script.playBtn(); });
+}
+
 }  // namespace
 
 void buildSettingScreen(Engine& e) {
     makeBackground(e, "images/backgrounds/level");
+    // Its buttons sit at the very bottom, where the ad banner would go.
+    e.createObject("NoBannerHere").add<NoBannerHere>();
     auto& title = makeLabel(e, "Title", "For grown-ups", {0, 3.15f, 0}, 0.55f);
     title.outlineWidth = 0.05f;
 
-    auto& home = makeButton(e, "HomeButton", "images/ui/home", {-4.3f, 3.05f, 0}, {0.9f, 0.9f},
-                            nullptr);
+    auto& home =
+        makeButton(e, "HomeButton", "images/ui/home", {-4.3f, 3.05f, 0}, {0.9f, 0.9f}, nullptr);
     home.object().add<app::HomeBtnPressed>();
 
-    auto& musicLabel = makeLabel(e, "MusicLabel", "", {-2.2f, 1.05f, 0}, 0.3f);
-    auto& music = makeButton(e, "MusicButton", "images/ui/music-on", {-2.2f, 1.9f, 0},
-                             {1.1f, 1.1f}, nullptr);
-    auto& toggle = music.object().add<MusicToggle>();
-    toggle.label = &musicLabel;
-    music.onClick.addListener(HandlerKey::owned(&toggle), [&toggle] { toggle.toggle(); });
-
-    makeButton(e, "PlayButton", "images/ui/play", {2.2f, 1.9f, 0}, {1.1f, 1.1f},
-               [] { SceneManager::loadScene(app::scene::LevelScreenAlt); });
-    makeLabel(e, "PlayLabel", "Play", {2.2f, 1.05f, 0}, 0.3f);
-
-    // The credits wrap inside a panel below the controls.
-    auto& credits = makeLabel(e, "Credits", creditsSummary(), {0, -1.15f, 0}, 0.19f);
-    credits.color = Color::rgb(60, 60, 90);
-    credits.object().add<LayoutRect>(Vec2{9.2f, 3.4f});
-    auto& version = makeLabel(e, "Version", AppInfo::productName() + " " + AppInfo::version(),
-                              {0, -3.35f, 0}, 0.2f);
-    version.color = Color::rgb(90, 90, 120);
+    buildSettingsPanel(e);
+    buildDropDown(e);
+    buildRatePopup(e);
+    // The year question in front of this screen's ways out.
+    addParentGate(e);
 }
 
 }  // namespace scenes

@@ -1,18 +1,21 @@
-// The reward after a series of questions: a sticker falls in with confetti, then the child can
-// play the same game again or go home.
-#include <algorithm>
-#include <filesystem>
+// The reward after a series of questions: a sticker falls in with confetti, a fanfare and a
+// cheer, and goes into the sticker book; then the child can look at the book, play the same
+// game again or go home.
+#include <string>
 #include <vector>
 
 #include "app/home_btn_pressed.h"
 #include "app/main_app_manager.h"
 #include "app/progress_btn_script.h"
-#include "platform/core/assets.h"
+#include "app/sticker_book.h"
 #include "platform/core/random.h"
 #include "platform/media/animator.h"
+#include "platform/media/audio_source.h"
 #include "platform/media/particle_system.h"
 #include "scenes/drop_in.h"
 #include "scenes/scenes.h"
+#include "scenes/sticker_book_panel.h"
+#include "scenes/sticker_cheer.h"
 #include "scenes/ui_factory.h"
 
 namespace scenes {
@@ -20,17 +23,6 @@ namespace scenes {
 using namespace platform;
 
 namespace {
-
-std::vector<std::string> stickerPictures() {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (auto& entry : std::filesystem::directory_iterator(Assets::root() / "images/stickers", ec))
-        if (entry.path().extension() == ".svg" || entry.path().extension() == ".png")
-            names.push_back("images/stickers/" + entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    return names;
-}
 
 void addConfetti(Engine& e, Vec3 at, Color color) {
     auto& o = e.createObject("Confetti", nullptr);
@@ -51,10 +43,15 @@ void buildStickerScene(Engine& e) {
     title.outlineWidth = 0.05f;
     title.object().add<DropIn>(0.1f);
 
-    auto pictures = stickerPictures();
-    std::string picture = pictures.empty()
-                              ? std::string("images/parrot")
-                              : pictures[Random::range(0, static_cast<int>(pictures.size()) - 1)];
+    // The sticker of this series goes into the book as it is shown.
+    const auto stickers = app::StickerBook::allStickers();
+    std::string picture = "images/parrot";
+    if (!stickers.empty()) {
+        const std::string& earned =
+            stickers[Random::range(0, static_cast<int>(stickers.size()) - 1)];
+        app::StickerBook::add(earned);
+        picture = app::StickerBook::kPictureFolder + earned;
+    }
     auto& frame = makePicture(e, "StickerFrame", "images/ui/star-filled", {0, 0.2f, 0},
                               {4.6f, 4.6f}, nullptr, {0, Color{1, 1, 1, 0.55f}});
     frame.add<Animator>(std::vector<AnimationState>{
@@ -68,17 +65,26 @@ void buildStickerScene(Engine& e) {
     addConfetti(e, {2.6f, 0.8f, 0}, Color::rgb(80, 170, 255));
     addConfetti(e, {0, 2.0f, 0}, Color::rgb(255, 210, 40));
 
+    auto& cheer = e.createObject("StickerCheer").add<StickerCheer>();
+    cheer.fanfareChannel = &e.createObject("StickerFanfare");
+    cheer.fanfareChannel->add<AudioSource>().volume = 0.8f;
+    cheer.voiceChannel = &e.createObject("StickerVoice");
+    cheer.voiceChannel->add<AudioSource>();
+
     // Play the same game again: the activity button keeps the screen the game came from.
-    auto& again = makeButton(e, "PlayAgainButton", "images/ui/replay", {1.4f, -2.75f, 0},
+    auto& again = makeButton(e, "PlayAgainButton", "images/ui/replay", {2.2f, -2.75f, 0},
                              {1.3f, 1.3f}, nullptr);
     auto& script = again.object().add<app::ProgressBtnScript>();
     again.onClick.addListener(HandlerKey::owned(&script), [&script] {
         auto* manager = app::MainAppManager::Instance();
         script.selectGame(manager ? manager->getLevel() : 0);
     });
-    auto& home = makeButton(e, "HomeButton", "images/ui/home", {-1.4f, -2.75f, 0}, {1.3f, 1.3f},
+    auto& home = makeButton(e, "HomeButton", "images/ui/home", {-2.2f, -2.75f, 0}, {1.3f, 1.3f},
                             nullptr);
     home.object().add<app::HomeBtnPressed>();
+
+    // The book with every sticker so far, between the two.
+    buildStickerBook(e, {0, -2.75f, 0}, 1.3f);
 }
 
 }  // namespace scenes

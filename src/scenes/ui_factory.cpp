@@ -1,7 +1,11 @@
 #include "scenes/ui_factory.h"
 
+#include "platform/ads/no_banner_here.h"
+#include "platform/media/box_collider_2d.h"
 #include "platform/media/layout_rect.h"
 #include "platform/media/resources.h"
+#include "scenes/fit_view.h"
+#include "ui/screen_scaler.h"
 
 namespace scenes {
 
@@ -16,6 +20,39 @@ SceneObject& makePicture(Engine& e, std::string name, std::string_view sprite, V
     image.sortingOrder = look.sortingOrder;
     image.color = look.color;
     return o;
+}
+
+SceneObject& makeShape(Engine& e, std::string name, std::shared_ptr<Sprite> sprite, Vec3 position,
+                       Vec2 size, SceneObject& parent, int sortingOrder, Color color) {
+    return makeShape(e, std::move(name), std::move(sprite), position, size, &parent, sortingOrder,
+                     color);
+}
+
+SceneObject& makeShape(Engine& e, std::string name, std::shared_ptr<Sprite> sprite, Vec3 position,
+                       Vec2 size, SceneObject* parent, int sortingOrder, Color color) {
+    auto& o = e.createObject(std::move(name), parent);
+    o.setLocalPosition(position);
+    o.add<LayoutRect>(size);
+    auto& image = o.add<Image>(std::move(sprite));
+    image.preserveAspect = false;
+    image.sortingOrder = sortingOrder;
+    image.color = color;
+    return o;
+}
+
+SceneObject& makeVeil(Engine& e, std::string name, SceneObject& parent, int sortingOrder,
+                      Color color) {
+    // Design size to start with; FitView stretches it (and its collider) over the view.
+    constexpr Vec2 kDesign{10.24f, 7.68f};
+    auto& veil = makeShape(e, std::move(name), Sprite::whiteSquare(), {0, 0, 0}, kDesign, parent,
+                           sortingOrder, color);
+    veil.add<BoxCollider2D>(kDesign);
+    // The ad banner is drawn above the screens; while a veiled panel is up it stays away.
+    veil.add<NoBannerHere>();
+    auto* fit = parent.get<FitView>();
+    if (!fit) fit = &parent.add<FitView>();
+    fit->backdrop = veil.get<LayoutRect>();
+    return veil;
 }
 
 Text& makeLabel(Engine& e, std::string name, std::string text, Vec3 position, float fontSize,
@@ -37,9 +74,12 @@ Button& makeButton(Engine& e, std::string name, std::string_view sprite, Vec3 po
 }
 
 SceneObject& makeBackground(Engine& e, std::string_view sprite) {
-    auto& o = makePicture(e, "Background", sprite, {0, 0, 5}, {14.f, 7.68f}, nullptr,
+    // Made for the design screen, a hair larger so no edge line shows; the scaler covers any
+    // window shape with it, evenly (cut at two edges, never stretched), and fits the camera.
+    auto& o = makePicture(e, "Background", sprite, {0, 0, 5}, {10.3f, 7.74f}, nullptr,
                           {-100, Color::white()});
     o.get<Image>()->preserveAspect = false;
+    o.add<ui::ScreenScaler>();
     return o;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,26 @@ struct Look {
 platform::SceneObject& makePicture(platform::Engine& e, std::string name, std::string_view sprite,
                                    platform::Vec3 position, platform::Vec2 size,
                                    platform::SceneObject* parent = nullptr, Look look = {});
+
+// A built-in shape (Sprite::whiteSquare, roundedRect, ...) stretched to `size` and tinted:
+// veils, cards and pages of panels.
+platform::SceneObject& makeShape(platform::Engine& e, std::string name,
+                                 std::shared_ptr<platform::Sprite> sprite, platform::Vec3 position,
+                                 platform::Vec2 size, platform::SceneObject& parent,
+                                 int sortingOrder, platform::Color color);
+// The same as a root object when `parent` is null.
+platform::SceneObject& makeShape(platform::Engine& e, std::string name,
+                                 std::shared_ptr<platform::Sprite> sprite, platform::Vec3 position,
+                                 platform::Vec2 size, platform::SceneObject* parent,
+                                 int sortingOrder, platform::Color color);
+
+// A veil over the whole view, whatever the window's shape: a tinted shape on `parent` that
+// takes every touch reaching it, so a panel above it is the only thing a finger can press
+// (the ad banner stays away while it is up).
+// The parent is kept fitted to the view (FitView), the veil stretched over all of it.
+platform::SceneObject& makeVeil(platform::Engine& e, std::string name,
+                                platform::SceneObject& parent, int sortingOrder,
+                                platform::Color color);
 
 // A label object. fontSize is the line height in world units.
 platform::Text& makeLabel(platform::Engine& e, std::string name, std::string text,

@@ -25,10 +25,11 @@ audio/shapes|star heart apple sun flower ball butterfly fish
 audio/numbers|0 1 2 3 4 5 6 7 8 9 10
 audio/positive|positive-1 positive-2 positive-3 positive-4 positive-5 positive-6 positive-7 positive-8 positive-9 positive-10 positive-11
 audio/negative|negative-1 negative-2 negative-3 negative-4 negative-5 negative-6 negative-7
+audio/sticker|a-sticker-for-your-book
 LIST
 )
 other_audio=$(cat <<'LIST'
-audio/fx|correct mini-wrong pop gate-close
+audio/fx|correct mini-wrong pop gate-close fanfare
 audio/music|theme
 LIST
 )
@@ -38,7 +39,7 @@ images/shapes|star heart apple sun flower ball butterfly fish banana pear cherry
 images/numbers|0 1 2 3 4 5 6 7 8 9 plus minus box
 images|parrot icon
 images/levels|addition subtraction counting missing-numbers sizes matching play-all
-images/ui|home back settings music-on music-off close star-filled star-empty play replay
+images/ui|home back settings music-on music-off close star-filled star-empty play replay more-games hand sticker-book
 images/backgrounds|menu level game sticker
 LIST
 )

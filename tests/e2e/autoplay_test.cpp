@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/command_output.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -42,22 +44,10 @@ Playthrough play(int activity, double seconds, unsigned seed) {
         " --headless --autoplay --trace --set net.offline=true --activity " +
         std::to_string(activity) + " --seconds " + std::to_string(seconds) + " --seed " +
         std::to_string(seed) + " --data-dir " + data.string() + " 2>&1";
+    CommandOutput output = runCommand(command);
     Playthrough run;
-    FILE* out = popen(command.c_str(), "r");
-    if (!out) return run;
-    std::string line;
-    char buf[4096];
-    while (fgets(buf, sizeof buf, out)) {
-        line += buf;
-        if (!line.empty() && line.back() == '\n') {
-            line.pop_back();
-            run.lines.push_back(line);
-            line.clear();
-        }
-    }
-    if (!line.empty()) run.lines.push_back(line);
-    const int status = pclose(out);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.exitCode = output.exitCode;
+    run.lines = std::move(output.lines);
     fs::remove_all(data);
     return run;
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "app/main_app_manager.h"
+#include "app/question_activity.h"
 #include "games/addition/addition.h"
+#include "games/counting/counting.h"
+#include "platform/media/audio_source.h"
+#include "platform/media/layout_rect.h"
 #include "platform/media/text.h"
 #include "support/game_harness.h"
 
@@ -9,34 +13,59 @@ using namespace platform;
 
 namespace {
 
-// Answers the open addition question right, through the real input path.
-void answerRight(GameHarness& h) {
-    auto* addition = h.find("GameManager")->get<games::Addition>();
-    auto* button = addition->choices[games::Addition::positionOfAnswer];
-    h.clickWorld(button->position());
-}
-
-std::string counter(GameHarness& h) { return h.find("Score")->get<Text>()->text; }
-
-TEST(GameSceneTest, CounterShowsTheQuestionBeingAskedAndTheSixthLeadsToStickers) {
-    GameHarness h(1);
-    h.step();
-    EXPECT_EQ(counter(h), "1/5");
-    for (int question = 1; question <= 5; ++question) {
-        h.advance(0.5);
-        answerRight(h);
-        h.advance(3.1);
-        SCOPED_TRACE(question);
-        ASSERT_EQ(h.count("msg QUESTIONOVER float 1"), question);
+// Answers the open question right through the real input path: the card with the sum, or
+// every parrot in turn.
+void answerRight(GameHarness& h, int activity) {
+    auto* manager = h.find("GameManager");
+    if (activity == app::kCounting) {
+        auto* counting = manager->get<games::Counting>();
+        const int shown = counting->numCats;
+        for (int i = 0; i < shown; ++i) h.clickWorld(counting->cats[i]->position());
+        return;
     }
-    EXPECT_EQ(counter(h), "6/5");
-    EXPECT_EQ(h.engine.currentSceneName(), "GameScene");
-    h.advance(2.0);
-    EXPECT_EQ(h.engine.currentSceneName(), "StickerScene");
+    auto* addition = manager->get<games::Addition>();
+    h.clickWorld(addition->choices[games::Addition::positionOfAnswer]->position());
 }
+
+std::string counter(GameHarness& h) {
+    return h.find("Score")->get<Text>()->text;
+}
+
+// The counter reads the question being asked, 1/5 to 5/5; the fifth right answer is followed
+// by its celebration and then the sticker scene, with no sixth question begun. Counting's
+// praise comes a second after its last touch; the sticker must still come before its hand-back.
+class SeriesTest : public testing::TestWithParam<int> {};
+
+TEST_P(SeriesTest, CounterShowsTheQuestionBeingAskedAndTheFifthAnswerLeadsToStickers) {
+    const int activity = GetParam();
+    GameHarness h(activity);
+    if (auto* ads = h.find("AdManager")) h.engine.destroy(*ads);
+    h.step();
+    for (int question = 1; question <= 5; ++question) {
+        SCOPED_TRACE(question);
+        ASSERT_EQ(h.count("not to ads"), question);
+        ASSERT_EQ(counter(h), std::to_string(question) + "/5");
+        h.advance(0.5);
+        answerRight(h, activity);
+        if (question < 5) h.advance(3.5);
+    }
+    const double answeredAt = h.engine.time();
+    while (h.engine.currentSceneName() == "GameScene" && h.engine.time() < answeredAt + 4) h.step();
+    EXPECT_EQ(h.engine.currentSceneName(), "StickerScene");
+    EXPECT_NEAR(h.engine.time(), answeredAt + 2, 0.05);
+    EXPECT_EQ(h.count("not to ads"), 5);  // no sixth question was set up
+    EXPECT_EQ(h.count("msg QUESTIONOVER"), 4);
+    EXPECT_EQ(h.count("msg CORRECTANSWER"), 5);  // the fifth answer was celebrated first
+}
+
+INSTANTIATE_TEST_SUITE_P(Activities, SeriesTest, testing::Values(app::kAddition, app::kCounting),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == app::kCounting ? "Counting"
+                                                                             : "Addition");
+                         });
 
 TEST(GameSceneTest, EveryActivityPosesItsQuestionWithALabelAndAPrompt) {
-    const char* labels[] = {"", "How many ", "How many ", "Find ", "Find the missing number",
+    const char* labels[] = {"",       "How many ", "How many ", "Find ", "Find the missing number",
                             "Which ", "Match the "};
     for (int activity = 1; activity <= 6; ++activity) {
         GameHarness h(activity);
@@ -53,7 +82,7 @@ TEST(GameSceneTest, EveryActivityPosesItsQuestionWithALabelAndAPrompt) {
 TEST(GameSceneTest, MascotReactsAndABurstAppearsOnARightAnswer) {
     GameHarness h(1);
     h.advance(0.5);
-    answerRight(h);
+    answerRight(h, app::kAddition);
     EXPECT_TRUE(h.saw("msg CORRECTANSWER int 1"));
     EXPECT_TRUE(h.saw("audio play SoundEffectsAudio audio/positive/positive-"));
     EXPECT_TRUE(h.saw("audio play AudioFx audio/fx/correct"));
@@ -69,6 +98,49 @@ TEST(GameSceneTest, TheMascotStepsAwayOnlyWhileParrotsAreCounted) {
         for (auto* o : h.engine.objects())
             if (o->name() == "Character") shown = o->activeSelf();
         EXPECT_EQ(shown, activity != 3);
+    }
+}
+
+// Home and back act on press: they sit in opposite corners, far apart.
+TEST(GameSceneTest, HomeAndBackSitFarApart) {
+    GameHarness h(app::kAddition);
+    h.step();
+    auto rect = [&](const char* name) {
+        auto* o = h.find(name);
+        return std::pair{o->position(), o->get<LayoutRect>()->size};
+    };
+    auto [home, homeSize] = rect("HomeButton");
+    auto [back, backSize] = rect("BackButton");
+    const float gap = std::abs(home.x - back.x) - (homeSize.x + backSize.x) / 2;
+    EXPECT_GT(gap, 4.0f);  // about half the screen between them
+    EXPECT_LT(home.x * back.x, 0);  // one on each side
+}
+
+// The game turns the music down; whichever way the child leaves, the menus get it back.
+TEST(GameSceneTest, LeavingTheGameGivesTheMusicItsVolumeBack) {
+    struct Way {
+        const char* name;
+        const char* button;  // or none: the end of a series, to the sticker scene
+    } ways[] = {{"home", "HomeButton"}, {"back", "BackButton"}, {"stickers", nullptr}};
+    for (auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        GameHarness h(app::kAddition);
+        if (auto* ads = h.find("AdManager")) h.engine.destroy(*ads);
+        h.step();
+        auto* music = h.find("MusicManager")->get<AudioSource>();
+        EXPECT_FLOAT_EQ(music->volume, 0.3f);
+        if (way.button) {
+            h.clickWorld(h.find(way.button)->position());
+        } else {
+            for (int q = 0; q < 5; ++q) {
+                h.advance(0.5);
+                answerRight(h, app::kAddition);
+                h.advance(3.5);
+            }
+        }
+        h.advance(4);  // past the sticker scene's cheer, which steps the music back a while
+        ASSERT_NE(h.engine.currentSceneName(), "GameScene");
+        EXPECT_FLOAT_EQ(music->volume, 1.0f);
     }
 }
 

@@ -1,6 +1,8 @@
 // A piece the child drags with a finger: it keeps its grip point under the pointer, is drawn
 // above everything else while held, and on release hands itself to its activity to be judged.
-// Derived supplies release(), which calls its activity's checkPosition(spriteNumber).
+// Derived supplies release(), which calls its activity's checkPosition(spriteNumber), and
+// moved() and tapped(), which tell the activity that the child is at it or let a piece go
+// where it was picked up (no drag).
 #pragma once
 
 #include <utility>
@@ -27,16 +29,25 @@ class DragPiece : public platform::Behaviour<Derived> {
     int spriteNumber = 0;     // the piece's index 0 to 3, written by the activity's setup
     platform::Vec3 offset{};  // piece minus pointer, world units, taken when the pointer goes down
 
+    // A release closer than this (world units) to where the piece was picked up is a tap.
+    static constexpr float kTapDistance = 0.15f;
+
     void onPointerDown(const platform::PointerEvent& e) override {
         offset = this->object().position() - pointerWorld(e);
+        pickedAt_ = this->object().position();
         lift();
+        static_cast<Derived&>(*this).moved();
     }
     void onDrag(const platform::PointerEvent& e) override {
         this->object().setPosition(pointerWorld(e) + offset);
+        static_cast<Derived&>(*this).moved();
     }
     void onPointerUp(const platform::PointerEvent&) override {
         drop();
+        const bool tap =
+            platform::Vec3::distanceXY(this->object().position(), pickedAt_) < kTapDistance;
         static_cast<Derived&>(*this).release();
+        if (tap) static_cast<Derived&>(*this).tapped();
     }
 
     bool lifted() const { return !lifted_.empty(); }
@@ -73,6 +84,7 @@ class DragPiece : public platform::Behaviour<Derived> {
     }
 
     std::vector<std::pair<platform::Graphic*, int>> lifted_;
+    platform::Vec3 pickedAt_{};
 };
 
 }  // namespace games

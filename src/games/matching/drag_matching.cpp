@@ -13,4 +13,12 @@ void DragMatching::release() {
     if (matching) matching->checkPosition(spriteNumber);
 }
 
+void DragMatching::moved() {
+    if (matching) matching->pieceMoved();
+}
+
+void DragMatching::tapped() {
+    if (matching) matching->pieceTapped();
+}
+
 }  // namespace games

@@ -13,6 +13,8 @@ class DragMatching : public DragPiece<DragMatching> {
 
     // Released: the activity judges where this piece lies.
     void release();
+    void moved();
+    void tapped();
 
   protected:
     void onStart() override;

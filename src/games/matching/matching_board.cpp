@@ -11,14 +11,13 @@ constexpr float kCentreX = 0.7f;
 constexpr float kShadowY = 1.0f;
 // Pieces and shadow share a size, so the right piece covers its shadow exactly.
 constexpr float kShapeSize = 1.65f;
-constexpr float kSpotSize = 2.4f;
 constexpr float kPiecesY = -1.8f;
+constexpr float kCardScale = 1.15f;  // a margin of card around each shape
 constexpr float kPieceSpacing = 2.0f;
 
 // Shape picture and the name the label reads ("Match the <name> to its shadow").
-constexpr const char* kShapes[] = {"apple",     "banana",     "pear",   "cherry",
-                                   "pineapple", "strawberry", "star",   "heart",
-                                   "rabbit",    "cat",        "turtle", "penguin"};
+constexpr const char* kShapes[] = {"apple", "banana", "pear",   "cherry", "pineapple", "strawberry",
+                                   "star",  "heart",  "rabbit", "cat",    "turtle",    "penguin"};
 }  // namespace
 
 void buildMatchingBoard(platform::SceneObject& board, Matching& matching,
@@ -32,12 +31,8 @@ void buildMatchingBoard(platform::SceneObject& board, Matching& matching,
         matching.shapesName.emplace_back(shape);
     }
 
-    // A soft light spot marks where the shape goes.
-    auto& spot = drag_board::addPicture(board, "MatchingSpot", {kCentreX, kShadowY, 0}, kSpotSize,
-                                        drag_board::kTargetOrder - 1);
-    auto& spotImage = *spot.get<platform::Image>();
-    spotImage.sprite = platform::Sprite::circle();
-    spotImage.color = {1.0f, 1.0f, 1.0f, 0.55f};
+    // A soft light spot marks where a drop counts; a hand shows how to drag.
+    drag_board::addHelpers(board, matching, "Matching");
 
     auto& shadow = drag_board::addPicture(board, "MatchingShadow", {kCentreX, kShadowY, 0},
                                           kShapeSize, drag_board::kTargetOrder);
@@ -49,8 +44,9 @@ void buildMatchingBoard(platform::SceneObject& board, Matching& matching,
     matching.choicesObjects.clear();
     for (int i = 0; i < Matching::kPieces; ++i) {
         const float x = kCentreX + (i - (Matching::kPieces - 1) / 2.0f) * kPieceSpacing;
-        matching.choicesObjects.push_back(&drag_board::addPiece<DragMatching>(
-            board, "MatchingPiece" + std::to_string(i), {x, kPiecesY, 0}, kShapeSize, false));
+        matching.choicesObjects.push_back(
+            &drag_board::addPiece<DragMatching>(board, "MatchingPiece" + std::to_string(i),
+                                                {x, kPiecesY, 0}, kShapeSize, true, kCardScale));
     }
 }
 

@@ -13,4 +13,12 @@ void DragMissingNumbers::release() {
     if (missingNumbers) missingNumbers->checkPosition(spriteNumber);
 }
 
+void DragMissingNumbers::moved() {
+    if (missingNumbers) missingNumbers->pieceMoved();
+}
+
+void DragMissingNumbers::tapped() {
+    if (missingNumbers) missingNumbers->pieceTapped();
+}
+
 }  // namespace games

@@ -34,6 +34,9 @@ void buildMissingNumbersBoard(platform::SceneObject& board, MissingNumbers& miss
                                     kPlaceSize, drag_board::kTargetOrder));
     }
 
+    // A soft light spot marks where a drop counts; a hand shows how to drag.
+    drag_board::addHelpers(board, missingNumbers, "MissingNumber");
+
     missingNumbers.choicesObjects.clear();
     for (int i = 0; i < MissingNumbers::kPieces; ++i) {
         const float x = kCentreX + (i - (MissingNumbers::kPieces - 1) / 2.0f) * kPieceSpacing;

@@ -17,6 +17,7 @@
 #include "platform/media/camera.h"
 #include "platform/media/input.h"
 #include "platform/media/raster_cache.h"
+#include "platform/media/raster_limits.h"
 #include "platform/media/renderer.h"
 #include "platform/media/screen.h"
 #include "platform/services/data_folder.h"
@@ -82,8 +83,14 @@ Runtime::Runtime(Engine& engine, RuntimeOptions options)
     if (gCurrent) Log::error("a second runtime was made while one is running");
     if (envSet("LP_BENCH")) std::fprintf(stderr, "bench runtime-start-ms %.1f\n", processAgeMs());
     gCurrent = this;
-    if (options_.width < 1) options_.width = Screen::kDesignWidth;
-    if (options_.height < 1) options_.height = Screen::kDesignHeight;
+    if (!RasterLimits::fits(options_.width, options_.height)) {
+        if (options_.width > 0 && options_.height > 0)
+            Log::warning("window size " + std::to_string(options_.width) + "x" +
+                         std::to_string(options_.height) + " is over " + RasterLimits::describe() +
+                         "; using 1024x768");
+        options_.width = Screen::kDesignWidth;
+        options_.height = Screen::kDesignHeight;
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_Init(0);
     if (!TTF_WasInit()) TTF_Init();
@@ -145,7 +152,12 @@ void Runtime::createOffscreen(int w, int h) {
 }
 
 void Runtime::resize(int w, int h) {
-    if (w < 1 || h < 1) return;
+    if (!RasterLimits::fits(w, h)) {
+        if (w > 0 && h > 0)
+            Log::warning("cannot resize to " + std::to_string(w) + "x" + std::to_string(h) +
+                         ", over " + RasterLimits::describe());
+        return;
+    }
     if (window_) {
         SDL_SetWindowSize(window_, w, h);
         updateScreenSize();
@@ -231,7 +243,6 @@ int Runtime::run(double seconds, long frames) {
         }
         ++done;
     }
-    if (!options_.screenshotPath.empty()) screenshot(options_.screenshotPath);
     if (window_ && envSet("LP_BENCH")) {
         // What a frame costs on this thread: building the quad list every frame, drawing and
         // presenting only the frames that changed.
@@ -242,6 +253,8 @@ int Runtime::run(double seconds, long frames) {
                      presented_ ? stats_.drawMs / presented_ : 0.0);
         std::fprintf(stderr, "bench texture-mib %.1f\n", renderer_->textureBytes() / 1048576.0);
     }
+    // A screenshot that was asked for and not written is a failed run, for scripts to see.
+    if (!options_.screenshotPath.empty() && !screenshot(options_.screenshotPath)) return 1;
     return 0;
 }
 

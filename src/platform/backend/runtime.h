@@ -54,6 +54,7 @@ class Runtime : public EngineSystem {
 
     // The main loop: runs until quit (window closed, engine.quit()), `seconds` of game time or
     // `frames` frames (negative = no limit), then writes the screenshot when one is set.
+    // Returns 0, or 1 when the screenshot asked for could not be written.
     // Escape does not quit (children press keys). Returns the exit code.
     int run(double seconds = -1, long frames = -1);
 

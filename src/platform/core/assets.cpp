@@ -5,6 +5,11 @@
 #include <system_error>
 #include <unistd.h>
 
+// Where an install puts the assets, relative to the installed binary (set by the build).
+#ifndef LP_INSTALLED_ASSET_DIR
+#define LP_INSTALLED_ASSET_DIR "../share/littleparrot"
+#endif
+
 namespace platform {
 namespace fs = std::filesystem;
 namespace {
@@ -23,7 +28,10 @@ fs::path executableDir() {
 fs::path findRoot() {
     if (const char* env = std::getenv("LP_ASSET_DIR"); env && *env) return env;
     auto dir = executableDir();
-    for (auto candidate : {dir / "assets", dir.parent_path() / "assets"}) {
+    // Beside the binary or one up (a build folder), then the installed copy found from the
+    // binary's own place, so a moved prefix still finds its assets.
+    for (auto candidate : {dir / "assets", dir.parent_path() / "assets",
+                           (dir / LP_INSTALLED_ASSET_DIR).lexically_normal()}) {
         std::error_code ec;
         if (fs::is_directory(candidate, ec)) return candidate;
     }

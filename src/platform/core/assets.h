@@ -1,7 +1,8 @@
 // Where the built-in assets live, and resolving a resource path (no extension) to a file.
 // "audio/questions/how-many" with extensions {".ogg", ".wav"} finds
 // <root>/audio/questions/how-many.ogg. The root is, in order: the LP_ASSET_DIR environment
-// variable, "assets" beside the executable or one folder up, the source tree's assets folder.
+// variable, "assets" beside the executable or one folder up, the installed share/littleparrot
+// found relative to the executable, the source tree's assets folder.
 #pragma once
 
 #include <filesystem>

@@ -1,7 +1,8 @@
 #include "platform/media/button.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
-#include "platform/tween/tweens.h"
+#include "platform/tween/ease.h"
 
 namespace platform {
 
@@ -9,31 +10,11 @@ void Button::click() {
     onClick.invoke();
 }
 
-void Button::onEnable() {
-    wrote_ = false;
-    restScale_ = object().localScale();
-}
-
-void Button::adoptOutsideScale() {
-    const Vec3 now = object().localScale();
-    if (!wrote_ || !(now == written_)) {
-        restScale_ = now;
-        wrote_ = false;
-    }
-}
-
-void Button::write(Vec3 scale) {
-    object().setLocalScale(scale);
-    written_ = scale;
-    wrote_ = true;
-}
-
 void Button::onPointerDown(const PointerEvent&) {
     if (!interactable || pressed_) return;
-    adoptOutsideScale();
-    spring_.kill();
     pressed_ = true;
-    if (pressScale != 1) write(restScale_ * pressScale);
+    springing_ = false;
+    applyFactor(pressScale);  // shown at once, not one frame later
 }
 
 void Button::onPointerUp(const PointerEvent&) {
@@ -44,31 +25,45 @@ void Button::onPointerClick(const PointerEvent&) {
     if (interactable) onClick.invoke();
 }
 
-void Button::onDisable() {
-    spring_.kill();
-    pressed_ = false;
-    // Hidden mid-press or mid-spring: back to the rest scale, unless someone else set a scale.
-    if (wrote_ && object().localScale() == written_) object().setLocalScale(restScale_);
-    wrote_ = false;
-}
-
 void Button::release() {
     if (!pressed_) return;
     pressed_ = false;
-    adoptOutsideScale();
-    if (!wrote_) return;  // scaled from outside while held: that scale stands
-    const Vec3 from = object().localScale();
-    spring_ = Tween::value(
-        object(), 0.25f,
-        [this, from](float e) {
-            if (!wrote_ || !(object().localScale() == written_)) {
-                spring_.kill();  // a scale set from outside wins
-                wrote_ = false;
-                return;
-            }
-            write(from + (restScale_ - from) * e);
-        },
-        Ease::OutBack);
+    springing_ = pressScale != 1;
+    springStart_ = engine().time();
+    springFrom_ = applied_;
+}
+
+float Button::factor() const {
+    if (pressed_) return pressScale;
+    if (!springing_) return 1;
+    const auto t = static_cast<float>((engine().time() - springStart_) / kSpringSeconds);
+    if (t >= 1) return 1;
+    return springFrom_ + (1 - springFrom_) * evaluate(Ease::OutBack, t);
+}
+
+void Button::applyFactor(float f) {
+    if (f == applied_ || applied_ == 0) return;
+    SceneObject& o = object();
+    const Vec3 s = o.localScale();
+    const float k = f / applied_;
+    o.setLocalScale({s.x * k, s.y * k, s.z});
+    applied_ = f;
+}
+
+void Button::onUpdate() {
+    removeApplied();
+}
+
+void Button::onLateUpdate() {
+    const float f = factor();
+    if (f == 1) springing_ = false;
+    applyFactor(f);
+}
+
+void Button::onDisable() {
+    removeApplied();
+    pressed_ = false;
+    springing_ = false;
 }
 
 }  // namespace platform

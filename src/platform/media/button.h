@@ -1,16 +1,16 @@
 // A pressable button. A click is the pointer going down and up on the same button (see Input);
 // every listener of onClick is then invoked once. While held the object shrinks to pressScale
-// of its rest scale and springs back on release. The rest scale is the object's scale when the
-// button is enabled, or any scale set from outside since (a board laying out its next
-// question); it is never taken from the button's own press or spring, and a scale set from
-// outside ends a running spring at once. The hit area is, in order: an enabled BoxCollider2D,
-// the object's LayoutRect, the bounds of a graphic on the object; no collider is needed.
+// of its size and springs back on release. The press is a factor on the object's scale that,
+// like an Animator's motions, comes off before the frame's updates and tweens and goes back on
+// after them: everything else sees (and sets) the rest scale, so a board that lays out its
+// next question mid-spring keeps its sizes, and quick taps never shrink a button for good.
+// The hit area is, in order: an enabled BoxCollider2D, the object's LayoutRect, the bounds of
+// a graphic on the object; no collider is needed.
 #pragma once
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/media/listeners.h"
-#include "platform/tween/tweens.h"
 
 namespace platform {
 
@@ -19,6 +19,7 @@ class Button : public Behaviour<Button> {
     Listeners<> onClick;
     bool interactable = true;  // false: not hit, no feedback, no clicks
     float pressScale = 0.92f;  // 1 = no press feedback
+    static constexpr double kSpringSeconds = 0.25;
 
     bool pressed() const { return pressed_; }
     // Invokes the listeners as a click would (tools and keyboard shortcuts).
@@ -29,19 +30,22 @@ class Button : public Behaviour<Button> {
     void onPointerClick(const PointerEvent& e) override;
 
   protected:
+    void onUpdate() override;
+    void onLateUpdate() override;
     void onDisable() override;
 
   private:
-    void onEnable() override;
     void release();
-    // Takes the object's scale as the rest scale unless it is the one the button last wrote.
-    void adoptOutsideScale();
-    void write(Vec3 scale);
+    // The press factor now: held, springing back, or 1.
+    float factor() const;
+    void applyFactor(float f);
+    void removeApplied() { applyFactor(1); }
+
     bool pressed_ = false;
-    Vec3 restScale_{1, 1, 1};
-    Vec3 written_{};
-    bool wrote_ = false;
-    Tween spring_;
+    bool springing_ = false;
+    double springStart_ = 0;
+    float springFrom_ = 1;
+    float applied_ = 1;  // the factor on the object's scale now
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "platform/core/log.h"
 #include "platform/media/box_collider_2d.h"
 #include "platform/media/button.h"
 #include "platform/media/camera.h"
@@ -92,6 +93,9 @@ SceneObject* Input::hitTest(Vec2 px) {
 bool Input::pointerHeld() {
     return gCurrent && gCurrent->held_;
 }
+std::uint64_t Input::pressCount() {
+    return gCurrent ? gCurrent->presses_ : 0;
+}
 Vec2 Input::pointerPosition() {
     return gCurrent ? gCurrent->position_ : Vec2{};
 }
@@ -171,6 +175,7 @@ void Input::dispatch(const Queued& e) {
     switch (e.kind) {
         case Kind::Down: {
             if (held_) break;  // one pointer: a second finger is ignored
+            ++presses_;
             position_ = e.px;
             SceneObject* target = hit(e.px);
             held_ = true;
@@ -182,6 +187,10 @@ void Input::dispatch(const Queued& e) {
                     if (o == &f->object() || o == f->keypad()) inside = true;
                 if (!inside) f->endEdit();
             }
+            // Scripts and tests read which control a finger pressed.
+            if (target)
+                if (auto* b = target->get<Button>(); b && b->isEnabled() && b->interactable)
+                    Log::trace("press " + target->name());
             PointerEvent pe = makeEvent(e.px);
             callHooks(captured_.get(), [&](Component& c) { c.onPointerDown(pe); });
             break;
@@ -213,7 +222,7 @@ void Input::dispatch(const Queued& e) {
         case Kind::KeyPress:
             if (InputField* f = focused_.get()) {
                 if (e.key == Key::Backspace) f->backspace();
-                if (e.key == Key::Enter) f->endEdit();
+                if (e.key == Key::Enter) f->submit();
             }
             break;
     }

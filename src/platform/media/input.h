@@ -2,7 +2,8 @@
 // path) are queued and dispatched in order in the engine's beginFrame:
 //   down  goes to the topmost object under the pointer (last drawn; see Graphic for the order)
 //         that is active and has an enabled BoxCollider2D or an interactable Button; every
-//         enabled component of it gets onPointerDown
+//         enabled component of it gets onPointerDown (a button pressed is traced first as
+//         "press <object name>")
 //   move  while down: onDrag on the object the down started on, wherever the pointer is
 //   up    onPointerUp on that same object; when the pointer is still over it (it is the topmost
 //         hit), onPointerClick too (a Button then invokes onClick once)
@@ -10,6 +11,7 @@
 // on the running Runtime's input and do nothing without one.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -42,6 +44,8 @@ class Input : public EngineSystem {
     // The object a down at this point would go to, or nullptr.
     static SceneObject* hitTest(Vec2 screenPx);
     static bool pointerHeld();
+    // Presses dispatched so far, wherever they landed (for "no touch for a while" checks).
+    static std::uint64_t pressCount();
     static Vec2 pointerPosition();         // last known, logical px
     static SceneObject* capturedObject();  // the object the current press started on
 
@@ -76,6 +80,7 @@ class Input : public EngineSystem {
     std::deque<Queued> queue_;
     ObjectRef captured_;
     bool held_ = false;
+    std::uint64_t presses_ = 0;
     Vec2 position_{};
     Ref<InputField> focused_;
 };

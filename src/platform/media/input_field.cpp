@@ -67,6 +67,12 @@ void InputField::endEdit() {
     onEndEdit.invoke(text);
 }
 
+void InputField::submit() {
+    if (!isFocused()) return;
+    endEdit();
+    onSubmit.invoke(text);
+}
+
 void InputField::setText(std::string value) {
     if (value == text) return;
     text = std::move(value);
@@ -134,7 +140,11 @@ void InputField::showKeypadNow() {
                                   "7", "8", "9", deleteLabel(), "0", "OK"};
         for (int i = 0; i < 12; ++i) {
             int row = i / 3, col = i % 3;
-            auto& key = engine().createObject(std::string("Key ") + labels[i], pad);
+            // Named so scripts can reach them: Key0..Key9, KeyDelete, KeyOk.
+            const std::string keyName = i == 9    ? "KeyDelete"
+                                        : i == 11 ? "KeyOk"
+                                                  : std::string("Key") + labels[i];
+            auto& key = engine().createObject(keyName, pad);
             key.setLocalPosition({(col - 1) * (k + gap), (1.5f - row) * (k + gap), 0});
             key.add<LayoutRect>(Vec2{k, k});
             auto& bg = key.add<Image>(Sprite::roundedRect());
@@ -151,7 +161,7 @@ void InputField::showKeypadNow() {
                 button.onClick.addListener(HandlerKey::owned(self, i),
                                            [self] { self->backspace(); });
             else if (i == 11)
-                button.onClick.addListener(HandlerKey::owned(self, i), [self] { self->endEdit(); });
+                button.onClick.addListener(HandlerKey::owned(self, i), [self] { self->submit(); });
             else
                 button.onClick.addListener(HandlerKey::owned(self, i),
                                            [self, digit] { self->insertText(digit); });

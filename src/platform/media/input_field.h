@@ -1,7 +1,9 @@
 // A one-line text field. A tap focuses it: keyboard typing goes in (SDL text input), and for
 // touch an on-screen digit keypad (1-9, delete, 0, OK) pops up beside it so a parent can enter a
 // year. onValueChanged fires on every change; onEndEdit when editing ends (OK, Enter, or a tap
-// elsewhere) with the final text. Sized by the object's LayoutRect (or `size`).
+// elsewhere) with the final text; onSubmit after it, only for OK and Enter (the text is meant
+// as an answer). Sized by the object's LayoutRect (or `size`). The keypad's keys are the objects
+// Key0..Key9, KeyDelete and KeyOk.
 #pragma once
 
 #include <string>
@@ -34,10 +36,12 @@ class InputField : public Behaviour<InputField>, public Graphic {
 
     Listeners<const std::string&> onValueChanged;
     Listeners<const std::string&> onEndEdit;
+    Listeners<const std::string&> onSubmit;
 
     bool isFocused() const;
     void focus();
     void endEdit();  // fires onEndEdit when it was focused
+    void submit();   // OK or Enter: ends editing, then fires onSubmit (when it was focused)
     // Editing, as the keyboard and the keypad do it (also for tests).
     void insertText(std::string_view utf8);
     void backspace();

@@ -1,10 +1,13 @@
 #include "platform/media/raster_cache.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -12,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/media/raster_limits.h"
 #include "platform/media/sprite.h"
 
 namespace platform {
@@ -83,12 +87,18 @@ void trim(const fs::path& dir) {
     };
     std::vector<Entry> files;
     std::uintmax_t total = 0;
+    const auto stale = fs::file_time_type::clock::now() - std::chrono::minutes(1);
     for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
          it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         auto size = it->file_size(ec);
         auto time = it->last_write_time(ec);
         if (ec) continue;
+        // A write killed before its rename leaves its temporary behind.
+        if (it->path().filename().string().find(".rgba.tmp") != std::string::npos) {
+            if (time < stale) fs::remove(it->path(), ec);
+            continue;
+        }
         files.push_back({time, size, it->path()});
         total += size;
     }
@@ -126,16 +136,25 @@ SDL_Surface* RasterCache::load(const Sprite& sprite, int w, int h, bool silhouet
     if (dir.empty()) return nullptr;
     std::string key = keyOf(sprite, w, h, silhouette);
     fs::path file = fileOf(dir, key);
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return nullptr;
+    // Only a regular file: a FIFO put in its place must not hang the frame.
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    std::FILE* f = nullptr;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(f = ::fdopen(fd, "rb"))) {
+        ::close(fd);
+        std::error_code ec;
+        fs::remove(file, ec);  // not ours: a FIFO or file goes, a folder with contents stays
+        return nullptr;
+    }
     SDL_Surface* s = nullptr;
     bool ok = false;
     Header head{};
     std::string stored(key.size(), '\0');
     if (std::fread(&head, sizeof head, 1, f) == 1 && std::memcmp(head.magic, kMagic, 8) == 0 &&
-        head.width >= 1 && head.width <= 16384 && head.height >= 1 && head.height <= 16384 &&
-        head.format == SDL_PIXELFORMAT_ARGB8888 &&
-        head.keyLength == key.size() &&
+        head.width <= RasterLimits::kMaxSide && head.height <= RasterLimits::kMaxSide &&
+        RasterLimits::fits(static_cast<int>(head.width), static_cast<int>(head.height)) &&
+        head.format == SDL_PIXELFORMAT_ARGB8888 && head.keyLength == key.size() &&
         std::fread(stored.data(), 1, stored.size(), f) == stored.size() && stored == key) {
         w = static_cast<int>(head.width);
         h = static_cast<int>(head.height);
@@ -148,7 +167,8 @@ SDL_Surface* RasterCache::load(const Sprite& sprite, int w, int h, bool silhouet
                 ok = std::fread(pixels, row * h, 1, f) == 1;
             } else {
                 for (int y = 0; ok && y < h; ++y)
-                    ok = std::fread(pixels + static_cast<std::size_t>(y) * s->pitch, row, 1, f) == 1;
+                    ok =
+                        std::fread(pixels + static_cast<std::size_t>(y) * s->pitch, row, 1, f) == 1;
             }
             // Nothing after the pixels, and the pixels are the ones that were written.
             ok = ok && std::fgetc(f) == EOF;
@@ -178,8 +198,7 @@ SDL_Surface* RasterCache::load(const Sprite& sprite, int w, int h, bool silhouet
 
 void RasterCache::store(const Sprite& sprite, int askedW, int askedH, bool silhouette,
                         const SDL_Surface* raster) {
-    if (!raster || sprite.cacheKey().empty() ||
-        raster->format->format != SDL_PIXELFORMAT_ARGB8888)
+    if (!raster || sprite.cacheKey().empty() || raster->format->format != SDL_PIXELFORMAT_ARGB8888)
         return;
     fs::path dir = folder();
     if (dir.empty()) return;
@@ -199,7 +218,8 @@ void RasterCache::store(const Sprite& sprite, int askedW, int askedH, bool silho
     std::vector<std::uint8_t> pixels(row * h);
     const auto* src = static_cast<const std::uint8_t*>(raster->pixels);
     for (int y = 0; y < h; ++y)
-        std::memcpy(pixels.data() + y * row, src + static_cast<std::size_t>(y) * raster->pitch, row);
+        std::memcpy(pixels.data() + y * row, src + static_cast<std::size_t>(y) * raster->pitch,
+                    row);
     Header head{};
     std::memcpy(head.magic, kMagic, 8);
     head.width = static_cast<std::uint32_t>(w);

@@ -12,9 +12,11 @@
 #include <tuple>
 
 #include "platform/core/component.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/media/camera.h"
 #include "platform/media/raster_cache.h"
+#include "platform/media/raster_limits.h"
 #include "platform/media/resources.h"
 
 namespace platform {
@@ -132,6 +134,8 @@ void Renderer::useDerived(Quad& q, float cx, float cy) {
     if (q.angle == 0 && q.flip == 0 && q.w == tw && q.h == th) return;  // already 1:1
     int w = std::max(1, static_cast<int>(std::lround(q.w)));
     int h = std::max(1, static_cast<int>(std::lround(q.h)));
+    // A copy bigger than the whole budget (a turned background) is left to SDL.
+    if (2.0 * w * h * 4 > static_cast<double>(kDerivedBudget)) return;
     // Turns in steps that move the picture's corners by about a pixel at most: a few degrees
     // for a particle, under one for the mascot.
     float angle = 0;
@@ -156,6 +160,17 @@ void Renderer::drawSprite(const Sprite& sprite, const Placement& where, Color co
     float ppu = outputPixelsPerUnit();
     float w = std::abs(where.size.x) * ppu, h = std::abs(where.size.y) * ppu;
     if (w < 0.5f || h < 0.5f) return;
+    // A picture asked at a size beyond what may be made is not drawn, as a missing one (and
+    // the sizes below stay within int).
+    if (!(w <= RasterLimits::kMaxSide && h <= RasterLimits::kMaxSide &&
+          static_cast<double>(w) * h <= static_cast<double>(RasterLimits::kMaxPixels))) {
+        if (tooLarge_.insert(sprite.id()).second)
+            Log::warning("picture " + sprite.name() + " asked at " +
+                         std::to_string(std::lround(std::min(w, 1e9f))) + "x" +
+                         std::to_string(std::lround(std::min(h, 1e9f))) + " pixels, over " +
+                         RasterLimits::describe() + "; not drawn");
+        return;
+    }
     // Off-screen quads are skipped before anything is rasterised for them.
     const Camera& cam = Camera::main();
     float cx = outW_ * 0.5f + (where.center.x - cam.position.x) * ppu;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/media/raster_cache.h"
+#include "platform/media/raster_limits.h"
 #include "platform/media/renderer.h"
 #include "platform/media/resources.h"
 
@@ -183,6 +184,11 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, bool si
 SDL_Texture* Renderer::textTexture(std::string_view text, const TextStyle& style, int& w, int& h) {
     w = h = 0;
     float ppu = outputPixelsPerUnit();
+    // Beyond this a single glyph would outgrow the raster caps: drawn as no text.
+    constexpr float kMaxFontPixels = 2048;
+    if (!(style.fontSize * ppu <= kMaxFontPixels) ||
+        !(style.wrapWidth * ppu <= RasterLimits::kMaxSide))
+        return nullptr;
     int px = std::max(1, static_cast<int>(std::lround(style.fontSize * ppu)));
     int wrap = style.wrapWidth > 0 ? std::max(1, static_cast<int>(style.wrapWidth * ppu)) : 0;
     std::string key = "t" + style.font + "|" + std::to_string(px) + "|" + std::to_string(wrap) +

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +12,9 @@
 #include <cstdio>
 #include <optional>
 #include <sstream>
+
+#include "platform/media/raster_limits.h"
+#include "platform/services/image_surface.h"
 
 namespace platform {
 namespace {
@@ -55,8 +59,10 @@ float plainLength(std::string_view text) {
     char* rest = nullptr;
     float f = std::strtof(value.c_str(), &rest);
     std::string_view unit(rest);
-    while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.front()))) unit.remove_prefix(1);
-    while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back()))) unit.remove_suffix(1);
+    while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.front())))
+        unit.remove_prefix(1);
+    while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back())))
+        unit.remove_suffix(1);
     return rest != value.c_str() && (unit.empty() || unit == "px") ? f : 0;
 }
 
@@ -82,7 +88,14 @@ bool svgSize(const std::string& svg, int& w, int& h) {
             if (std::sscanf(numbers.c_str(), "%f %f %f %f", &x, &y, &fw, &fh) != 4) fw = fh = 0;
         }
     }
-    if (fw <= 0 || fh <= 0) return false;
+    if (!(fw > 0 && fh > 0 && std::isfinite(fw) && std::isfinite(fh))) return false;
+    // Only the aspect of a huge natural size matters (pictures are rasterised at their drawn
+    // size): bring it within int, keeping the aspect.
+    constexpr float kLargest = 1e6f;
+    if (float largest = std::max(fw, fh); largest > kLargest) {
+        fw = std::max(1.f, fw * (kLargest / largest));
+        fh = std::max(1.f, fh * (kLargest / largest));
+    }
     w = static_cast<int>(fw + 0.5f);
     h = static_cast<int>(fh + 0.5f);
     return w > 0 && h > 0;
@@ -97,7 +110,8 @@ std::string stretched(const std::string& svg, int naturalW, int naturalH, int w,
     if (end == std::string::npos) return svg;
     std::string tag = svg.substr(start, end - start);
     for (std::string_view name : {"width", "height", "preserveAspectRatio"})
-        while (auto span = findAttribute(tag, name)) tag.erase(span->begin, span->end - span->begin);
+        while (auto span = findAttribute(tag, name))
+            tag.erase(span->begin, span->end - span->begin);
     if (!findAttribute(tag, "viewBox"))
         tag += " viewBox=\"0 0 " + std::to_string(naturalW) + " " + std::to_string(naturalH) + "\"";
     tag += " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
@@ -164,6 +178,10 @@ std::shared_ptr<Sprite> Sprite::fromBytes(std::string_view bytes, std::string na
     return fromSurface(surface, std::move(name));
 }
 
+std::shared_ptr<Sprite> Sprite::fromImage(const DecodedImage& image, std::string name) {
+    return fromSurface(ImageSurface::create(image), std::move(name));
+}
+
 std::shared_ptr<Sprite> Sprite::fromSurface(SDL_Surface* surface, std::string name) {
     if (!surface) return nullptr;
     SDL_Surface* rgba = surface;
@@ -184,6 +202,7 @@ SDL_Surface* Sprite::rasterize(int w, int h) const {
     if (bitmap_) return SDL_DuplicateSurface(bitmap_);
     if (w < 1) w = 1;
     if (h < 1) h = 1;
+    if (!RasterLimits::fits(w, h)) return nullptr;  // the renderer reports it
     // Another aspect than the picture's own (more than rounding): stretch it to fit.
     const std::string* svg = &svg_;
     std::string squashed;

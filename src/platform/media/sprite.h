@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/core/math.h"
+#include "platform/services/decoded_image.h"
 
 struct SDL_Surface;
 
@@ -27,8 +28,12 @@ class Sprite {
                                             std::string name = {});
     // SVG source text; nullptr when it does not parse.
     static std::shared_ptr<Sprite> fromSvg(std::string svgText, std::string name = {});
-    // Encoded PNG/JPEG (or SVG) bytes, e.g. a downloaded picture; nullptr when undecodable.
+    // Encoded PNG/JPEG (or SVG) bytes of the game's own files; nullptr when undecodable.
+    // Pictures from outside go through ImageCodec::decode, which applies the picture caps,
+    // and then fromImage.
     static std::shared_ptr<Sprite> fromBytes(std::string_view bytes, std::string name = {});
+    // A copy of decoded pixels (a downloaded or cached picture); nullptr for an empty image.
+    static std::shared_ptr<Sprite> fromImage(const DecodedImage& image, std::string name = {});
     // Takes ownership of a decoded surface (any format; converted to RGBA32).
     static std::shared_ptr<Sprite> fromSurface(SDL_Surface* surface, std::string name = {});
 

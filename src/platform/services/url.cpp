@@ -61,6 +61,24 @@ bool webAddressWithHost(std::string_view address) {
     return ok;
 }
 
+// appstream://<component id> opens the desktop's software centre on that program's page. A
+// component id is a reverse-DNS name ("org.kde.gcompris.desktop"): letters, digits, '.', '-'
+// and '_', and nothing else (no path, no query), so the address can only ever name a program.
+bool appstreamId(std::string_view rest) {
+    if (!rest.starts_with("//")) return false;
+    std::string_view id = rest.substr(2);
+    if (id.empty() || id.size() > 255 || id.front() == '.' || id.back() == '.') return false;
+    bool dot = false;
+    for (unsigned char c : id) {
+        if (c == '.') {
+            dot = true;
+            continue;
+        }
+        if (!std::isalnum(c) && c != '-' && c != '_') return false;
+    }
+    return dot;
+}
+
 // Log lines stay one line whatever the address holds.
 std::string printable(std::string_view address) {
     std::string out;
@@ -69,6 +87,10 @@ std::string printable(std::string_view address) {
 }
 
 }  // namespace
+
+std::string Url::scheme(std::string_view address) {
+    return schemeOf(address);
+}
 
 bool Url::allowed(std::string_view address) {
     // Spaces and control characters have no place in an address; they hide tricks.
@@ -81,6 +103,7 @@ bool Url::allowed(std::string_view address) {
         return rest.starts_with("//") && webAddressWithHost(address);
     if (scheme == "mailto") return !rest.empty();
     if (scheme == "market") return rest.starts_with("//") && rest.size() > 2;
+    if (scheme == "appstream") return appstreamId(rest);
     return false;
 }
 

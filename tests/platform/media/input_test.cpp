@@ -1,15 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/media/animator.h"
 #include "platform/media/box_collider_2d.h"
 #include "platform/media/button.h"
 #include "platform/media/input.h"
 #include "platform/media/layout_rect.h"
 #include "platform/media/media_test_support.h"
 #include "platform/media/sprite_renderer.h"
-#include "platform/tween/tweens.h"
 
 using namespace platform;
 
@@ -145,13 +147,26 @@ TEST_F(InputTest, ButtonClickInvokesEachListenerOnce) {
     EXPECT_EQ(second, 2);
 }
 
-// A press springs back to the scale the button had at set-up: quick taps on a spring that is
-// still running must not shrink the button step by step, and a scale set from outside while
-// the spring runs (the next question laying out its pictures) wins over the spring.
-TEST_F(InputTest, ButtonSpringsBackToItsSetUpScale) {
+// Sets the object's scale during the frame's updates, as a board laying out a question does.
+class Scaler : public Behaviour<Scaler> {
+  public:
+    std::optional<Vec3> next;
+    std::function<void(Vec3)> onSeen;  // the scale the updates see
+    void onUpdate() override {
+        if (onSeen) onSeen(object().localScale());
+        if (next) object().setLocalScale(*next);
+        next.reset();
+    }
+};
+
+// A press springs back to the button's own size: quick taps on a spring that is still running
+// do not shrink the button step by step, and a scale set while the press or the spring runs
+// (the next question laying out its pictures) is the size the button keeps.
+TEST_F(InputTest, ButtonSpringsBackToTheScaleTheGameGaveIt) {
     auto& o = h.engine.createObject("Button");
     o.add<LayoutRect>(Vec2{2, 2});
     o.add<Button>();
+    auto& scaler = o.add<Scaler>();
     const Vec2 at = media_test::Headless::px(0, 0);
 
     for (int tap = 0; tap < 30; ++tap) {
@@ -167,36 +182,63 @@ TEST_F(InputTest, ButtonSpringsBackToItsSetUpScale) {
         int framesBeforeSet;  // after the tap
     } cases[] = {{"set while held down", 0}, {"set early in the spring", 2}, {"set late", 6}};
     for (auto& c : cases) {
-        o.setLocalScale({1, 1, 1});
+        scaler.next = Vec3{1, 1, 1};
         h.engine.step(15);
         Input::injectPointerDown(at);
         h.engine.step();
         if (c.framesBeforeSet == 0) {
-            o.setLocalScale({0.7f, 0.7f, 0});
+            scaler.next = Vec3{0.7f, 0.7f, 0};
+            h.engine.step();
+            EXPECT_NEAR(o.localScale().x, 0.7f * 0.92f, 1e-4) << c.what;  // still held
             Input::injectPointerUp(at);
             h.engine.step();
         } else {
             Input::injectPointerUp(at);
             h.engine.step(c.framesBeforeSet);
-            o.setLocalScale({0.7f, 0.7f, 0});
+            scaler.next = Vec3{0.7f, 0.7f, 0};
         }
         h.engine.step(15);
         EXPECT_NEAR(o.localScale().x, 0.7f, 1e-4) << c.what;
-        // The new scale is the rest scale of the next press.
         Input::injectClick(at);
         h.engine.step(15);
         EXPECT_NEAR(o.localScale().x, 0.7f, 1e-4) << c.what;
     }
 
-    // Hidden mid-spring: shown again at its rest scale.
-    o.setLocalScale({1, 1, 1});
+    // Hidden mid-spring: shown again at its own size.
+    scaler.next = Vec3{1, 1, 1};
     h.engine.step(15);
     Input::injectClick(at);
     h.engine.step(2);
-    h.engine.tweens().kill(o);
     o.setActive(false);
-    o.setActive(true);
     EXPECT_NEAR(o.localScale().x, 1, 1e-4);
+    o.setActive(true);
+    h.engine.step(15);
+    EXPECT_NEAR(o.localScale().x, 1, 1e-4);
+}
+
+// A pulsing button (the menu's Play) pressed mid-pulse and let go off it: back to its size.
+TEST_F(InputTest, APulsingButtonComesBackToItsSize) {
+    auto& o = h.engine.createObject("Button");
+    o.add<LayoutRect>(Vec2{2, 2});
+    o.add<Button>();
+    o.add<Animator>(
+        std::vector<AnimationState>{{"Idle", 0.5f, {{MotionType::Pulse, 0.1f, 1}}, true, "", {}}});
+    for (int f = 1; f <= 12; ++f) {
+        h.engine.step(f);
+        Input::injectPointerDown(media_test::Headless::px(0, 0));
+        h.engine.step(3);
+        Input::injectPointerMove(media_test::Headless::px(4, 3));
+        Input::injectPointerUp(media_test::Headless::px(4, 3));  // off the button: no click
+        h.engine.step(2);
+    }
+    // What the frame's updates see, with the pulse and the press off.
+    auto& probe = o.add<Scaler>();
+    h.engine.step(15);
+    Vec3 rest{};
+    probe.onSeen = [&](Vec3 s) { rest = s; };
+    h.engine.step();
+    EXPECT_NEAR(rest.x, 1, 1e-4);
+    EXPECT_NEAR(rest.y, 1, 1e-4);
 }
 
 }  // namespace

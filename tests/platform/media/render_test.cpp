@@ -5,10 +5,12 @@
 
 #include <filesystem>
 
+#include "platform/core/log.h"
 #include "platform/media/image.h"
 #include "platform/media/layout_rect.h"
 #include "platform/media/media_test_support.h"
 #include "platform/media/renderer.h"
+#include "platform/media/screen.h"
 #include "platform/media/sprite_renderer.h"
 #include "platform/media/text.h"
 
@@ -171,6 +173,54 @@ TEST_F(RenderTest, AFrameIsRedrawnExactlyWhenWhatItShowsChanged) {
     EXPECT_TRUE(renderer.build()) << "a new object";
     later.setActive(false);
     EXPECT_TRUE(renderer.build()) << "an object hidden";
+}
+
+TEST_F(RenderTest, APictureAskedBeyondTheRasterCapsIsNotDrawn) {
+    // 20000 x 20000 pixels would be a 1.6 GB raster; a scale of 1e30 would overflow an int.
+    auto& huge = square("Huge", {0, 0, 0}, Color::rgb(255, 0, 0), 0, {200, 200});
+    auto& absurd = square("Absurd", {0, 0, 0}, Color::rgb(255, 0, 0), 0, {1e30f, 1e30f});
+    auto vector = Sprite::fromSvg(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10"/></svg>)",
+        "test/vector");
+    ASSERT_TRUE(vector);
+    auto& big = h.engine.createObject("BigVector");
+    big.add<SpriteRenderer>(vector, Vec2{300, 300});
+    square("Small", {3, 2, 0}, Color::rgb(0, 0, 255));
+    Log::Capture log;
+    h.engine.step();
+    h.engine.step();
+    EXPECT_EQ(at(0, 0), kWhite);           // not drawn, as a missing picture
+    EXPECT_EQ(at(3, 2), kBlue);            // the rest of the frame is
+    EXPECT_EQ(log.count("not drawn"), 2);  // once per picture, not every frame
+    huge.object().setActive(false);
+    absurd.object().setActive(false);
+    EXPECT_EQ(vector->rasterize(20000, 20000), nullptr);
+    SDL_Surface* fine = vector->rasterize(20, 20);
+    ASSERT_NE(fine, nullptr);
+    SDL_FreeSurface(fine);
+}
+
+TEST(RuntimeCapsTest, AnAbsurdNaturalSizeKeepsItsAspectWithinInt) {
+    for (const char* size : {R"(width="1e30" height="5e29")", R"(viewBox="0 0 4e12 2e12")"}) {
+        auto s = Sprite::fromSvg(std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" )") + size +
+                                     "><rect width=\"1\" height=\"1\"/></svg>",
+                                 "test/absurd");
+        ASSERT_TRUE(s) << size;
+        EXPECT_EQ(s->naturalWidth(), 1000000) << size;
+        EXPECT_EQ(s->naturalHeight(), 500000) << size;
+    }
+}
+
+TEST(RuntimeCapsTest, AnOffscreenTargetOverTheCapsFallsBackWithAMessage) {
+    Log::Capture log;
+    media_test::Headless h(20000, 20000);
+    EXPECT_EQ(Screen::width(), 1024);
+    EXPECT_EQ(Screen::height(), 768);
+    EXPECT_EQ(log.count("over 8192 on a side"), 1);
+    h.runtime.resize(9000, 9000);
+    EXPECT_EQ(Screen::width(), 1024);
+    h.runtime.resize(640, 480);
+    EXPECT_EQ(Screen::width(), 640);
 }
 
 }  // namespace

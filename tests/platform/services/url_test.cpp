@@ -8,7 +8,7 @@ using namespace platform;
 
 namespace {
 
-TEST(UrlTest, OnlyWebMailAndStoreAddressesOpen) {
+TEST(UrlTest, OnlyWebMailStoreAndSoftwareCentreAddressesOpen) {
     Engine engine;  // headless: addresses are recorded, nothing launches
     struct Case {
         const char* address;
@@ -20,6 +20,14 @@ TEST(UrlTest, OnlyWebMailAndStoreAddressesOpen) {
         {"mailto:hello@example.org?subject=Hi%20there", true},
         {"market://details?id=org.littleparrot.game", true},
         {"MaRkEt://details?id=x", true},
+        {"appstream://org.kde.gcompris.desktop", true},
+        {"appstream://org.gnome.gbrainy", true},
+        {"appstream://org.kde.gcompris.desktop?x=1", false},
+        {"appstream://org.kde/../../etc", false},
+        {"appstream://gcompris", false},
+        {"appstream://.org.kde", false},
+        {"appstream://", false},
+        {"appstream:org.kde.gcompris", false},
         {"javascript:alert(1)", false},
         {"JavaScript:alert(1)", false},
         {"file:///etc/passwd", false},
@@ -46,7 +54,7 @@ TEST(UrlTest, OnlyWebMailAndStoreAddressesOpen) {
         }
     }
     EXPECT_EQ(Url::opened(), expected);
-    EXPECT_EQ(log.count("warning: refused to open "), 15);
+    EXPECT_EQ(log.count("warning: refused to open "), 21);
     EXPECT_TRUE(log.contains("warning: refused to open javascript:alert(1)"));
     EXPECT_TRUE(log.contains("warning: refused to open https://exa?mple.org"));  // one line
 }

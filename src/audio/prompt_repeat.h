@@ -1,0 +1,44 @@
+// Hear it again: a child who cannot read has only the voice. A tap on the mascot replays the
+// spoken prompt of the question being asked, and after a quiet spell (no touch at all) the
+// prompt plays once more by itself. Neither happens once an answer has been given (the prompt
+// is then silenced until the next question), while the prompt is still being spoken, or while
+// the board is hidden for an ad.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/engine.h"
+
+namespace audio {
+
+class PromptRepeat : public platform::Behaviour<PromptRepeat> {
+  public:
+    // Set in the scene: the mascot that is tapped (it carries a Button) and the question loop's
+    // board, shown while a question is posed.
+    platform::SceneObject* mascot = nullptr;
+    platform::SceneObject* gameboard = nullptr;
+    double quietSeconds = 8.0;
+
+    void OnQuestionFired();
+    // The mascot was tapped.
+    void mascotTapped();
+    // Whether the prompt may be spoken again now.
+    bool canReplay() const;
+
+  protected:
+    void onEnable() override;
+    void onDisable() override;
+    void onUpdate() override;
+
+  private:
+    void replay();
+    static double promptLength();
+
+    bool posed_ = false;          // a question has been posed in this scene
+    bool quietReplayed_ = false;  // the once-more of this question has been played
+    double promptEndsAt_ = 0;
+    double lastTouchAt_ = 0;
+    std::uint64_t presses_ = 0;
+};
+
+}  // namespace audio

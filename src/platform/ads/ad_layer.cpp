@@ -1,0 +1,339 @@
+#include "platform/ads/ad_layer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+#include "platform/ads/grown_up_check.h"
+#include "platform/core/class_state.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/media/audio_source.h"
+#include "platform/media/box_collider_2d.h"
+#include "platform/media/button.h"
+#include "platform/media/camera.h"
+#include "platform/media/image.h"
+#include "platform/media/layout_rect.h"
+#include "platform/media/screen.h"
+#include "platform/media/text.h"
+#include "platform/services/data_folder.h"
+#include "platform/services/image_surface.h"
+#include "platform/services/url.h"
+
+namespace platform {
+namespace {
+
+constexpr float kCloseSize = 1.1f;  // world units: a big target for a small finger
+constexpr const char* kSoundFile = "ad-video-sound.wav";
+
+Ref<AdLayer>& layerRef() {
+    static Ref<AdLayer> r;
+    return r;
+}
+
+int& bannerHolds() {
+    static int n = 0;
+    return n;
+}
+
+const bool registered = ClassState::onReset([] {
+    layerRef() = Ref<AdLayer>();
+    bannerHolds() = 0;
+});
+
+SceneObject& child(SceneObject& parent, const char* name) {
+    SceneObject& o = parent.engine().createObject(name, &parent);
+    o.add<LayoutRect>();
+    return o;
+}
+
+Image& picture(SceneObject& o, std::shared_ptr<Sprite> sprite, Color color, int sorting,
+               bool keepAspect) {
+    auto& image = o.add<Image>(std::move(sprite));
+    image.color = color;
+    image.sortingOrder = sorting;
+    image.preserveAspect = keepAspect;
+    return image;
+}
+
+Text& label(SceneObject& o, const char* text, float size, int sorting) {
+    auto& t = o.add<Text>(text, size);
+    t.color = Color::white();
+    t.outlineWidth = size * 0.08f;
+    t.outlineColor = Color::rgb(40, 40, 60);
+    t.sortingOrder = sorting;
+    return t;
+}
+
+void place(SceneObject* o, Vec2 center, Vec2 size) {
+    o->setPosition({center.x, center.y, 0});
+    o->get<LayoutRect>()->size = size;
+    if (auto* c = o->get<BoxCollider2D>()) c->size = size;
+}
+
+std::vector<std::uint8_t> wav(const std::vector<std::int16_t>& pcm) {
+    auto put32 = [](std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); };
+    auto put16 = [](std::uint8_t* p, std::uint16_t v) { std::memcpy(p, &v, 2); };
+    std::uint32_t data = static_cast<std::uint32_t>(pcm.size() * 2);
+    std::vector<std::uint8_t> out(44 + data);
+    std::memcpy(out.data(), "RIFF", 4);
+    put32(&out[4], 36 + data);
+    std::memcpy(&out[8], "WAVEfmt ", 8);
+    put32(&out[16], 16);
+    put16(&out[20], 1);  // PCM
+    put16(&out[22], 2);
+    put32(&out[24], VideoClip::kSoundRate);
+    put32(&out[28], VideoClip::kSoundRate * 4);
+    put16(&out[32], 4);
+    put16(&out[34], 16);
+    std::memcpy(&out[36], "data", 4);
+    put32(&out[40], data);
+    std::memcpy(&out[44], pcm.data(), data);
+    return out;
+}
+
+}  // namespace
+
+AdLayer* AdLayer::live() {
+    (void)registered;
+    return layerRef().get();
+}
+
+AdLayer& AdLayer::ensure() {
+    if (AdLayer* l = live()) return *l;
+    SceneObject& root = Engine::get().createObject("AdLayer");
+    root.markLongLived();
+    auto& layer = root.add<AdLayer>();
+    layer.build();
+    layerRef() = &layer;
+    return layer;
+}
+
+void AdLayer::build() {
+    SceneObject& root = object();
+
+    banner_ = &child(root, "AdBanner");
+    picture(*banner_, Sprite::whiteSquare(), Color::rgb(236, 240, 248), kSorting, false);
+    banner_->add<BoxCollider2D>();  // a tap beside the picture stops here, not on the game
+    SceneObject& bp = child(*banner_, "AdBannerPicture");
+    bannerPicture_ = &picture(bp, nullptr, Color::white(), kSorting + 1, true);
+    bp.add<Button>().onClick.addListener(this, &AdLayer::bannerTapped);
+    bannerLabel_ = &child(*banner_, "AdBannerLabel");
+    bannerLabel_->get<LayoutRect>()->size = {1.5f, 0.3f};
+    bannerLabel_->get<LayoutRect>()->pivot = {0, 1};  // placed by its top left
+    label(*bannerLabel_, "Test ad", 0.2f, kSorting + 2).alignment = TextAlign::Left;
+    banner_->setActive(false);
+
+    full_ = &child(root, "AdFullScreen");
+    picture(*full_, Sprite::whiteSquare(), Color::rgb(16, 20, 32), kSorting + 10, false);
+    full_->add<BoxCollider2D>();  // the game below gets no touch while an ad is up
+    full_->add<AudioSource>();
+    SceneObject& fp = child(*full_, "AdPicture");
+    fullPicture_ = &picture(fp, nullptr, Color::white(), kSorting + 11, true);
+    fp.add<Button>().onClick.addListener(this, &AdLayer::pictureTapped);
+    fullLabel_ = &child(*full_, "AdLabel");
+    fullLabel_->get<LayoutRect>()->size = {2.5f, 0.5f};
+    fullLabel_->get<LayoutRect>()->pivot = {0, 1};
+    label(*fullLabel_, "Test ad", 0.3f, kSorting + 12).alignment = TextAlign::Left;
+    close_ = &child(*full_, "AdClose");
+    picture(*close_, Sprite::circle(), Color::rgb(250, 250, 250, 235), kSorting + 13, true);
+    close_->add<Button>().onClick.addListener(this, &AdLayer::close);
+    SceneObject& x = child(*close_, "AdCloseLabel");
+    auto& xt = x.add<Text>("X", 0.62f);
+    xt.color = Color::rgb(40, 40, 60);
+    xt.sortingOrder = kSorting + 14;
+    full_->setActive(false);
+
+    SceneObject& g = engine().createObject("AdGrownUps", &root);
+    grownUps_ = &GrownUpCheck::build(g);
+}
+
+float AdLayer::bannerHeight() {
+    // The general network's smart banner: 32, 50 or 90 pixels high as the screen grows.
+    int h = Screen::height();
+    float px = h <= 400 ? 32.f : h <= 720 ? 50.f : 90.f;
+    float ppu = Camera::main().pixelsPerUnit();
+    float world = ppu > 0 ? px / ppu : kMaxBannerHeight;
+    return std::min(world, kMaxBannerHeight);
+}
+
+void AdLayer::layout() {
+    Camera& cam = Camera::main();
+    Vec2 lo = cam.viewMin(), hi = cam.viewMax();
+    laidOutMin_ = lo;
+    laidOutMax_ = hi;
+    laidOutHeight_ = Screen::height();
+    Vec2 size{hi.x - lo.x, hi.y - lo.y};
+    Vec2 mid{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2};
+    if (banner_->activeSelf()) {
+        float h = bannerHeight();
+        place(banner_, {mid.x, lo.y + h / 2}, {size.x, h});
+        float aspect = bannerAd_ ? bannerAd_->aspect : 1;
+        place(&bannerPicture_->object(), {mid.x, lo.y + h / 2}, {std::min(size.x, h * aspect), h});
+        bannerLabel_->setPosition({lo.x + 0.08f, lo.y + h - 0.04f, 0});
+    }
+    if (full_->activeSelf()) {
+        place(full_, mid, size);
+        float aspect = fullAd_ ? fullAd_->aspect : 1;
+        Vec2 room{size.x * 0.94f, size.y * 0.86f};
+        Vec2 fit = room.x / room.y > aspect ? Vec2{room.y * aspect, room.y}
+                                            : Vec2{room.x, room.x / aspect};
+        place(&fullPicture_->object(), mid, fit);
+        place(close_, {hi.x - kCloseSize * 0.7f, hi.y - kCloseSize * 0.7f},
+              {kCloseSize, kCloseSize});
+        fullLabel_->setPosition({lo.x + 0.2f, hi.y - 0.1f, 0});
+    }
+    grownUps_->layout(lo, hi);
+}
+
+void AdLayer::showBanner(const void* owner, std::shared_ptr<AdCreative> creative,
+                         std::function<void()> clicked) {
+    if (!creative || !creative->picture) return;
+    AdLayer& l = ensure();
+    bool changed = l.bannerAd_ != creative;
+    l.bannerOwner_ = owner;
+    l.bannerAd_ = std::move(creative);
+    l.bannerClicked_ = std::move(clicked);
+    l.bannerPicture_->sprite = l.bannerAd_->picture;
+    l.bannerLabel_->setActive(l.bannerAd_->test);
+    l.showBannerObject(changed);
+}
+
+void AdLayer::showBannerObject(bool changed) {
+    bool was = banner_->activeSelf();
+    banner_->setActive(bannerAd_ && bannerHolds() == 0);
+    layout();
+    if (banner_->activeSelf() && (changed || !was))
+        Log::trace("ad shown " + bannerAd_->network + " banner");
+}
+
+void AdLayer::holdBanner(bool hold) {
+    bannerHolds() = std::max(0, bannerHolds() + (hold ? 1 : -1));
+    if (AdLayer* l = live()) l->showBannerObject(false);
+}
+
+void AdLayer::hideBanner(const void* owner) {
+    AdLayer* l = live();
+    if (!l || l->bannerOwner_ != owner) return;
+    l->banner_->setActive(false);
+    l->bannerOwner_ = nullptr;
+    l->bannerAd_.reset();
+    l->bannerClicked_ = nullptr;
+}
+
+bool AdLayer::bannerShown(const void* owner) {
+    AdLayer* l = live();
+    return l && l->bannerAd_ && (!owner || l->bannerOwner_ == owner);
+}
+
+bool AdLayer::showFullScreen(std::shared_ptr<AdCreative> creative, Hooks hooks) {
+    if (!creative || (!creative->picture && !creative->video)) return false;
+    AdLayer& l = ensure();
+    if (l.full_->activeSelf()) return false;
+    l.fullAd_ = std::move(creative);
+    l.hooks_ = std::move(hooks);
+    l.shownAt_ = l.engine().time();
+    l.ended_ = false;
+    l.fullPicture_->sprite = l.fullAd_->picture;
+    l.fullLabel_->setActive(l.fullAd_->test);
+    l.close_->setActive(false);
+    l.full_->setActive(true);
+    if (l.fullAd_->video) {
+        l.fullAd_->video->restart();
+        if (const DecodedImage* first = l.fullAd_->video->pictureAt(0))
+            l.fullPicture_->sprite = Sprite::fromSurface(ImageSurface::create(*first));
+        l.startSound(*l.fullAd_->video);
+    }
+    l.layout();
+    Log::trace("ad shown " + l.fullAd_->network + " " + l.fullAd_->format);
+    return true;
+}
+
+void AdLayer::startSound(const VideoClip& clip) {
+    if (clip.sound().empty()) return;
+    // A scratch file in the game's own folder, rewritten for every video: no need for the
+    // atomic, synced write that saved state gets (that could hold up the frame).
+    auto bytes = wav(clip.sound());
+    const auto file = DataFolder::path() / kSoundFile;
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        if (!out) return;
+    }
+    auto source = full_->get<AudioSource>();
+    source->clip = AudioClip::fromFile(file, "ads/video");
+    source->play();
+}
+
+bool AdLayer::fullScreenShown() {
+    AdLayer* l = live();
+    return l && l->full_->activeSelf();
+}
+
+bool AdLayer::closeFullScreen() {
+    AdLayer* l = live();
+    if (!l || !l->full_->activeSelf()) return false;
+    l->close();
+    return true;
+}
+
+void AdLayer::close() {
+    if (!full_->activeSelf()) return;
+    if (grownUps_->asking()) grownUps_->dismiss();
+    full_->get<AudioSource>()->stop();
+    full_->setActive(false);
+    auto ad = std::move(fullAd_);
+    auto closed = std::move(hooks_.closed);
+    hooks_ = Hooks{};
+    Log::trace("ad closed " + ad->network + " " + ad->format);
+    if (closed) closed();
+}
+
+void AdLayer::bannerTapped() {
+    if (!bannerAd_ || bannerAd_->click.empty() || !Url::allowed(bannerAd_->click)) return;
+    grownUps_->ask(bannerAd_->click, bannerClicked_);
+}
+
+void AdLayer::pictureTapped() {
+    if (!fullAd_ || fullAd_->click.empty() || !Url::allowed(fullAd_->click)) return;
+    grownUps_->ask(fullAd_->click, hooks_.clicked);
+}
+
+void AdLayer::onUpdate() {
+    if (!full_->activeSelf() || !fullAd_) return;
+    double elapsed = engine().time() - shownAt_;
+    if (VideoClip* video = fullAd_->video.get()) {
+        if (!ended_) {
+            if (const DecodedImage* frame = video->pictureAt(elapsed)) {
+                fullPicture_->sprite = Sprite::fromSurface(ImageSurface::create(*frame));
+                fullPicture_->object().touch();
+            }
+            if (video->finished() || elapsed >= video->duration() + 0.5) {
+                ended_ = true;
+                full_->get<AudioSource>()->stop();
+                if (hooks_.ended) hooks_.ended();
+                if (!hooks_.closeButton) return close();
+                close_->setActive(true);
+            }
+        }
+        if (hooks_.closeButton && elapsed >= fullAd_->minSeconds) close_->setActive(true);
+        return;
+    }
+    if (elapsed >= fullAd_->minSeconds) close_->setActive(true);
+}
+
+void AdLayer::onLateUpdate() {
+    // Only when the window changed: what is shown is laid out when it is shown.
+    Camera& cam = Camera::main();
+    Vec2 lo = cam.viewMin(), hi = cam.viewMax();
+    int h = Screen::height();
+    if (lo == laidOutMin_ && hi == laidOutMax_ && h == laidOutHeight_) return;
+    layout();
+}
+
+void AdLayer::onDestroy() {
+    if (layerRef().get() == this) layerRef() = Ref<AdLayer>();
+}
+
+}  // namespace platform

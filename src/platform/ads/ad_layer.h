@@ -1,0 +1,92 @@
+// Where the ad SDKs show their ads, above the game: one long-lived object "AdLayer", made on
+// first use and fitted to the visible area every frame, whatever the window's shape.
+//   - The banner sits at the bottom across the screen, at a smart-banner height for the window
+//     (32, 50 or 90 pixels as the window grows), never taller than the strip below the lowest
+//     answer any board lays out. One banner at a time: the last one shown replaces the other.
+//   - A full-screen ad (picture or video) covers everything and takes every touch; a large
+//     close control "AdClose" appears after the ad's minimum time. A video plays its sound
+//     and, when it ends, shows its close control at once (or closes itself without one).
+//   - A tap on an ad with a click-through address asks the grown-up's question first
+//     (GrownUpCheck); nothing opens without a pass.
+// With --trace: "ad shown <network> <format>", "ad closed <network> <format>".
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/ads/ad_creative.h"
+#include "platform/core/component.h"
+#include "platform/core/scene_object.h"
+
+namespace platform {
+
+class GrownUpCheck;
+class Image;
+
+class AdLayer : public Behaviour<AdLayer> {
+  public:
+    static constexpr int kSorting = 800;  // above every board; below the keypad (1000)
+    // The strip the boards leave free at the bottom of the design screen, world units.
+    static constexpr float kMaxBannerHeight = 0.9f;
+
+    // Banner. `owner` tags it: hideBanner only takes down the owner's own banner.
+    static void showBanner(const void* owner, std::shared_ptr<AdCreative> creative,
+                           std::function<void()> clicked);
+    static void hideBanner(const void* owner);
+    static bool bannerShown(const void* owner = nullptr);
+    // The banner's height in world units at the current window size.
+    static float bannerHeight();
+    // A screen whose layout reaches down to the bottom edge keeps the banner away while it is
+    // up (NoBannerHere); the banner comes back, unchanged, when it goes.
+    static void holdBanner(bool hold);
+
+    struct Hooks {
+        std::function<void()> clicked;  // the grown-up passed and the address opened
+        std::function<void()> ended;    // a video reached its end
+        std::function<void()> closed;   // the full-screen ad went away
+        bool closeButton = true;        // videos: false closes at the end instead
+    };
+    // False (nothing shown) when a full-screen ad is already up or the creative is empty.
+    static bool showFullScreen(std::shared_ptr<AdCreative> creative, Hooks hooks);
+    static bool fullScreenShown();
+    // Closes the full-screen ad as its close control does (false when none is up).
+    static bool closeFullScreen();
+
+  protected:
+    void onUpdate() override;
+    void onLateUpdate() override;
+    void onDestroy() override;
+
+  private:
+    static AdLayer* live();
+    void showBannerObject(bool changed);
+    static AdLayer& ensure();
+    void build();
+    void layout();
+    void bannerTapped();
+    void pictureTapped();
+    void close();
+    void startSound(const VideoClip& clip);
+
+    SceneObject* banner_ = nullptr;
+    Image* bannerPicture_ = nullptr;
+    SceneObject* bannerLabel_ = nullptr;
+    const void* bannerOwner_ = nullptr;
+    std::shared_ptr<AdCreative> bannerAd_;
+    std::function<void()> bannerClicked_;
+
+    SceneObject* full_ = nullptr;
+    Image* fullPicture_ = nullptr;
+    SceneObject* fullLabel_ = nullptr;
+    SceneObject* close_ = nullptr;
+    std::shared_ptr<AdCreative> fullAd_;
+    Hooks hooks_;
+    double shownAt_ = 0;
+    bool ended_ = false;
+
+    GrownUpCheck* grownUps_ = nullptr;
+    Vec2 laidOutMin_{}, laidOutMax_{};  // the view the objects were last fitted to
+    int laidOutHeight_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,173 @@
+#include "platform/ads/ad_loader.h"
+
+#include <SDL_surface.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/ads/ad_throttle.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/services/image_surface.h"
+#include "platform/services/settings.h"
+#include "platform/services/web.h"
+
+namespace platform {
+namespace {
+
+double now() {
+    Engine* e = Engine::current();
+    return e ? e->time() : 0;
+}
+
+}  // namespace
+
+std::shared_ptr<AdLoader> AdLoader::make(std::string network, std::string format) {
+    std::shared_ptr<AdLoader> loader(new AdLoader(std::move(network), std::move(format)));
+    AdSystem::addTicker(loader);
+    return loader;
+}
+
+AdLoader::AdLoader(std::string network, std::string format)
+    : network_(std::move(network)), format_(std::move(format)) {}
+
+bool AdLoader::load(std::string address, double defaultMinSeconds, bool test, Done done) {
+    if (busy()) return false;
+    address_ = std::move(address);
+    defaultMinSeconds_ = defaultMinSeconds;
+    test_ = test;
+    done_ = std::move(done);
+    stage_ = Stage::Waiting;
+    return true;
+}
+
+void AdLoader::cancel() {
+    stage_ = Stage::Idle;
+    done_ = nullptr;
+    download_.reset();
+    video_.reset();
+}
+
+void AdLoader::finish(Result result) {
+    if (result.outcome == Result::Outcome::Loaded)
+        AdThrottle::succeeded(key());
+    else
+        AdThrottle::failed(key(), now());
+    if (Log::tracing()) {
+        using O = Result::Outcome;
+        std::string line = std::string("ad ") +
+                           (result.outcome == O::Loaded  ? "loaded "
+                            : result.outcome == O::Empty ? "empty "
+                                                         : "failed ") +
+                           network_ + " " + format_;
+        // Wall-clock times differ from run to run, so a seeded trace only has them on demand.
+        if (Settings::getBool("ads.traceFrameTimes", false)) {
+            char times[64];
+            std::snprintf(times, sizeof times, ": %d frames, longest %.1f ms", frames_,
+                          longestMs_);
+            line += times;
+        }
+        Log::trace(line);
+    }
+    stage_ = Stage::Idle;
+    download_.reset();
+    video_.reset();
+    Done done = std::move(done_);
+    done_ = nullptr;
+    if (done) done(result);
+}
+
+void AdLoader::fail(std::string message) {
+    Log::info("ad load failed " + network_ + " " + format_ + ": " + message);
+    Result r;
+    r.outcome = Result::Outcome::Failed;
+    r.message = std::move(message);
+    finish(std::move(r));
+}
+
+std::shared_ptr<AdCreative> AdLoader::makeCreative() const {
+    auto creative = std::make_shared<AdCreative>();
+    creative->network = network_;
+    creative->format = format_;
+    creative->click = answer_.click;
+    creative->minSeconds = answer_.minSeconds;
+    creative->test = test_;
+    return creative;
+}
+
+void AdLoader::tick() {
+    if (stage_ != Stage::Idle && stage_ != Stage::Waiting) {
+        ++frames_;
+        longestMs_ = std::max(longestMs_, AdSystem::lastFrameMs());
+    }
+    switch (stage_) {
+        case Stage::Idle:
+            return;
+        case Stage::Waiting:
+            if (now() < AdThrottle::nextAllowed(key())) return;
+            frames_ = 0;
+            longestMs_ = 0;
+            Log::trace("ad request " + network_ + " " + format_ + " " + address_);
+            download_ = Web::get(address_);
+            stage_ = Stage::Answer;
+            [[fallthrough]];
+        case Stage::Answer: {
+            if (!download_->done()) return;
+            if (!download_->succeeded()) return fail("ad server: " + download_->error());
+            std::string body = download_->text();
+            answer_ = format_ == "video" ? AdServer::parseVast(body, address_, defaultMinSeconds_)
+                                         : AdServer::parseJson(body, address_, defaultMinSeconds_);
+            if (answer_.kind == AdAnswer::Kind::Empty) {
+                Result r;
+                r.outcome = Result::Outcome::Empty;
+                r.message = "no ad to give";
+                return finish(std::move(r));
+            }
+            if (answer_.kind == AdAnswer::Kind::Bad) return fail(answer_.error);
+            download_ =
+                format_ == "video" ? Web::get(answer_.creative) : Web::getImage(answer_.creative);
+            stage_ = Stage::Creative;
+            return;
+        }
+        case Stage::Creative: {
+            if (!download_->done()) return;
+            if (!download_->succeeded()) return fail("ad creative: " + download_->error());
+            auto creative = makeCreative();
+            if (format_ != "video") {
+                const auto& image = download_->image();
+                if (!image || image->empty()) return fail("ad creative: not a picture");
+                creative->picture =
+                    Sprite::fromSurface(ImageSurface::create(*image), answer_.creative);
+                if (!creative->picture) return fail("ad creative: picture cannot be shown");
+                creative->aspect = answer_.width > 0
+                                       ? static_cast<float>(answer_.width) / answer_.height
+                                       : creative->picture->aspect();
+                Result r;
+                r.outcome = Result::Outcome::Loaded;
+                r.creative = std::move(creative);
+                return finish(std::move(r));
+            }
+            std::string why;
+            video_ = VideoClip::open(download_->bytes(), &why);
+            download_.reset();
+            if (!video_) return fail("ad video: " + why);
+            stage_ = Stage::Preparing;
+            return;
+        }
+        case Stage::Preparing: {
+            std::string why;
+            VideoClip::Step step = video_->prepare(&why);
+            if (step == VideoClip::Step::Working) return;
+            if (step == VideoClip::Step::Failed) return fail("ad video: " + why);
+            auto creative = makeCreative();
+            creative->video = video_;
+            creative->aspect = static_cast<float>(video_->width()) / video_->height();
+            Result r;
+            r.outcome = Result::Outcome::Loaded;
+            r.creative = std::move(creative);
+            return finish(std::move(r));
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+// The ad SDKs' own check before a tapped ad opens anything: the parent gate's year question,
+// with the same bounds (settings gate.oldestYear, gate.validYear), asked over the ad. Only an
+// accepted year opens the address, and only through Url::open's allow-list; a wrong year, a
+// tap elsewhere or the close control opens nothing. It lives on the ad layer (AdLayer).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/scene_object.h"
+
+namespace platform {
+
+class InputField;
+
+class GrownUpCheck : public Behaviour<GrownUpCheck> {
+  public:
+    static constexpr int kSorting = 830;  // above every ad, below the field's keypad
+
+    // Builds the panel under `object` (hidden until ask()).
+    static GrownUpCheck& build(SceneObject& object);
+
+    // Asks the question; `opened` runs after the address was opened.
+    void ask(std::string address, std::function<void()> opened);
+    void dismiss();
+    bool asking() const;
+    // Fits the panel to the visible area (the ad layer calls it each frame).
+    void layout(Vec2 viewMin, Vec2 viewMax);
+
+  private:
+    void answered(const std::string& text);
+    ObjectRef panel_;
+    InputField* field_ = nullptr;
+    std::string address_;
+    std::function<void()> opened_;
+};
+
+}  // namespace platform

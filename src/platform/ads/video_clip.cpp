@@ -1,0 +1,313 @@
+#include "platform/ads/video_clip.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/ads/ffmpeg_library.h"
+
+namespace platform {
+namespace {
+
+constexpr int kIoBuffer = 32 * 1024;
+constexpr int kPacketsPerStep = 64;  // of loading, per frame
+// Pictures are shown no larger than this; a bigger video is scaled down while decoding.
+constexpr int kShowWidth = 1280;
+constexpr int kShowHeight = 720;
+constexpr const char* kFormats = "matroska,webm,mov,mp4,m4a,3gp,3g2,mj2";
+constexpr const char* kCodecs =
+    "vp8,vp9,libvpx,libvpx-vp9,h264,vorbis,libvorbis,opus,libopus,aac,mp3,mp3float";
+
+}  // namespace
+
+struct VideoClip::Decoder {
+    const FfmpegApi* av = nullptr;
+    const std::vector<std::uint8_t>* bytes = nullptr;
+    std::int64_t pos = 0;
+    AVIOContext* io = nullptr;
+    AVFormatContext* fmt = nullptr;
+    AVCodecContext* video = nullptr;
+    AVCodecContext* audio = nullptr;
+    int videoIndex = -1;
+    int audioIndex = -1;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+    SwrContext* swr = nullptr;
+    SwsContext* sws = nullptr;
+    int swsFormat = -1, swsW = 0, swsH = 0;
+    bool readDone = false;      // no more packets
+    bool videoFlushed = false;  // the video decoder was told the stream ended
+    double videoEnd = 0;        // latest video packet end seen, seconds
+
+    ~Decoder() {
+        if (!av) return;
+        if (sws) av->sws_freeContext(sws);
+        if (swr) av->swr_free(&swr);
+        if (frame) av->frame_free(&frame);
+        if (packet) av->packet_free(&packet);
+        if (video) av->codec_free_context(&video);
+        if (audio) av->codec_free_context(&audio);
+        if (fmt) av->format_close_input(&fmt);
+        if (io) {
+            av->free(io->buffer);
+            av->io_context_free(&io);
+        }
+    }
+
+    static int read(void* opaque, std::uint8_t* buf, int size) {
+        auto* d = static_cast<Decoder*>(opaque);
+        std::int64_t left = static_cast<std::int64_t>(d->bytes->size()) - d->pos;
+        if (left <= 0) return AVERROR_EOF;
+        int n = static_cast<int>(std::min<std::int64_t>(left, size));
+        std::memcpy(buf, d->bytes->data() + d->pos, static_cast<size_t>(n));
+        d->pos += n;
+        return n;
+    }
+
+    static std::int64_t seek(void* opaque, std::int64_t offset, int whence) {
+        auto* d = static_cast<Decoder*>(opaque);
+        auto size = static_cast<std::int64_t>(d->bytes->size());
+        if (whence & AVSEEK_SIZE) return size;
+        std::int64_t to = (whence & 3) == SEEK_CUR   ? d->pos + offset
+                          : (whence & 3) == SEEK_END ? size + offset
+                                                     : offset;
+        if (to < 0 || to > size) return -1;
+        d->pos = to;
+        return to;
+    }
+
+    std::string openCodec(int index, AVCodecContext** out) {
+        AVStream* s = fmt->streams[index];
+        const AVCodec* codec = nullptr;
+        av->find_best_stream(fmt, s->codecpar->codec_type, index, -1, &codec, 0);
+        if (!codec) return "no decoder for the video's format";
+        AVCodecContext* c = av->codec_alloc_context3(codec);
+        if (!c) return "out of memory";
+        *out = c;
+        if (av->codec_parameters_to_context(c, s->codecpar) < 0) return "bad stream parameters";
+        c->thread_count = 1;
+        if (av->codec_open2(c, codec, nullptr) < 0) return "the video's codec does not open";
+        return {};
+    }
+
+    std::string open(const FfmpegApi* api, const std::vector<std::uint8_t>& data, bool wantSound) {
+        av = api;
+        bytes = &data;
+        auto* buffer = static_cast<unsigned char*>(av->malloc(kIoBuffer));
+        if (!buffer) return "out of memory";
+        io = av->io_alloc_context(buffer, kIoBuffer, 0, this, read, nullptr, seek);
+        if (!io) {
+            av->free(buffer);
+            return "out of memory";
+        }
+        fmt = av->format_alloc_context();
+        if (!fmt) return "out of memory";
+        fmt->pb = io;
+        fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
+        fmt->format_whitelist = av->strdup(kFormats);
+        fmt->codec_whitelist = av->strdup(kCodecs);
+        if (av->format_open_input(&fmt, nullptr, nullptr, nullptr) < 0) {
+            fmt = nullptr;  // freed by FFmpeg on failure
+            return "not a video file";
+        }
+        if (av->format_find_stream_info(fmt, nullptr) < 0) return "video streams unreadable";
+        if (fmt->duration != AV_NOPTS_VALUE &&
+            fmt->duration > static_cast<std::int64_t>(kMaxSeconds * AV_TIME_BASE))
+            return "video longer than " + std::to_string(static_cast<int>(kMaxSeconds)) + " s";
+        videoIndex = av->find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        if (videoIndex < 0) return "no video stream";
+        AVCodecParameters* p = fmt->streams[videoIndex]->codecpar;
+        if (p->width <= 0 || p->height <= 0) return "video without a picture size";
+        if (p->width > kMaxWidth || p->height > kMaxHeight)
+            return "video too large: " + std::to_string(p->width) + " x " +
+                   std::to_string(p->height);
+        if (std::string why = openCodec(videoIndex, &video); !why.empty()) return why;
+        if (wantSound) {
+            audioIndex = av->find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
+            if (audioIndex >= 0) {
+                if (std::string why = openCodec(audioIndex, &audio); !why.empty()) return why;
+                AVChannelLayout in = audio->ch_layout;
+                if (in.order == AV_CHANNEL_ORDER_UNSPEC)
+                    av->channel_layout_default(&in, std::max(1, in.nb_channels));
+                AVChannelLayout stereo{};
+                av->channel_layout_default(&stereo, 2);
+                if (av->swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, kSoundRate, &in,
+                                            audio->sample_fmt, audio->sample_rate, 0,
+                                            nullptr) < 0 ||
+                    av->swr_init(swr) < 0)
+                    return "the video's sound cannot be converted";
+            }
+        }
+        packet = av->packet_alloc();
+        frame = av->frame_alloc();
+        if (!packet || !frame) return "out of memory";
+        return {};
+    }
+
+    double seconds(std::int64_t ts, int index) const {
+        AVStream* s = fmt->streams[index];
+        std::int64_t start = s->start_time == AV_NOPTS_VALUE ? 0 : s->start_time;
+        return static_cast<double>(ts - start) * av_q2d(s->time_base);
+    }
+
+    // Converted sound of every frame the audio decoder has ready; false when the cap is hit.
+    bool drainSound(std::vector<std::int16_t>& out) {
+        while (av->codec_receive_frame(audio, frame) >= 0) {
+            int room = frame->nb_samples * 2 + 256;
+            std::vector<std::int16_t> pcm(static_cast<size_t>(room) * 2);
+            auto* dst = reinterpret_cast<std::uint8_t*>(pcm.data());
+            int n = av->swr_convert(swr, &dst, room,
+                                    const_cast<const std::uint8_t**>(frame->extended_data),
+                                    frame->nb_samples);
+            if (n > 0) out.insert(out.end(), pcm.begin(), pcm.begin() + n * 2);
+            if (out.size() > static_cast<size_t>(kMaxSeconds * kSoundRate * 2)) return false;
+        }
+        return true;
+    }
+
+    // The next decoded picture into `frame`; false at the end of the video.
+    bool nextPicture(double* time) {
+        for (;;) {
+            int r = av->codec_receive_frame(video, frame);
+            if (r >= 0) {
+                std::int64_t ts = frame->best_effort_timestamp;
+                *time = ts == AV_NOPTS_VALUE ? 0 : seconds(ts, videoIndex);
+                return true;
+            }
+            if (r == AVERROR_EOF) return false;
+            if (readDone) {
+                if (videoFlushed) return false;
+                videoFlushed = true;
+                av->codec_send_packet(video, nullptr);
+                continue;
+            }
+            if (av->read_frame(fmt, packet) < 0) {
+                readDone = true;
+                continue;
+            }
+            if (packet->stream_index == videoIndex) av->codec_send_packet(video, packet);
+            av->packet_unref(packet);
+        }
+    }
+
+    bool toRgba(DecodedImage& out, int w, int h) {
+        if (!sws || swsFormat != frame->format || swsW != frame->width || swsH != frame->height) {
+            if (sws) av->sws_freeContext(sws);
+            swsFormat = frame->format;
+            swsW = frame->width;
+            swsH = frame->height;
+            sws = av->sws_getContext(swsW, swsH, static_cast<AVPixelFormat>(swsFormat), w, h,
+                                     AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        }
+        if (!sws) return false;
+        out.w = w;
+        out.h = h;
+        out.rgba.resize(static_cast<size_t>(w) * h * 4);
+        std::uint8_t* dst[4] = {out.rgba.data(), nullptr, nullptr, nullptr};
+        int stride[4] = {w * 4, 0, 0, 0};
+        return av->sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, stride) > 0;
+    }
+};
+
+VideoClip::~VideoClip() = default;
+
+std::shared_ptr<VideoClip> VideoClip::open(std::vector<std::uint8_t> bytes, std::string* error) {
+    auto fail = [&](std::string why) -> std::shared_ptr<VideoClip> {
+        if (error) *error = std::move(why);
+        return nullptr;
+    };
+    const FfmpegApi* av = FfmpegLibrary::get();
+    if (!av) return fail("video library unavailable");
+    if (bytes.empty()) return fail("empty video file");
+    std::shared_ptr<VideoClip> clip(new VideoClip());
+    clip->bytes_ = std::move(bytes);
+    clip->loading_ = std::make_unique<Decoder>();
+    if (std::string why = clip->loading_->open(av, clip->bytes_, true); !why.empty())
+        return fail(why);
+    AVCodecParameters* p = clip->loading_->fmt->streams[clip->loading_->videoIndex]->codecpar;
+    double scale = std::min({1.0, static_cast<double>(kShowWidth) / p->width,
+                             static_cast<double>(kShowHeight) / p->height});
+    clip->width_ = std::max(2, static_cast<int>(p->width * scale) & ~1);
+    clip->height_ = std::max(2, static_cast<int>(p->height * scale) & ~1);
+    return clip;
+}
+
+VideoClip::Step VideoClip::prepare(std::string* error) {
+    if (!loading_) return sawPicture_ ? Step::Ready : Step::Failed;
+    Decoder& d = *loading_;
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        loading_.reset();
+        sound_.clear();
+        return Step::Failed;
+    };
+    for (int i = 0; i < kPacketsPerStep; ++i) {
+        if (d.av->read_frame(d.fmt, d.packet) < 0) {
+            if (d.audio) {
+                d.av->codec_send_packet(d.audio, nullptr);
+                if (!d.drainSound(sound_)) return fail("video sound too long");
+            }
+            if (!sawPicture_) {
+                double t = 0;
+                d.readDone = true;
+                sawPicture_ = d.nextPicture(&t);
+            }
+            if (!sawPicture_) return fail("video does not decode");
+            duration_ = std::max(d.videoEnd, static_cast<double>(sound_.size()) / 2 / kSoundRate);
+            if (duration_ > kMaxSeconds) return fail("video too long");
+            loading_.reset();
+            return Step::Ready;
+        }
+        AVPacket* pk = d.packet;
+        if (pk->stream_index == d.videoIndex) {
+            if (pk->pts != AV_NOPTS_VALUE)
+                d.videoEnd = std::max(
+                    d.videoEnd,
+                    d.seconds(pk->pts + std::max<std::int64_t>(0, pk->duration), d.videoIndex));
+            if (!sawPicture_ && d.av->codec_send_packet(d.video, pk) >= 0 &&
+                d.av->codec_receive_frame(d.video, d.frame) >= 0)
+                sawPicture_ = true;
+        } else if (d.audio && pk->stream_index == d.audioIndex) {
+            if (d.av->codec_send_packet(d.audio, pk) >= 0 && !d.drainSound(sound_)) {
+                d.av->packet_unref(pk);
+                return fail("video sound too long");
+            }
+        }
+        d.av->packet_unref(pk);
+        if (d.videoEnd > kMaxSeconds) return fail("video too long");
+    }
+    return Step::Working;
+}
+
+void VideoClip::restart() {
+    playing_.reset();
+    havePending_ = false;
+    finished_ = false;
+}
+
+const DecodedImage* VideoClip::pictureAt(double t) {
+    if (finished_ || loading_) return nullptr;
+    if (!playing_) {
+        const FfmpegApi* av = FfmpegLibrary::get();
+        playing_ = std::make_unique<Decoder>();
+        if (!av || !playing_->open(av, bytes_, false).empty()) {
+            finished_ = true;
+            return nullptr;
+        }
+    }
+    bool due = false;
+    for (;;) {
+        if (!havePending_) {
+            if (!playing_->nextPicture(&pendingTime_)) {
+                finished_ = true;
+                break;
+            }
+            havePending_ = true;
+        }
+        if (pendingTime_ > t) break;
+        havePending_ = false;
+        if (playing_->toRgba(picture_, width_, height_)) due = true;
+    }
+    return due ? &picture_ : nullptr;
+}
+
+}  // namespace platform

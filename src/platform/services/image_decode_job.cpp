@@ -1,0 +1,100 @@
+#include "platform/services/image_decode_job.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "platform/backend/runtime.h"
+
+namespace platform {
+
+// A few threads that take jobs in order; they live until the program ends.
+struct DecodeWorkers {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::shared_ptr<ImageDecodeJob>> queue;
+    std::vector<std::thread> threads;
+    bool stopping = false;
+
+    static DecodeWorkers& get() {
+        static DecodeWorkers workers;
+        return workers;
+    }
+
+    void add(std::shared_ptr<ImageDecodeJob> job) {
+        std::lock_guard lock(mutex);
+        if (threads.empty()) {
+            // SDL_image sets itself up on first use; do that here, once, not in two threads.
+            IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+            unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+            unsigned count = std::min(4u, cores - 1);
+            for (unsigned i = 0; i < count; ++i) threads.emplace_back([this] { work(); });
+        }
+        queue.push_back(std::move(job));
+        wake.notify_one();
+    }
+
+    void work() {
+        for (;;) {
+            std::shared_ptr<ImageDecodeJob> job;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return stopping || !queue.empty(); });
+                if (stopping) return;
+                job = std::move(queue.front());
+                queue.pop_front();
+            }
+            job->run();
+        }
+    }
+
+    ~DecodeWorkers() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        for (auto& t : threads) t.join();
+    }
+};
+
+namespace {
+std::optional<bool> threadedChoice;
+}
+
+std::shared_ptr<ImageDecodeJob> ImageDecodeJob::start(std::vector<std::uint8_t> bytes,
+                                                      bool reencodePng) {
+    auto job = std::make_shared<ImageDecodeJob>();
+    job->bytes_ = std::move(bytes);
+    job->reencode_ = reencodePng;
+    job->limits_ = ImageLimits::forDownloads();  // settings are read here, never on a worker
+    if (threaded()) {
+        DecodeWorkers::get().add(job);
+    } else {
+        job->run();
+    }
+    return job;
+}
+
+void ImageDecodeJob::run() {
+    image_ = ImageCodec::decode(bytes_, limits_, &error_);
+    if (image_ && reencode_) png_ = ImageCodec::encodePng(*image_);
+    bytes_ = {};
+    done_.store(true, std::memory_order_release);
+}
+
+void ImageDecodeJob::setThreaded(std::optional<bool> threaded) {
+    threadedChoice = threaded;
+}
+
+bool ImageDecodeJob::threaded() {
+    if (threadedChoice) return *threadedChoice;
+    Runtime* runtime = Runtime::current();
+    return runtime && (runtime->hasWindow() || runtime->options().realTime);
+}
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+// Decoding a picture (and, when asked, re-encoding it as PNG) away from the main thread, so a
+// screen that loads many pictures at once keeps its frames short. Game code starts a job and
+// awaits it like a download:
+//
+//   auto job = ImageDecodeJob::start(std::move(bytes));
+//   if (!job->done()) co_await WaitFor<ImageDecodeJob>{job};
+//   if (job->image()) use(*job->image());
+//
+// With a window (real time) jobs run on a few worker threads. On virtual time (headless runs
+// and tests) a job is done inside start(), so such runs give the same frames every time.
+// done() and the results are read on the main thread only; the results never change once
+// done() is true. Only PNG and JPEG are decoded (ImageCodec), within the caps for pictures
+// from outside (ImageLimits::forDownloads, read when the job starts).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/services/decoded_image.h"
+#include "platform/services/image_codec.h"
+
+namespace platform {
+
+class ImageDecodeJob {
+  public:
+    // reencodePng: also make the PNG file bytes of the decoded picture (for a cache).
+    static std::shared_ptr<ImageDecodeJob> start(std::vector<std::uint8_t> bytes,
+                                                 bool reencodePng = false);
+
+    bool done() const { return done_.load(std::memory_order_acquire); }
+    // After done(): the picture, or none and why.
+    const std::optional<DecodedImage>& image() const { return image_; }
+    const std::string& error() const { return error_; }
+    // After done(): the PNG bytes when asked for and the picture decoded (empty otherwise).
+    const std::vector<std::uint8_t>& png() const { return png_; }
+
+    // Where jobs run: true on worker threads, false inside start(). Unset (the default), a run
+    // with a window or a real-time clock uses threads.
+    static void setThreaded(std::optional<bool> threaded);
+    static bool threaded();
+
+  private:
+    friend struct DecodeWorkers;
+    void run();
+
+    std::vector<std::uint8_t> bytes_;
+    ImageLimits limits_;
+    bool reencode_ = false;
+    std::optional<DecodedImage> image_;
+    std::string error_;
+    std::vector<std::uint8_t> png_;
+    std::atomic<bool> done_{false};
+};
+
+}  // namespace platform

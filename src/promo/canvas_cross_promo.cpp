@@ -1,0 +1,208 @@
+#include "promo/canvas_cross_promo.h"
+
+#include <cstdio>
+
+#include "app/messages.h"
+#include "platform/core/class_state.h"
+#include "platform/core/log.h"
+#include "platform/services/data_folder.h"
+#include "platform/services/download.h"
+#include "platform/services/image_decode_job.h"
+#include "platform/services/preferences.h"
+#include "platform/services/url.h"
+#include "platform/services/web.h"
+#include "promo/cache_file_name.h"
+
+namespace promo {
+
+using namespace platform;
+
+namespace {
+
+// The list is fetched for the version check once per run, however often a scene with the
+// panel is entered: one feed fetch per start.
+bool checkedThisRun = false;
+const bool registered = ClassState::onReset([] { checkedThisRun = false; });
+
+std::optional<std::string> versionOf(const JsonValue& list) {
+    JsonValue v = list["lastNetworkUpdate"];
+    if (!v.present() || v.isArray() || v.isObject()) return std::nullopt;
+    return v.text();
+}
+
+// Feed values in a log line stay on one line.
+std::string printable(std::string_view text) {
+    std::string out;
+    for (unsigned char c : text) out += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
+    return out;
+}
+
+std::string seconds(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", s);
+    return buf;
+}
+
+}  // namespace
+
+void CanvasCrossPromo::onCreate() {
+    (void)registered;
+    Bus::addListener(app::msg::OnGoToLink, MessageHandler::of(this, &CanvasCrossPromo::OnGoToLink));
+}
+
+void CanvasCrossPromo::onDisable() {
+    Bus::removeListener(app::msg::OnGoToLink,
+                        MessageHandler::of(this, &CanvasCrossPromo::OnGoToLink));
+}
+
+void CanvasCrossPromo::onStart() {
+    if (CrossPromoCanvas) CrossPromoCanvas->setActive(false);
+    if (btnReady) btnReady->setActive(false);
+    UIObj = {};
+    AppName = {};
+    IsReady = false;
+    saveImage = DataFolder::path().string() + "/";
+    startRoutine(OnCheckUpdate());
+    startRoutine(OnStart());
+}
+
+bool CanvasCrossPromo::takeList(const std::string& text) {
+    auto list = JsonValue::parse(text);
+    if (!list) return false;
+    auto version = versionOf(*list);
+    if (!version) return false;
+    JsonString = text;
+    itemData = *list;
+    jsonVersion = *version;
+    return true;
+}
+
+Routine CanvasCrossPromo::OnCheckUpdate() {
+    if (checkedThisRun) co_return;
+    checkedThisRun = true;
+    co_await NextFrame{};  // the network waits until the scene's first frame is drawn
+    auto d = Web::get(url);
+    co_await WaitFor<Download>{d};
+    // A failed check changes nothing: version, saved key and cached list stay as they were.
+    if (!d->succeeded() || d->progress() < 1.0f) co_return;
+    std::string text = d->text();
+    auto list = JsonValue::parse(text);
+    if (!list) co_return;
+    auto version = versionOf(*list);
+    if (!version) co_return;
+    jsonVersion = *version;
+    if (Preferences::getString(kVersionKey) == jsonVersion) co_return;
+    Preferences::setString(kVersionKey, jsonVersion);
+    JsonString = text;
+    DataFolder::writeText(kListFile, text);  // takes effect at the next start
+}
+
+Routine CanvasCrossPromo::OnStart() {
+    if (auto cached = DataFolder::readText(kListFile)) {
+        if (takeList(*cached)) {
+            OnDoneDownloadJson();
+            co_return;
+        }
+        // A damaged list would otherwise keep the panel away until the feed's version moved.
+        Log::warning("promo: the cached list does not read, fetching it again");
+    }
+    co_await NextFrame{};
+    auto d = Web::get(url);
+    co_await WaitFor<Download>{d};
+    if (d->progress() < 1.0f || !d->succeeded()) co_return;
+    std::string text = d->text();
+    if (!takeList(text)) co_return;  // not written: the next start tries again
+    DataFolder::writeText(kListFile, text);
+    OnDoneDownloadJson();
+}
+
+// itemData already holds JsonString parsed: takeList parsed it to check it.
+void CanvasCrossPromo::OnDoneDownloadJson() {
+    for (int num = 0; num < PromoRoles::kCount; ++num) startRoutine(btn(num, num + 1));
+}
+
+std::optional<std::string> CanvasCrossPromo::getItem(std::string_view name,
+                                                     std::string_view type) const {
+    JsonValue entry = itemData[name];
+    if (entry.size() == 0) return std::nullopt;
+    JsonValue value = entry[type];
+    if (!value.present()) return std::nullopt;
+    return value.text();
+}
+
+Routine CanvasCrossPromo::btn(int num, int numUI) {
+    std::string imageName;
+    if (numUI >= 1 && numUI <= PromoRoles::kCount) {
+        auto name = getItem(AppID, PromoRoles::roleKey(numUI));
+        if (!name) co_return;
+        imageName = *name;
+    }
+    AppName[static_cast<size_t>(num)] = imageName;
+    auto slot = static_cast<size_t>(num);
+
+    std::string file = CacheFileName::forImage(AppID, imageName, jsonVersion);
+    if (loadedFrom_[slot] == file && UIObj[slot]) co_return;  // a restart: already in
+    if (auto bytes = DataFolder::readBytes(file)) {
+        auto job = ImageDecodeJob::start(std::move(*bytes));
+        if (!job->done()) co_await WaitFor<ImageDecodeJob>{job};
+        if (job->image()) {
+            UIObj[slot] = Sprite::fromImage(*job->image(), file);
+            loadedFrom_[slot] = file;
+            co_return;
+        }
+        Log::warning("promo: cached picture " + file + " does not decode (" + job->error() +
+                     "), fetching it again");
+    }
+
+    auto address = getItem(AppID, PromoRoles::downloadKey(numUI));
+    if (!address) co_return;
+    auto d = Web::get(*address);
+    co_await WaitFor<Download>{d};
+    std::string error = d->error();
+    // Never arrived (no network): the slot stays empty. One that came but was cut at the web
+    // layer's byte limit is the server's bad picture, as a wrong one would be.
+    if (d->progress() < 1.0f && !error.starts_with("body larger than")) co_return;
+    if (error.empty()) {
+        // Too big, cut short, not a picture at all: as bad as a failed download.
+        auto job = ImageDecodeJob::start(d->bytes(), true);
+        if (!job->done()) co_await WaitFor<ImageDecodeJob>{job};
+        if (job->image()) {
+            UIObj[slot] = Sprite::fromImage(*job->image(), file);
+            // Named with the version in use now, which the update check may have moved on.
+            std::string target = CacheFileName::forImage(AppID, imageName, jsonVersion);
+            if (job->png().empty() || !DataFolder::writeBytes(target, job->png()))
+                Log::warning("promo: could not cache " + target);
+            loadedFrom_[slot] = target;
+            co_return;
+        }
+        error = job->error();
+    }
+    restartLoad(error + " " + printable(AppID) + " " + printable(*address));
+}
+
+void CanvasCrossPromo::restartLoad(const std::string& why) {
+    Log::warning(why);
+    stopAllRoutines();
+    double pause = backoff_.failed();
+    Log::info("promo: loading again in " + seconds(pause) + " s");
+    startRoutine(loadAgainAfter(pause));
+}
+
+Routine CanvasCrossPromo::loadAgainAfter(double pause) {
+    co_await WaitSeconds{pause};
+    startRoutine(OnStart());
+}
+
+void CanvasCrossPromo::onUpdate() {
+    applyPictures();
+    if (IsReady) return;
+    for (int i = 0; i < PromoRoles::kCount; ++i)
+        if (!UIObj[static_cast<size_t>(i)]) return;
+    IsReady = true;
+    showing = false;
+    backoff_.succeeded();
+    if (btnReady) btnReady->setActive(true);
+    Log::trace("promo ready");
+}
+
+}  // namespace promo

@@ -1,0 +1,110 @@
+// The cross-promotion panel: more games for children, from a downloaded list. The list and its
+// 31 pictures are cached in the data folder ("crosspromo.json" and one PNG per picture), so
+// after one good run the panel works with no network; the open control appears only once every
+// picture is in, and each link goes through the parent gate before anything opens.
+//
+// Loading (when the component starts; whatever goes to the network waits for the second frame,
+// so the scene's first frame never pays for it):
+//   OnCheckUpdate  fetches the list once per run; a new "lastNetworkUpdate" is saved under the
+//                  preference "jsonversion" and the list is written for the next start
+//   OnStart        reads the cached list (a damaged one counts as absent) or downloads it,
+//                  then starts the 31 picture routines btn(slot, role), all downloads at once
+//   btn            cached PNG, else download, decode (off the main thread with a window),
+//                  re-encode as PNG and cache. A failed picture restarts the whole load after
+//                  a pause that doubles from 1 s to 5 minutes.
+// Each frame, in this order: the pictures are put on the panel once (the first frame it is
+// open after readiness), then readiness is tested (every slot filled: `promo ready`, the open
+// control is shown).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/bus.h"
+#include "platform/core/component.h"
+#include "platform/core/scene_object.h"
+#include "platform/media/image.h"
+#include "platform/media/sprite.h"
+#include "platform/media/text.h"
+#include "platform/services/json_value.h"
+#include "platform/services/retry_backoff.h"
+#include "promo/promo_roles.h"
+
+namespace promo {
+
+class CanvasCrossPromo : public platform::Behaviour<CanvasCrossPromo> {
+  public:
+    static constexpr const char* kListFile = "crosspromo.json";
+    static constexpr const char* kVersionKey = "jsonversion";
+    static constexpr const char* kGateKey = "CROSSPROMO";
+
+    // Set with the scene.
+    std::string url;    // the list's address
+    std::string AppID;  // this game's entry in the list
+    platform::SceneObject* btnReady = nullptr;
+    platform::SceneObject* CrossPromoCanvas = nullptr;
+    platform::Image* Background = nullptr;
+    platform::Image* Header = nullptr;
+    platform::Image* closebtn = nullptr;
+    platform::Image* MainHeadline = nullptr;
+    platform::Image* MainDownLoadBtn = nullptr;
+    platform::Image* WhiteLine = nullptr;
+    platform::Image* WhiteLineText = nullptr;
+    std::array<platform::Image*, PromoRoles::kIcons> Iconbg{};
+    std::array<platform::Image*, PromoRoles::kIcons> Icon{};
+    std::array<platform::Text*, PromoRoles::kIcons> IconName{};
+
+    // The feed.
+    std::string JsonString;
+    platform::JsonValue itemData;
+    std::array<std::shared_ptr<platform::Sprite>, 32> UIObj{};  // slot = role - 1; 31 unused
+    std::array<std::string, 32> AppName{};
+    bool IsReady = false;
+    std::string jsonVersion;
+    std::string saveImage;  // the data folder followed by "/"
+
+    // The panel.
+    bool showBtn = false;
+    bool showing = false;
+    std::string linktogo;
+
+    platform::Routine OnCheckUpdate();
+    platform::Routine OnStart();
+    void OnDoneDownloadJson();
+    platform::Routine btn(int num, int numUI);
+    // The text form of itemData[name][type]; none when the entry has no members or the key is
+    // missing (or null).
+    std::optional<std::string> getItem(std::string_view name, std::string_view type) const;
+
+    void startShowing();    // the open control
+    void OnDestroyClose();  // the close control
+    void pressBtnLink(int num);
+    void OnGoToLink(const platform::Message& message);
+
+    // The wait before the next load after a failed picture (0 before any failure).
+    double restartPause() const { return backoff_.current(); }
+
+  protected:
+    void onCreate() override;
+    void onStart() override;
+    void onUpdate() override;
+    void onDisable() override;
+
+  private:
+    platform::Routine loadAgainAfter(double seconds);
+    void restartLoad(const std::string& why);
+    // Parses a list into JsonString, itemData and jsonVersion; false (nothing changed) when it
+    // is not JSON or has no scalar version.
+    bool takeList(const std::string& text);
+    void applyPictures();
+    platform::Image* panelImage(int slot) const;
+
+    platform::RetryBackoff backoff_;
+    bool linkPending_ = false;
+    std::array<std::string, 32> loadedFrom_{};  // the cache file each slot's picture came from
+};
+
+}  // namespace promo

@@ -1,0 +1,81 @@
+// The panel half of CanvasCrossPromo: opening and closing, putting the feed's pictures on the
+// panel, and the link buttons behind the parent gate.
+#include "app/messages.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/services/url.h"
+#include "promo/canvas_cross_promo.h"
+
+namespace promo {
+
+using namespace platform;
+
+void CanvasCrossPromo::startShowing() {
+    showBtn = true;
+    if (CrossPromoCanvas) CrossPromoCanvas->setActive(true);
+}
+
+void CanvasCrossPromo::OnDestroyClose() {
+    showBtn = false;
+    if (CrossPromoCanvas) CrossPromoCanvas->setActive(false);
+}
+
+// Slot i holds role i + 1: the seven panel pictures, then frame and icon in turn.
+Image* CanvasCrossPromo::panelImage(int slot) const {
+    switch (slot) {
+        case 0:
+            return Background;
+        case 1:
+            return Header;
+        case 2:
+            return closebtn;
+        case 3:
+            return MainHeadline;
+        case 4:
+            return MainDownLoadBtn;
+        case 5:
+            return WhiteLine;
+        case 6:
+            return WhiteLineText;
+        default:
+            break;
+    }
+    if (slot < 7 || slot >= PromoRoles::kCount) return nullptr;
+    auto k = static_cast<size_t>((slot - 7) / 2);
+    return (slot - 7) % 2 == 0 ? Iconbg[k] : Icon[k];
+}
+
+// Once, in the first frame the panel is open after the feed became ready; pictures that a later
+// reload brings do not reach the panel.
+void CanvasCrossPromo::applyPictures() {
+    if (!IsReady || showing || !showBtn) return;
+    for (int i = 0; i < PromoRoles::kCount; ++i) {
+        auto& texture = UIObj[static_cast<size_t>(i)];
+        if (!texture) continue;
+        if (Image* image = panelImage(i)) image->sprite = texture;
+        if (i >= 8 && (i - 8) % 2 == 0) {
+            auto k = static_cast<size_t>((i - 8) / 2);
+            if (IconName[k]) IconName[k]->text = AppName[static_cast<size_t>(i)];
+        }
+    }
+    showing = true;
+    engine().touch();
+}
+
+void CanvasCrossPromo::pressBtnLink(int num) {
+    auto link = getItem(AppID, PromoRoles::linkKey(num));
+    if (!link) return;  // this button has no link in the list
+    linktogo = *link;
+    linkPending_ = true;
+    Bus::send(this, app::msg::PARENTGATE, std::string(kGateKey));
+}
+
+// The gate's answer. Only a link that a button asked for opens, and only once: a stray or
+// repeated OnGoToLink cannot open anything the parent did not just approve.
+void CanvasCrossPromo::OnGoToLink(const Message&) {
+    if (!linkPending_) return;
+    linkPending_ = false;
+    Url::open(linktogo);
+}
+
+}  // namespace promo

@@ -1,0 +1,151 @@
+#include "ui/setting_script.h"
+
+#include "app/messages.h"
+#include "audio/audio_manager.h"
+#include "platform/media/audio_source.h"
+#include "platform/media/camera.h"
+#include "platform/media/screen.h"
+#include "platform/media/text.h"
+#include "platform/services/save_store.h"
+#include "platform/services/url.h"
+#include "platform/tween/tweens.h"
+#include "ui/outbound_links.h"
+
+namespace ui {
+
+using platform::SceneObject;
+
+namespace {
+
+float screenHeight() {
+    return static_cast<float>(platform::Screen::height());
+}
+float farAbove() {
+    return 5 * screenHeight();
+}
+float middle() {
+    return static_cast<float>(platform::Screen::height() / 2);
+}
+
+platform::AudioSource* musicSource(SceneObject* musicManager) {
+    return musicManager ? musicManager->get<platform::AudioSource>() : nullptr;
+}
+
+}  // namespace
+
+float SettingScript::worldY(float pixelsFromBottom) {
+    return platform::Camera::main().screenToWorld({0, screenHeight() - pixelsFromBottom}).y;
+}
+
+std::string SettingScript::MyEscapeURL(std::string_view url) {
+    return OutboundLinks::escape(url);
+}
+
+void SettingScript::onCreate() {
+    setting = SceneObject::find("SettingBG");
+}
+
+void SettingScript::onStart() {
+    info = SceneObject::find("InfoBG");
+    setting = SceneObject::find("SettingBG");
+    slide(setting, farAbove(), 0.5f, true);
+    slide(info, farAbove(), 0.5f, true);
+    musicManager = SceneObject::find("MusicManager");
+    musicText = SceneObject::find("MusicText");
+    if (platform::SaveStore::hasKey(kMusicKey)) {
+        musicOn = platform::SaveStore::getInt(kMusicKey) != 0 ? 1 : 0;
+        setLabel(musicOn == 1 ? "Off" : "On");
+    } else {
+        musicOn = 0;
+        platform::SaveStore::setInt(kMusicKey, 0);
+        setLabel("On");
+    }
+    if (SceneObject* title = SceneObject::find("InfoTitle"))
+        if (auto* text = title->get<platform::Text>()) {
+            text->text = gameTitle;
+            title->touch();
+        }
+}
+
+void SettingScript::slide(SceneObject* panel, float pixels, float seconds, bool linear) {
+    if (!panel) return;
+    // A new slide takes over from one still running.
+    engine().tweens().kill(*panel);
+    platform::Tween::moveY(*panel, worldY(pixels), seconds,
+                           linear ? platform::Ease::Linear : platform::kDefaultEase);
+}
+
+void SettingScript::setLabel(const char* text) {
+    auto* label = musicText ? musicText->get<platform::Text>() : nullptr;
+    if (!label) return;
+    label->text = text;
+    musicText->touch();
+}
+
+void SettingScript::BtnTapped(std::string_view name) {
+    audio::AudioManager::playPopButton();
+    auto open = [](const std::string& address) { platform::Url::open(address); };
+    if (name == "likeus")
+        open(OutboundLinks::social());
+    else if (name == "music")
+        toggleMusic();
+    else if (name == "moregames")
+        open(OutboundLinks::developerPage());
+    else if (name == "privacy")
+        open(OutboundLinks::privacy());
+    else if (name == "contactus")
+        open(OutboundLinks::feedback(gameTitle, "Your Message: "));
+    else if (name == "rateme")
+        open(OutboundLinks::storeDetails() + GplayAppBundleID);
+    else if (name == "close")
+        closeDropDownSettings();
+    else if (name == "credits")
+        dropDownInfo();
+    else if (name == "link")
+        open(OutboundLinks::webSite());
+}
+
+void SettingScript::toggleMusic() {
+    auto* source = musicSource(musicManager);
+    if (musicOn == 0) {
+        musicOn = 1;
+        platform::SaveStore::setInt(kMusicKey, 1);
+        setLabel("Off");
+        if (source) source->stop();
+    } else {
+        musicOn = 0;
+        platform::SaveStore::setInt(kMusicKey, 0);
+        setLabel("On");
+        if (source) source->play();
+    }
+}
+
+void SettingScript::dropDownSettings() {
+    audio::AudioManager::playPopButton();
+    slide(setting, 0, 1);
+}
+
+void SettingScript::closeDropDownSettings() {
+    audio::AudioManager::playPopButton();
+    slide(setting, farAbove(), 5);
+    slide(info, farAbove(), 5);
+}
+
+void SettingScript::dropDownInfo() {
+    audio::AudioManager::playPopButton();
+    slide(info, middle(), 1);
+    slide(setting, farAbove(), 5);
+}
+
+void SettingScript::closeDropDownInfo() {
+    audio::AudioManager::playPopButton();
+    slide(info, farAbove(), 5);
+    slide(setting, middle(), 1);
+}
+
+void SettingScript::playBtn() {
+    audio::AudioManager::playPopButton();
+    platform::SceneManager::loadScene(app::scene::LevelScreenAlt);
+}
+
+}  // namespace ui

@@ -1,0 +1,105 @@
+// End-to-end: the real binary, headless, with the autoplay bot, reads its ad configuration from
+// a loopback server and asks for ads as they fall due while the child keeps playing (ads are
+// switched off in the SDKs here, so none is shown).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/command_output.h"
+#include "support/local_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kFeed = R"({"update": "e2e-1",
+  "interstitial": {"admob": 40, "saVideo": 35, "saIntertitial": 24},
+  "banners": {"admobBanner": "True", "saBanner": false}})";
+
+struct GameRun {
+    int exitCode = -1;
+    std::vector<std::string> lines;
+    int count(const std::string& text) const {
+        int n = 0;
+        for (auto& l : lines) n += l.find(text) != std::string::npos;
+        return n;
+    }
+    // Index of the first line containing text, or -1.
+    int first(const std::string& text) const {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].find(text) != std::string::npos) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+GameRun runGame(const std::string& arguments) {
+    const fs::path data = fs::temp_directory_path() / ("lp-e2e-ads-" + std::to_string(getpid()));
+    fs::remove_all(data);
+    const std::string command = std::string(LP_BINARY) +
+                                " --headless --autoplay --trace --activity 0 --seed 5 "
+                                "--seconds 240 --data-dir " +
+                                data.string() + " " + arguments + " 2>&1";
+    CommandOutput output = runCommand(command);
+    GameRun run;
+    run.exitCode = output.exitCode;
+    run.lines = std::move(output.lines);
+    fs::remove_all(data);
+    return run;
+}
+
+TEST(AdFeedEndToEnd, TheFeedIsReadAndDueAdsAreAskedForWhileTheChildPlays) {
+    LocalServer server;
+    std::atomic<int> feedRequests{0}, probes{0};
+    server.http.Get("/ads.json", [&](const httplib::Request&, httplib::Response& res) {
+        ++feedRequests;
+        res.set_content(kFeed, "application/json");
+    });
+    server.http.Get("/probe", [&](const httplib::Request&, httplib::Response& res) {
+        ++probes;
+        res.set_content("ok", "text/plain");
+    });
+    ASSERT_TRUE(server.start());
+    const std::string feed = server.url("/ads.json");
+    const GameRun run =
+        runGame("--set ads.feed=" + feed + " --set net.probe=" + server.url("/probe") +
+                " --set ads.activitiesBetweenAds=2 --set ads.enabled=false");
+    server.stop();
+    std::string tail;
+    for (size_t i = run.lines.size() > 30 ? run.lines.size() - 30 : 0; i < run.lines.size(); ++i)
+        tail += run.lines[i] + "\n";
+    SCOPED_TRACE("last lines of the run:\n" + tail);
+
+    EXPECT_EQ(run.exitCode, 0);
+    for (auto& l : run.lines) EXPECT_NE(l.rfind("error: ", 0), 0u) << l;
+
+    // One fetch of the feed, read and logged.
+    EXPECT_EQ(feedRequests.load(), 1);
+    EXPECT_EQ(run.count("net get " + feed), 1);
+    EXPECT_EQ(run.count("net done " + feed + " 1"), 1);
+    EXPECT_EQ(run.count("good"), 1);
+    for (const char* line :
+         {"Admob Weight : 40", "SA Video Weight : 35", "SA Intertitial Weight : 24",
+          "added to load  Admob - True SA - False"})
+        EXPECT_EQ(run.count(line), 1) << line;
+    // The menu's probe answered yes.
+    EXPECT_GE(probes.load(), 1);
+    EXPECT_GE(run.count("yes net"), 1);
+
+    // Ads fell due and were asked for; the questions went on after the first request.
+    const int asked = run.count("Going Admob Ads") + run.count("Going SA Ads Interstitial") +
+                      run.count("Going SA Ads Video");
+    EXPECT_GE(asked, 2);
+    int firstAsk = run.first("Going ");
+    ASSERT_GE(firstAsk, 0);
+    int questionsAfter = 0;
+    for (size_t i = static_cast<size_t>(firstAsk); i < run.lines.size(); ++i)
+        questionsAfter += run.lines[i].rfind("msg QUESTIONOVER", 0) == 0;
+    EXPECT_GE(questionsAfter, 3);
+    EXPECT_EQ(run.count("toads"), 0);  // nothing answered, so no question was held back
+}
+
+}  // namespace

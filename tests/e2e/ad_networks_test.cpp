@@ -1,0 +1,154 @@
+// End-to-end: the real binary, headless, with the autoplay bot and both ad networks served by a
+// loopback ad server (the shipped house ads). Over a long run it shows banners, full-screen
+// pictures of both networks and a video; the bot closes each as a child would, the next
+// question starts once after each, and no ad load stalls a frame.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "binary_run.h"
+#include "support/local_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kFeed = R"({"update": "e2e-ads",
+  "interstitial": {"admob": 34, "saVideo": 33, "saIntertitial": 32},
+  "banners": {"admobBanner": "True", "saBanner": false}})";
+
+std::string readAsset(const std::string& rel) {
+    std::ifstream in(fs::path(LP_ASSETS) / rel, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool fullScreen(const std::string& line) {
+    return line.find(" interstitial") != std::string::npos ||
+           line.find(" video") != std::string::npos;
+}
+
+TEST(AdNetworksEndToEnd, AdsOfBothNetworksShowAndTheBotClosesEach) {
+    LocalServer server;
+    std::mutex mutex;
+    std::vector<httplib::Request> requests;
+    // Each network's folder of the shipped house ads, over HTTP.
+    server.http.Get(R"(/(general|kids)/([a-z]+\.(json|xml|png|webm)))",
+                    [&](const httplib::Request& req, httplib::Response& res) {
+                        {
+                            std::lock_guard lock(mutex);
+                            requests.push_back(req);
+                        }
+                        const std::string ext = req.matches[3];
+                        const char* type = ext == "json"  ? "application/json"
+                                           : ext == "xml" ? "text/xml"
+                                           : ext == "png" ? "image/png"
+                                                          : "video/webm";
+                        res.set_content(readAsset("ads/" + std::string(req.matches[1]) + "/" +
+                                                  std::string(req.matches[2])),
+                                        type);
+                    });
+    server.http.Get("/feed.json", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(kFeed, "application/json");
+    });
+    server.http.Get("/probe", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content("ok", "text/plain");
+    });
+    ASSERT_TRUE(server.start());
+    BinaryFolder folder("e2e-ad-networks");
+    const BinaryRun run =
+        runBinary("--headless --autoplay --trace --activity 0 --seed 7 --seconds 420 --data-dir " +
+                  folder.dataDir() + " --set ads.feed=" + server.url("/feed.json") +
+                  " --set net.probe=" + server.url("/probe") + " --set ads.general.server=" +
+                  server.url("/general") + " --set ads.kids.server=" + server.url("/kids") +
+                  " --set ads.activitiesBetweenAds=1 --set ads.scenesBetweenAds=1000"
+                  " --set ads.traceFrameTimes=true");
+    server.stop();
+    std::string tail;
+    for (size_t i = run.lines.size() > 40 ? run.lines.size() - 40 : 0; i < run.lines.size(); ++i)
+        tail += run.lines[i] + "\n";
+    SCOPED_TRACE("last lines of the run:\n" + tail);
+
+    EXPECT_EQ(run.exitCode, 0);
+    for (auto& l : run.lines) {
+        EXPECT_NE(l.rfind("error: ", 0), 0u) << l;
+        EXPECT_EQ(l.find("nothing has changed"), std::string::npos) << l;
+    }
+
+    // Both networks, every format.
+    for (const char* shown : {"ad shown general banner", "ad shown general interstitial",
+                              "ad shown kids interstitial", "ad shown kids video"})
+        EXPECT_GE(run.count(shown), 1) << shown;
+
+    // Every request from the house: child-directed, G, nothing that names the child.
+    {
+        std::lock_guard lock(mutex);
+        int answers = 0;
+        for (auto& r : requests) {
+            EXPECT_FALSE(r.has_header("Cookie")) << r.path;
+            if (r.path.ends_with(".json") || r.path.ends_with(".xml")) {
+                ++answers;
+                EXPECT_EQ(r.get_param_value("child_directed"), "1") << r.path;
+                EXPECT_EQ(r.get_param_value("max_ad_content_rating"), "G") << r.path;
+            } else {
+                EXPECT_TRUE(r.params.empty()) << r.path;
+            }
+        }
+        EXPECT_GE(answers, 4);
+    }
+
+    // Each full-screen ad: shown, closed by the bot's tap on the close control, then the game
+    // resumes with exactly one question before anything else is shown.
+    int shownAt = -1, closes = 0;
+    for (int i = 0; i < static_cast<int>(run.lines.size()); ++i) {
+        const std::string& l = run.lines[i];
+        if (l.rfind("ad shown ", 0) == 0 && fullScreen(l)) {
+            EXPECT_EQ(shownAt, -1) << "two full-screen ads at once, line " << i;
+            shownAt = i;
+        } else if (l.rfind("ad closed ", 0) == 0) {
+            ASSERT_GE(shownAt, 0) << "closed without being shown, line " << i;
+            EXPECT_EQ(l.substr(10), run.lines[shownAt].substr(9));
+            int tap = run.find("autoplay tap AdClose", shownAt);
+            EXPECT_TRUE(tap > shownAt && tap < i) << "line " << i;
+            // Until that question is over (or the child leaves the scene): one question starts.
+            int end = -1;
+            for (const char* stop :
+                 {"msg QUESTIONOVER", "scene load ", "ad shown general interstitial",
+                  "ad shown kids interstitial", "ad shown kids video"}) {
+                int at = run.find(stop, i);
+                if (at >= 0 && (end < 0 || at < end)) end = at;
+            }
+            int starts = 0;
+            for (int j = i; j < (end < 0 ? static_cast<int>(run.lines.size()) : end); ++j)
+                starts += run.lines[j] == "not to ads";
+            if (end >= 0) {
+                EXPECT_EQ(starts, 1) << "after the close at line " << i;
+            }
+            shownAt = -1;
+            ++closes;
+        }
+    }
+    EXPECT_GE(closes, 4);
+    // The game resumes once per close, and once per ad that failed to show (the children's
+    // flag is one for both formats, so it can promise the one that is not loaded).
+    EXPECT_EQ(run.count("Reset Game"), closes + run.count("adFailedToShow for"));
+
+    // No ad load held up a frame: the longest frame of every load in the game is short.
+    int measured = 0;
+    for (int i = run.find("scene load GameScene"); i >= 0 && i < static_cast<int>(run.lines.size());
+         ++i) {
+        const std::string& l = run.lines[i];
+        size_t at = l.find(", longest ");
+        if (l.rfind("ad loaded ", 0) != 0 || at == std::string::npos) continue;
+        ++measured;
+        EXPECT_LT(std::stod(l.substr(at + 10)), 250.0) << l;
+    }
+    EXPECT_GE(measured, 4);
+}
+
+}  // namespace

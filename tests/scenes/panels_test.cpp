@@ -1,0 +1,102 @@
+// Panels over a screen: whatever the window's shape, an open panel's veil covers the whole
+// window, and a tap on a panel (between its controls, or on its veil) never presses what is
+// behind it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/media/input.h"
+#include "platform/media/screen.h"
+#include "support/game_harness.h"
+
+namespace {
+
+using platform::Input;
+using platform::Screen;
+using platform::Vec2;
+
+struct Size {
+    int w, h;
+};
+const Size kWindows[] = {{1024, 768}, {1280, 720}, {1920, 1080}, {800, 600}, {600, 1024}};
+
+struct Panel {
+    const char* scene;
+    const char* opener;  // the button that opens the panel
+    const char* veil;    // what every corner of the window must hit while it is open
+};
+const Panel kPanels[] = {
+    {"MainMenuScene", "StickerBookButton", "StickerBookVeil"},
+    {"SettingScreen", "RateUsButton", "RateUsVeil"},
+    {"SettingScreen", "rateme", "ParentGateShade"},
+};
+
+std::string hitAt(float x, float y) {
+    auto* o = Input::hitTest(Vec2{x, y});
+    return o ? o->name() : "(nothing)";
+}
+
+TEST(Panels, AnOpenPanelsVeilCoversEveryWindowShape) {
+    for (const Panel& p : kPanels) {
+        for (const Size& s : kWindows) {
+            SCOPED_TRACE(std::string(p.opener) + " at " + std::to_string(s.w) + "x" +
+                         std::to_string(s.h));
+            GameHarness game(-1, p.scene);
+            game.runtime.resize(s.w, s.h);
+            game.advance(2);
+            game.clickWorld(game.find(p.opener)->position());
+            game.step(3);
+            const float w = static_cast<float>(Screen::width()),
+                        h = static_cast<float>(Screen::height());
+            for (Vec2 at : {Vec2{1, 1}, Vec2{w - 2, 1}, Vec2{1, h - 2}, Vec2{w - 2, h - 2},
+                            Vec2{w / 2, 1}, Vec2{w / 2, h - 2}})
+                EXPECT_EQ(hitAt(at.x, at.y), p.veil) << at.x << "," << at.y;
+        }
+    }
+}
+
+// The ad banner is drawn above the screens: a panel that covers the screen keeps it away while
+// it is open, and it comes back, unchanged, when the panel closes.
+TEST(Panels, TheBannerStaysAwayWhileAPanelCoversTheScreen) {
+    GameHarness game(-1, "MainMenuScene");
+    game.advance(2);
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const std::string banner = hitAt(w / 2, h - 2);
+    ASSERT_EQ(banner.rfind("AdBanner", 0), 0u) << "the menu shows a banner: " << banner;
+    game.clickWorld(game.find("StickerBookButton")->position());
+    game.step(3);
+    EXPECT_EQ(hitAt(w / 2, h - 2), "StickerBookVeil");
+    game.clickWorld(game.find("StickerBookClose")->position());
+    game.step(3);
+    EXPECT_EQ(hitAt(w / 2, h - 2), banner);
+}
+
+// Each case opens a panel and then taps where a button of the screen lies under the panel.
+TEST(Panels, ATapOnAPanelNeverPressesTheButtonUnderIt) {
+    const struct {
+        const char* open[2];  // tapped in turn, with time for slides between
+        const char* under;    // the screen's own button, covered by the open panel
+    } cases[] = {
+        {{"RateUsButton", nullptr}, "likeus"},
+        {{"DropDownOpen", nullptr}, "PlayButton"},
+        {{"DropDownOpen", "DropDownCredits"}, "rateme"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.under);
+        GameHarness game(-1, "SettingScreen");
+        game.advance(1);
+        for (const char* name : c.open) {
+            if (!name) continue;
+            game.clickWorld(game.find(name)->position());
+            game.advance(1.5);
+        }
+        game.clearLog();
+        game.clickWorld(game.find(c.under)->position());
+        game.advance(0.5);
+        EXPECT_FALSE(game.saw("press " + std::string(c.under)));
+        EXPECT_FALSE(game.saw("PARENTGATE string"));
+        EXPECT_EQ(game.engine.currentSceneName(), "SettingScreen");
+    }
+}
+
+}  // namespace
