@@ -135,3 +135,18 @@ TEST_F(AdmobTest, DisabledItHearsNothing) {
     EXPECT_EQ(admob->interstitialAd()->onAdClosed.listenerCount(), 0);
     EXPECT_EQ(admob->banner()->onAdFailedToLoad.listenerCount(), 1);
 }
+
+// The flag says loaded but the SDK cannot show (its ad went, or another ad is up): the ad
+// manager has already hidden the board, so the adapter reports a close and the game goes on.
+TEST_F(AdmobTest, AShowTheSdkRefusesCountsAsClosed) {
+    AdSystem::recordForTesting(nullptr);  // the real SDK, which has nothing loaded
+    admob->admobInterstitualReceived = true;
+    AdManager::ShowAdmobInterstitual.raise();
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(admob->admobInterstitualReceived);
+    EXPECT_TRUE(log.contains("Interstitial could not be shown"));
+    AdSystem::recordForTesting(&sdk);
+    asked();
+    engine.advance(3.1);
+    EXPECT_EQ(asked(), (std::vector<std::string>{"general interstitial load"}));
+}

@@ -459,6 +459,23 @@ TEST_F(AdSdkTest, HouseVideoPlaysWithSoundEndsAndCloses) {
     EXPECT_TRUE(log.contains("ad closed kids video"));
 }
 
+TEST_F(AdSdkTest, WithoutItsCloseButtonAVideoClosesItselfAtTheEnd) {
+    Settings::set("ads.kids.server", "asset://ads/kids");
+    KidsEvents events;
+    KidsVideoAd::disableCloseButton();
+    KidsVideoAd::setCallback(events.callback());
+    KidsVideoAd::load(3);
+    ASSERT_TRUE(until([&] { return events.saw(KidsAdEvent::adLoaded); }));
+    KidsVideoAd::play(3);
+    h->engine.advance(5.5);
+    EXPECT_FALSE(active("AdClose"));
+    h->engine.advance(1.5);
+    frames(1);
+    EXPECT_EQ(events.count(KidsAdEvent::adEnded), 1);
+    EXPECT_EQ(events.count(KidsAdEvent::adClosed), 1);
+    EXPECT_FALSE(AdLayer::fullScreenShown());
+}
+
 TEST_F(AdSdkTest, VideoWithoutTheVideoLibraryFailsToLoad) {
     Settings::set("ads.kids.server", "asset://ads/kids");
     FfmpegLibrary::useNameForTesting("libnot-ffmpeg.so.0");
