@@ -23,16 +23,17 @@ void buildLevelScreen(Engine& e) {
     // itself); binding its click as well would run it twice.
     home.object().add<app::HomeBtnPressed>();
 
-    // Row one: the four number games; row two: sizes, shadows and the big play-all.
+    // Row one: the four number games; row two: sizes, shadows and the big play-all, its names
+    // clear of the strip at the bottom edge where the ad banner goes.
     const float size = 1.75f;
     const std::array<std::pair<int, Vec3>, 7> places{{
         {1, {-3.3f, 1.15f, 0}},
         {2, {-1.1f, 1.15f, 0}},
         {3, {1.1f, 1.15f, 0}},
         {4, {3.3f, 1.15f, 0}},
-        {5, {-2.2f, -1.75f, 0}},
-        {6, {0.0f, -1.75f, 0}},
-        {0, {2.2f, -1.75f, 0}},
+        {5, {-2.2f, -1.55f, 0}},
+        {6, {0.0f, -1.55f, 0}},
+        {0, {2.2f, -1.55f, 0}},
     }};
     int order = 0;
     for (auto& [number, position] : places) {

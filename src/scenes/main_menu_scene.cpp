@@ -51,7 +51,8 @@ void buildMainMenu(Engine& e) {
     auto& credits = settings.object().add<app::CreditController>();
     settings.onClick.addListener(HandlerKey::owned(&credits), [&credits] { credits.creditEvent(1); });
 
-    buildActivityRow(e, {0, -2.55f, 0}, 1.12f, 1.36f, nullptr);
+    // Clear of the strip at the bottom edge where the ad banner goes.
+    buildActivityRow(e, {0, -2.35f, 0}, 1.12f, 1.36f, nullptr);
 
     // The sticker book, right of Play.
     buildStickerBook(e, {3.45f, 0.15f, 0}, 1.45f);

@@ -89,7 +89,7 @@ ui::SettingController& buildSettingsPanel(Engine& e) {
         return [&controller, name] { controller.BtnTapped(name); };
     };
 
-    auto& panel = card(e, "SettingPanel", {0, 0.05f, 0}, {9.6f, 5.3f}, nullptr, kSorting);
+    auto& panel = card(e, "SettingPanel", {0, 0, 0}, {9.6f, 5.2f}, nullptr, kSorting);
     controller.settingObj = &panel;
     makeButton(e, "music", "images/ui/music-on", {-3.9f, 1.85f, 0}, {0.95f, 0.95f}, tapped("music"),
                &panel, kSorting + 1);
@@ -133,7 +133,7 @@ ui::SettingController& buildSettingsPanel(Engine& e) {
     version.color = Color::rgb(90, 90, 120);
     controller.vertext = &version;
 
-    auto& credits = card(e, "CreditPanel", {0, 0.05f, 0}, {9.6f, 5.3f}, nullptr, kSorting);
+    auto& credits = card(e, "CreditPanel", {0, 0, 0}, {9.6f, 5.2f}, nullptr, kSorting);
     controller.creditObj = &credits;
     auto& text =
         makeLabel(e, "Credits", creditsSummary(), {0, 0.1f, 0}, 0.19f, &credits, kSorting + 1);

@@ -52,11 +52,11 @@ void buildStickerScene(Engine& e) {
         app::StickerBook::add(earned);
         picture = app::StickerBook::kPictureFolder + earned;
     }
-    auto& frame = makePicture(e, "StickerFrame", "images/ui/star-filled", {0, 0.2f, 0},
-                              {4.6f, 4.6f}, nullptr, {0, Color{1, 1, 1, 0.55f}});
+    auto& frame = makePicture(e, "StickerFrame", "images/ui/star-filled", {0, 0.35f, 0},
+                              {4.4f, 4.4f}, nullptr, {0, Color{1, 1, 1, 0.55f}});
     frame.add<Animator>(std::vector<AnimationState>{
         {"Idle", 6.f, {{MotionType::Spin, 1.f, 1}}, true, "", {}}});
-    auto& sticker = makePicture(e, "Sticker", picture, {0, 0.2f, 0}, {3.0f, 3.0f}, nullptr, {10});
+    auto& sticker = makePicture(e, "Sticker", picture, {0, 0.35f, 0}, {3.0f, 3.0f}, nullptr, {10});
     sticker.add<DropIn>(0.3f, 7.f, 1.1f);
     sticker.add<Animator>(std::vector<AnimationState>{
         {"Idle", 1.6f, {{MotionType::Pulse, 0.06f, 1}, {MotionType::Bob, 0.06f, 1}}, true, "", {}}});
@@ -71,20 +71,21 @@ void buildStickerScene(Engine& e) {
     cheer.voiceChannel = &e.createObject("StickerVoice");
     cheer.voiceChannel->add<AudioSource>();
 
+    // The three ways on sit clear of the strip at the bottom edge where the ad banner goes.
     // Play the same game again: the activity button keeps the screen the game came from.
-    auto& again = makeButton(e, "PlayAgainButton", "images/ui/replay", {2.2f, -2.75f, 0},
-                             {1.3f, 1.3f}, nullptr);
+    auto& again = makeButton(e, "PlayAgainButton", "images/ui/replay", {2.2f, -2.25f, 0},
+                             {1.2f, 1.2f}, nullptr);
     auto& script = again.object().add<app::ProgressBtnScript>();
     again.onClick.addListener(HandlerKey::owned(&script), [&script] {
         auto* manager = app::MainAppManager::Instance();
         script.selectGame(manager ? manager->getLevel() : 0);
     });
-    auto& home = makeButton(e, "HomeButton", "images/ui/home", {-2.2f, -2.75f, 0}, {1.3f, 1.3f},
+    auto& home = makeButton(e, "HomeButton", "images/ui/home", {-2.2f, -2.25f, 0}, {1.2f, 1.2f},
                             nullptr);
     home.object().add<app::HomeBtnPressed>();
 
     // The book with every sticker so far, between the two.
-    buildStickerBook(e, {0, -2.75f, 0}, 1.3f);
+    buildStickerBook(e, {0, -2.25f, 0}, 1.2f);
 }
 
 }  // namespace scenes

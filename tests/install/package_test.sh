@@ -52,8 +52,13 @@ multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
 needed="$(objdump -p "$binary" | awk '$1 == "NEEDED" {print $2}')"
 opened="$(strings -a "$binary" | grep -oE 'lib[A-Za-z0-9_+.-]+\.so\.[0-9]+' | sort -u |
           grep -vxF -f <(printf '%s\n' "$needed"))"
+also="$(sed -n 's/^set(CPACK_LP_ALSO_OPENED "\(.*\)")$/\1/p' "$build/CPackConfig.cmake" | tr ';' '\n')"
+opened="$(printf '%s\n%s\n' "$opened" "$also" | sed '/^$/d')"
 grep -q '^libcurl\.so\.' <<<"$opened" || fail "the network library is not among the opened ones"
 grep -q '^libSDL2_mixer' <<<"$opened" || fail "the sound library is not among the opened ones"
+for lib in libavformat libavcodec libavutil libswscale libswresample; do
+    grep -q "^$lib\.so\." <<<"$opened" || fail "the video library $lib is not among the opened ones"
+done
 for soname in $needed $opened; do
     owner="$(dpkg-query -S "*/$multiarch/$soname" 2>/dev/null | head -1 | sed 's/[:,].*//')"
     [ -n "$owner" ] || continue  # another release's name for a library that is also tried

@@ -99,7 +99,7 @@ TEST(TitleTween, DropsTheTitleInFromAbove) {
 }
 
 // Every shown button of every scene, at every window shape: whole on screen, and a touch at
-// its middle reaches it (nothing covers it).
+// its middle or near its lower edge reaches it (nothing covers it, the ad banner neither).
 TEST(ScreenScaler, EveryButtonIsOnScreenAndTouchableAtEveryShape) {
     const char* scenes[] = {"MainMenuScene", "LevelScreenScene", "GameScene", "StickerScene",
                             "SettingScreen"};
@@ -125,11 +125,15 @@ TEST(ScreenScaler, EveryButtonIsOnScreenAndTouchableAtEveryShape) {
                 EXPECT_TRUE(p.x - half.x >= lo.x - 1e-3f && p.x + half.x <= hi.x + 1e-3f &&
                             p.y - half.y >= lo.y - 1e-3f && p.y + half.y <= hi.y + 1e-3f)
                     << o->name() << " at " << p.x << "," << p.y;
-                auto* hit = platform::Input::hitTest(Camera::main().worldToScreen(p));
-                bool reached = false;
-                for (auto* h = hit; h; h = h->parent()) reached |= h == o;
-                EXPECT_TRUE(reached) << o->name() << " is covered by "
-                                     << (hit ? hit->name() : std::string("nothing"));
+                // A finger lands anywhere on a button: the middle and near its lower edge, where
+                // the ad banner's strip begins.
+                for (Vec3 at : {p, Vec3{p.x, p.y - half.y * 0.8f, p.z}}) {
+                    auto* hit = platform::Input::hitTest(Camera::main().worldToScreen(at));
+                    bool reached = false;
+                    for (auto* h = hit; h; h = h->parent()) reached |= h == o;
+                    EXPECT_TRUE(reached) << o->name() << " is covered at " << at.y << " by "
+                                         << (hit ? hit->name() : std::string("nothing"));
+                }
                 ++checked;
             }
             EXPECT_GT(checked, 0);
