@@ -61,8 +61,10 @@ class BinaryFolder {
     std::filesystem::path path_;
 };
 
-inline BinaryRun runBinary(const std::string& arguments) {
-    CommandOutput out = runCommand(std::string(LP_BINARY) + " " + arguments + " 2>&1");
+// `prefix` goes before the binary: variables ("LP_ASSET_DIR=..."), a wrapper ("timeout 60").
+inline BinaryRun runBinary(const std::string& arguments, const std::string& prefix = "") {
+    CommandOutput out =
+        runCommand(prefix + " " + std::string(LP_BINARY) + " " + arguments + " 2>&1");
     BinaryRun run;
     run.exitCode = out.exitCode;
     run.lines = std::move(out.lines);

@@ -17,11 +17,10 @@ bool bindMixer(void* h, MixerApi& a) {
            Library::bind(h, a.loadMus, "Mix_LoadMUS") &&
            Library::bind(h, a.freeMusic, "Mix_FreeMusic") &&
            Library::bind(h, a.musicDuration, "Mix_MusicDuration") &&
-           Library::bind(h, a.volumeMusic, "Mix_VolumeMusic") &&
-           Library::bind(h, a.fadeInMusicPos, "Mix_FadeInMusicPos") &&
-           Library::bind(h, a.haltMusic, "Mix_HaltMusic") &&
            Library::bind(h, a.volume, "Mix_Volume") &&
-           Library::bind(h, a.playChannel, "Mix_PlayChannel");
+           Library::bind(h, a.playChannel, "Mix_PlayChannel") &&
+           Library::bind(h, a.querySpec, "Mix_QuerySpec") &&
+           Library::bind(h, a.hookMusic, "Mix_HookMusic");
 }
 
 Library& library() {

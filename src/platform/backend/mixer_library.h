@@ -2,7 +2,7 @@
 // (fluidsynth, glib, jack, sndfile, ...) cost the dynamic loader tens of milliseconds before
 // main, and nothing needs a sound before the first frame. <SDL_mixer.h> is included for its
 // types and constants only; every call goes through the table below. All calls happen on the
-// main thread.
+// main thread, except the decoding of long clips (AudioClip does that on a thread of its own).
 #pragma once
 
 #include <SDL_mixer.h>
@@ -21,11 +21,10 @@ struct MixerApi {
     Mix_Music* (*loadMus)(const char* file);
     void (*freeMusic)(Mix_Music* music);
     double (*musicDuration)(Mix_Music* music);
-    int (*volumeMusic)(int volume);
-    int (*fadeInMusicPos)(Mix_Music* music, int loops, int ms, double position);
-    int (*haltMusic)();
     int (*volume)(int channel, int volume);
     int (*playChannel)(int channel, Mix_Chunk* chunk, int loops);
+    int (*querySpec)(int* frequency, Uint16* format, int* channels);
+    void (*hookMusic)(void (*mixFunc)(void* udata, Uint8* stream, int len), void* arg);
 };
 
 class MixerLibrary {

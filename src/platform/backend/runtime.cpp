@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -68,6 +69,12 @@ double benchAgeMs() {
     clock_gettime(CLOCK_REALTIME, &ts);
     long long now = static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
     return static_cast<double>(now - std::strtoll(t0, nullptr, 10)) / 1e6;
+}
+
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
 }
 }  // namespace
 
@@ -168,8 +175,17 @@ void Runtime::beginFrame() {
 void Runtime::endFrame() {
     if (window_) {
         // Nothing changed: no drawing, no present (a still screen costs almost nothing).
-        if (renderer_->build() || presented_ == 0) {
+        double t0 = threadCpuMs();
+        bool changed = renderer_->build();
+        double t1 = threadCpuMs();
+        stats_.buildMs += t1 - t0;
+        ++stats_.frames;
+        // Start-up and scene loads leave freed blocks in malloc's heap (parsed pictures, the
+        // rasterising threads' buffers): hand them back now and then (it takes microseconds).
+        if (stats_.frames % 300 == 60) malloc_trim(0);
+        if (changed || presented_ == 0) {
             present(presented_ > 0);
+            stats_.drawMs += threadCpuMs() - t1;
             ++presented_;
             if (presented_ == 1) {
                 if (envSet("LP_BENCH")) {
@@ -226,6 +242,16 @@ int Runtime::run(double seconds, long frames) {
             engine_.frame(period);
         }
         ++done;
+    }
+    if (window_ && envSet("LP_BENCH")) {
+        // What a frame costs on this thread: building the quad list every frame, drawing and
+        // presenting only the frames that changed.
+        std::fprintf(stderr, "bench frames %ld\nbench presented %ld\n", stats_.frames, presented_);
+        std::fprintf(stderr, "bench build-cpu-ms-per-frame %.3f\n",
+                     stats_.frames ? stats_.buildMs / stats_.frames : 0.0);
+        std::fprintf(stderr, "bench draw-cpu-ms-per-presented %.3f\n",
+                     presented_ ? stats_.drawMs / presented_ : 0.0);
+        std::fprintf(stderr, "bench texture-mib %.1f\n", renderer_->textureBytes() / 1048576.0);
     }
     // A screenshot that was asked for and not written is a failed run, for scripts to see.
     if (!options_.screenshotPath.empty() && !screenshot(options_.screenshotPath)) return 1;

@@ -97,10 +97,15 @@ class Runtime : public EngineSystem {
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Input> input_;
     long presented_ = 0;
+    struct {
+        long frames = 0;
+        double buildMs = 0, drawMs = 0;  // CPU time of this thread
+    } stats_;                            // window frames, for the benchmarks
     bool drawnSinceBuild_ = false;
     bool windowClosed_ = false;
-    bool noDisplay_ = false;        // a window was wanted and there is no display
-    bool surfaceRenderer_ = false;  // software drawing straight into the window's surface
+    bool noDisplay_ = false;          // a window was wanted and there is no display
+    bool surfaceRenderer_ = false;    // software drawing straight into the window's surface
+    std::uint32_t targetFormat_ = 0;  // that surface's pixel format
     bool fingerDown_ = false;
     long long finger_ = 0;
 };

@@ -112,6 +112,7 @@ void Runtime::createWindow() {
     // Pictures rasterised for the window are kept for the next start.
     RasterCache::setFolder(DataFolder::path() / "cache" / "pictures");
     renderer_ = std::make_unique<Renderer>(engine_, sdlRenderer_);
+    if (surfaceRenderer_) renderer_->setTargetFormat(targetFormat_);
     updateScreenSize();
 }
 
@@ -143,7 +144,11 @@ bool Runtime::attachSurfaceRenderer() {
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     sdlRenderer_ = sdl;
     surfaceRenderer_ = true;
-    if (renderer_) renderer_->setTarget(sdl);
+    targetFormat_ = surface->format->format;
+    if (renderer_) {
+        renderer_->setTarget(sdl);
+        renderer_->setTargetFormat(targetFormat_);
+    }
     return true;
 }
 

@@ -9,8 +9,9 @@
 namespace platform {
 
 AudioClip::~AudioClip() {
+    if (pcmThread_.joinable()) pcmThread_.join();
     if (chunk_) mix_->freeChunk(chunk_);
-    if (music_) mix_->freeMusic(music_);
+    if (Mix_Chunk* pcm = pcm_.load()) mix_->freeChunk(pcm);
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromFile(const std::filesystem::path& file,
@@ -29,18 +30,18 @@ void AudioClip::decodeFile() const {
     if (!AudioDevice::ensureDecoder()) return;  // silent, length 0 (already warned)
     const MixerApi* mix = AudioDevice::mixer();
     const std::string name = file_.string();
-    // Opening a stream reads only the headers (and the length); long clips stay streams.
+    // Opening a stream reads only the headers (and the length).
     std::error_code ec;
     if (std::filesystem::file_size(file_, ec) > 64 * 1024 && !ec) {
         if (Mix_Music* music = mix->loadMus(name.c_str())) {
             double seconds = mix->musicDuration(music);
-            if (seconds > kStreamSeconds) {
+            mix->freeMusic(music);
+            if (seconds > kLongSeconds) {
                 mix_ = mix;
-                music_ = music;
+                long_ = true;
                 length_ = seconds;
                 return;
             }
-            mix->freeMusic(music);
         }
     }
     Mix_Chunk* chunk = mix->loadWav(name.c_str());
@@ -54,6 +55,26 @@ void AudioClip::decodeFile() const {
     constexpr double bytesPerSecond = static_cast<double>(AudioDevice::kFrequency) *
                                       AudioDevice::kChannels * AudioDevice::kBytesPerSample;
     length_ = chunk->alen / bytesPerSecond;
+}
+
+Mix_Chunk* AudioClip::longPcm() const {
+    if (!isLong()) return nullptr;
+    if (!pcmThread_.joinable()) {
+        // Decoding 23 s takes ~100 ms of CPU: not on the drawing thread. The mixer stays open
+        // in one format for the whole process, so the PCM made here stays valid. The log is
+        // the main thread's, so a failure is written from here.
+        pcmThread_ = std::thread([this, name = file_.string()] {
+            Mix_Chunk* pcm = mix_->loadWav(name.c_str());
+            if (!pcm) pcmError_ = SDL_GetError();
+            pcm_.store(pcm);
+            pcmState_.store(pcm ? PcmState::Ready : PcmState::Failed);
+        });
+    }
+    if (pcmState_.load() == PcmState::Failed) {
+        pcmState_.store(PcmState::Reported);
+        Log::warning("cannot decode " + path_ + ", it is silent: " + pcmError_);
+    }
+    return pcm_.load();
 }
 
 std::shared_ptr<AudioClip> AudioClip::silent(std::string path, double seconds) {

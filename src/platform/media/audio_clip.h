@@ -1,16 +1,19 @@
 // A sound: its resource path and exact length. Loading a clip only remembers its file: it is
 // decoded on first use (its length, or playing it), so building a screen costs no decoding and
 // the mixer library is not loaded before the first frame. Short clips are then decoded once to
-// PCM (in the mixer's format), so playing never touches the disk. Long ones (music) are
-// streamed from the file while they play: decoding 20 s of music up front would hold megabytes.
-// Either way the length is exact. A clip that cannot be decoded (or no mixer library) is silent
-// with length 0.
+// PCM (in the mixer's format), so playing never touches the disk. Long ones (music) are read for
+// their length only, and decoded to PCM once, on a thread of their own, the first time they are
+// played on a real device: a few megabytes (4 MB for 23 s), where decoding the stream anew in
+// every audio callback cost more CPU than everything else on a still screen. Either way the
+// length is exact. A clip that cannot be decoded (or no mixer library) is silent with length 0.
 // Clips decode headless too: the mixer is opened on the dummy driver when there is no device.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -35,16 +38,20 @@ class AudioClip {
         decode();
         return length_;
     }
-    Mix_Chunk* chunk() const {  // null for a silent or streamed clip
+    Mix_Chunk* chunk() const {  // null for a silent or long clip
         decode();
         return chunk_;
     }
-    Mix_Music* music() const {  // a streamed clip (one plays at a time)
+    // A long clip (music: one plays at a time, see MusicStream).
+    bool isLong() const {
         decode();
-        return music_;
+        return long_;
     }
-    // Clips longer than this are streamed.
-    static constexpr double kStreamSeconds = 8;
+    // A long clip's PCM: starts decoding it in the background on the first call and is null
+    // until that is done (or when it cannot be decoded).
+    Mix_Chunk* longPcm() const;
+    // Clips longer than this are long.
+    static constexpr double kLongSeconds = 8;
 
   private:
     AudioClip() = default;
@@ -58,8 +65,14 @@ class AudioClip {
     mutable bool decoded_ = true;
     mutable double length_ = 0;
     mutable Mix_Chunk* chunk_ = nullptr;
-    mutable Mix_Music* music_ = nullptr;
+    mutable bool long_ = false;
     mutable const MixerApi* mix_ = nullptr;  // the table that decoded it
+    // A long clip's PCM, filled in by pcmThread_.
+    enum class PcmState { Decoding, Ready, Failed, Reported };
+    mutable std::atomic<Mix_Chunk*> pcm_{nullptr};
+    mutable std::atomic<PcmState> pcmState_{PcmState::Decoding};
+    mutable std::string pcmError_;  // written by the thread before pcmState_
+    mutable std::thread pcmThread_;
 };
 
 }  // namespace platform

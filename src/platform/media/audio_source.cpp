@@ -5,13 +5,14 @@
 
 #include "platform/backend/audio_device.h"
 #include "platform/backend/mixer_library.h"
+#include "platform/backend/music_stream.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 
 namespace platform {
 namespace {
-// The source whose streamed clip the mixer's one music stream is playing.
+// The source whose long clip the mixer's one music stream is playing.
 const AudioSource* gMusicOwner = nullptr;
 }  // namespace
 
@@ -36,15 +37,16 @@ void AudioSource::play() {
 void AudioSource::startOnDevice() {
     if (!AudioDevice::playbackAvailable()) return;
     const MixerApi* mix = AudioDevice::mixer();
-    onDevice_ = true;
-    if (Mix_Music* music = clip->music()) {
-        // One stream at a time: the newest streamed clip takes it over.
-        gMusicOwner = this;
+    if (clip->isLong()) {
+        // One stream at a time: the newest long clip takes it over, as soon as its PCM is
+        // decoded (onLateUpdate asks again every frame until then), where game time says.
         appliedVolume_ = std::clamp(volume, 0.f, 1.f);
-        mix->volumeMusic(static_cast<int>(appliedVolume_ * MIX_MAX_VOLUME));
-        mix->fadeInMusicPos(music, loop ? -1 : 1, 0, time());
+        if (!MusicStream::play(clip, time(), loop, appliedVolume_)) return;
+        gMusicOwner = this;
+        onDevice_ = true;
         return;
     }
+    onDevice_ = true;
     if (clip->chunk()) {
         if (channel_ < 0) channel_ = AudioDevice::acquireChannel();
         if (channel_ >= 0) {
@@ -66,7 +68,7 @@ void AudioSource::halt() {
     onDevice_ = false;
     if (gMusicOwner == this) {
         gMusicOwner = nullptr;
-        if (AudioDevice::playbackAvailable()) AudioDevice::mixer()->haltMusic();
+        MusicStream::stop();
     }
     if (channel_ >= 0 && AudioDevice::playbackAvailable())
         AudioDevice::mixer()->haltChannel(channel_);
@@ -100,12 +102,12 @@ void AudioSource::onLateUpdate() {
     // Music started before the sound device was open (the first screen) joins in now. Without
     // a device the clip is not looked at: that would decode it before the first frame.
     if (!AudioDevice::playbackAvailable()) return;
-    if (!onDevice_ && clip->music()) startOnDevice();
+    if (!onDevice_ && clip->isLong()) startOnDevice();
     float v = std::clamp(volume, 0.f, 1.f);
     if (v == appliedVolume_) return;
     appliedVolume_ = v;
     if (gMusicOwner == this)
-        AudioDevice::mixer()->volumeMusic(static_cast<int>(v * MIX_MAX_VOLUME));
+        MusicStream::setVolume(v);
     else if (channel_ >= 0)
         AudioDevice::mixer()->volume(channel_, static_cast<int>(v * MIX_MAX_VOLUME));
 }

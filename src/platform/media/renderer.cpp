@@ -25,13 +25,6 @@ Renderer* gCurrent = nullptr;
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.f;
 
-std::uint32_t pack(Color c) {
-    auto ch = [](float v) {
-        return static_cast<std::uint32_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
-    };
-    return ch(c.r) << 24 | ch(c.g) << 16 | ch(c.b) << 8 | ch(c.a);
-}
-
 // Raster sizes come in steps of 1/8 to 1/16 of the size, so a sprite that is tweened through
 // many sizes is rasterised a handful of times, never more than ~12% larger than drawn.
 int bucket(float px) {
@@ -45,71 +38,16 @@ int bucket(float px) {
     return (n + step - 1) / step * step;
 }
 
-// A texture from a picture with no transparent pixel is copied, not blended: several times
-// cheaper in software (backgrounds). drawQuads blends it again when it is faded or turned.
-bool isOpaque(SDL_Surface* s) {
-    // Where the alpha byte of a pixel is: RGBA32 is bytes R,G,B,A; ARGB8888 a native word.
-    bool opaque = s->format->format == SDL_PIXELFORMAT_RGBA32 ||
-                  s->format->format == SDL_PIXELFORMAT_ARGB8888;
-    int at = s->format->format == SDL_PIXELFORMAT_RGBA32 || SDL_BYTEORDER == SDL_LIL_ENDIAN ? 3 : 0;
-    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-    for (int y = 0; opaque && y < s->h; ++y) {
-        auto* row = reinterpret_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < s->w; ++x)
-            if (row[4 * x + at] != 255) {
-                opaque = false;
-                break;
-            }
-    }
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    return opaque;
-}
-
-// A texture from a surface (in the texture format already when it came from rasterise(), so
-// this is a plain copy on the drawing thread).
-SDL_Texture* upload(SDL_Renderer* sdl, SDL_Surface* s, int opaque = -1) {
-    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, s);
-    if (!t) return nullptr;
-    if (opaque < 0) opaque = isOpaque(s);
-    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    return t;
-}
-
-void whiten(SDL_Surface* s) {
-    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < s->w; ++x) {
-            row[4 * x] = row[4 * x + 1] = row[4 * x + 2] = 255;  // RGBA32: alpha stays
-        }
-    }
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-}
-
-// A raster of the sprite at w x h: from the disk cache when it is there (kept for next time
-// when it is not). Bitmaps are their own surface.
-SDL_Surface* rasterise(const Sprite& sprite, int w, int h, bool silhouette) {
-    bool cached = sprite.isVector() && RasterCache::enabled();
-    if (cached)
-        if (SDL_Surface* s = RasterCache::load(sprite, w, h, silhouette)) return s;
-    SDL_Surface* s = sprite.rasterize(w, h);
-    if (!s) return nullptr;
-    if (silhouette) whiten(s);
-    // The format textures are made in (and the window's), so uploading is a copy.
-    if (sprite.isVector()) {
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(s);
-        s = argb;
-        if (!s) return nullptr;
-    }
-    if (cached) RasterCache::store(sprite, w, h, silhouette, s);
-    return s;
-}
 }  // namespace
 
-Renderer::Renderer(Engine& engine, SDL_Renderer* sdl) : engine_(engine), sdl_(sdl) {
+Renderer::Renderer(Engine& engine, SDL_Renderer* sdl)
+    : engine_(engine),
+      sdl_(sdl),
+      opaqueFormat_(SDL_PIXELFORMAT_ARGB8888),
+      derived_(kDerivedBudget) {
     gCurrent = this;
     if (sdl_) SDL_GetRendererOutputSize(sdl_, &outW_, &outH_);
+    software_ = isSoftware(sdl_);
 }
 
 Renderer::~Renderer() {
@@ -131,6 +69,7 @@ void Renderer::setOutputSize(int w, int h) {
 void Renderer::setTarget(SDL_Renderer* sdl) {
     clearCache();
     sdl_ = sdl;
+    software_ = isSoftware(sdl_);
     if (sdl_) {
         int w = outW_, h = outH_;
         SDL_GetRendererOutputSize(sdl_, &w, &h);
@@ -185,7 +124,34 @@ void Renderer::addQuad(SDL_Texture* t, const Placement& where, Color color) {
     q.rgba = pack(color);
     q.flip = static_cast<std::uint8_t>((where.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) |
                                        (where.size.y < 0 ? SDL_FLIP_VERTICAL : 0));
+    if (software_) useDerived(q, cx, cy);
     quads_.push_back(q);
+}
+
+void Renderer::useDerived(Quad& q, float cx, float cy) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(q.texture, nullptr, nullptr, &tw, &th);
+    if (q.angle == 0 && q.flip == 0 && q.w == tw && q.h == th) return;  // already 1:1
+    int w = std::max(1, static_cast<int>(std::lround(q.w)));
+    int h = std::max(1, static_cast<int>(std::lround(q.h)));
+    // A copy bigger than the whole budget (a turned background) is left to SDL.
+    if (2.0 * w * h * 4 > static_cast<double>(kDerivedBudget)) return;
+    // Turns in steps that move the picture's corners by about a pixel at most: a few degrees
+    // for a particle, under one for the mascot.
+    float angle = 0;
+    if (q.angle != 0) {
+        float step = std::clamp(114.6f / (0.5f * std::hypot(float(w), float(h))), 0.5f, 6.f);
+        angle = std::remainder(std::round(q.angle / step) * step, 360.f);
+    }
+    DerivedTextures::Copy c = derived_.get(sdl_, q.texture, w, h, angle, q.flip, buildCount_);
+    if (!c.texture) return;
+    q.texture = c.texture;
+    q.w = static_cast<float>(c.w);
+    q.h = static_cast<float>(c.h);
+    q.x = std::round(cx - q.w * 0.5f);
+    q.y = std::round(cy - q.h * 0.5f);
+    q.angle = 0;
+    q.flip = 0;
 }
 
 void Renderer::drawSprite(const Sprite& sprite, const Placement& where, Color color,
@@ -219,7 +185,7 @@ void Renderer::drawSprite(const Sprite& sprite, const Placement& where, Color co
     if (sprite.isVector()) {
         int ew = std::max(1, static_cast<int>(std::lround(w)));
         int eh = std::max(1, static_cast<int>(std::lround(h)));
-        tex = exactTexture(sprite, ew, eh, silhouette);
+        tex = exactTexture(sprite, ew, eh, silhouette, appearing(sprite, silhouette));
     }
     if (!tex) {
         int bw = bucket(widthEquivalent);
@@ -230,112 +196,6 @@ void Renderer::drawSprite(const Sprite& sprite, const Placement& where, Color co
         if (tex && sprite.isVector()) SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
     }
     addQuad(tex, where, color);
-}
-
-SDL_Texture* Renderer::makeTexture(const Sprite& sprite, int w, int h, bool silhouette) {
-    if (!sdl_) return nullptr;
-    SDL_Texture* tex = nullptr;
-    if (!sprite.isVector() && !silhouette && sprite.bitmap()) {
-        tex = upload(sdl_, sprite.bitmap());
-    } else if (SDL_Surface* s = rasterise(sprite, w, h, silhouette)) {
-        tex = upload(sdl_, s);
-        SDL_FreeSurface(s);
-    }
-    return tex;
-}
-
-SDL_Texture* Renderer::exactTexture(const Sprite& sprite, int w, int h, bool silhouette) {
-    std::string key = "e" + std::to_string(sprite.id()) + (silhouette ? "!" : ":") +
-                      std::to_string(w) + "x" + std::to_string(h);
-    auto [it, added] = textures_.try_emplace(std::move(key));
-    CachedTexture& e = it->second;
-    if (!added && e.lastUsed + 1 < buildCount_) e.pending = 0;  // not held: start counting again
-    e.lastUsed = buildCount_;
-    if (e.texture) return e.texture;
-    // A size asked for the first time that an earlier run rasterised is read at once.
-    ++e.pending;
-    bool stored = e.pending == 1 && sprite.isVector() && RasterCache::enabled() &&
-                  RasterCache::has(sprite, w, h, silhouette);
-    if (e.pending < (exactAtOnce_ ? 1 : 3) && !stored) return nullptr;
-    if (collecting_ && sprite.isVector()) {
-        jobs_.push_back({it->first, &sprite, w, h, silhouette});
-        return nullptr;
-    }
-    e.texture = makeTexture(sprite, w, h, silhouette);
-    if (e.texture) SDL_QueryTexture(e.texture, nullptr, nullptr, &e.w, &e.h);
-    return e.texture;
-}
-
-SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, bool silhouette) {
-    if (!sdl_) return nullptr;
-    std::string key = "s" + std::to_string(sprite.id()) + (silhouette ? "!" : ":");
-    if (sprite.isVector()) key += std::to_string(w) + "x" + std::to_string(h);
-    auto it = textures_.find(key);
-    if (it != textures_.end()) {
-        it->second.lastUsed = buildCount_;
-        return it->second.texture;
-    }
-    if (collecting_ && (sprite.isVector() || silhouette)) {
-        jobs_.push_back({std::move(key), &sprite, w, h, silhouette});
-        return nullptr;
-    }
-    SDL_Texture* tex = makeTexture(sprite, w, h, silhouette);
-    CachedTexture entry;
-    entry.texture = tex;
-    entry.lastUsed = buildCount_;
-    if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &entry.w, &entry.h);
-    textures_.emplace(std::move(key), entry);
-    return tex;
-}
-
-SDL_Texture* Renderer::textTexture(std::string_view text, const TextStyle& style, int& w, int& h) {
-    w = h = 0;
-    float ppu = outputPixelsPerUnit();
-    // Beyond this a single glyph would outgrow the raster caps: drawn as no text.
-    constexpr float kMaxFontPixels = 2048;
-    if (!(style.fontSize * ppu <= kMaxFontPixels) ||
-        !(style.wrapWidth * ppu <= RasterLimits::kMaxSide))
-        return nullptr;
-    int px = std::max(1, static_cast<int>(std::lround(style.fontSize * ppu)));
-    int wrap = style.wrapWidth > 0 ? std::max(1, static_cast<int>(style.wrapWidth * ppu)) : 0;
-    std::string key = "t" + style.font + "|" + std::to_string(px) + "|" + std::to_string(wrap) +
-                      "|" + std::to_string(static_cast<int>(style.alignment)) + "|";
-    key += text;
-    auto it = textures_.find(key);
-    if (it != textures_.end()) {
-        it->second.lastUsed = buildCount_;
-        w = it->second.w;
-        h = it->second.h;
-        return it->second.texture;
-    }
-    CachedTexture entry;
-    entry.lastUsed = buildCount_;
-    auto font = Resources::font(style.font, px);
-    if (font && sdl_) {
-        TTF_Font* f = font->handle();
-        TTF_SetFontWrappedAlign(f, style.alignment == TextAlign::Left ? TTF_WRAPPED_ALIGN_LEFT
-                                   : style.alignment == TextAlign::Right
-                                       ? TTF_WRAPPED_ALIGN_RIGHT
-                                       : TTF_WRAPPED_ALIGN_CENTER);
-        std::string s(text);
-        SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(
-            f, s.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
-        if (surf) {
-            entry.texture = SDL_CreateTextureFromSurface(sdl_, surf);
-            entry.w = surf->w;
-            entry.h = surf->h;
-            SDL_FreeSurface(surf);
-            if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-        }
-    } else if (font) {
-        std::string s(text);
-        TTF_SizeUTF8(font->handle(), s.c_str(), &entry.w, &entry.h);
-    }
-    w = entry.w;
-    h = entry.h;
-    SDL_Texture* tex = entry.texture;
-    textures_.emplace(std::move(key), entry);
-    return tex;
 }
 
 Vec2 Renderer::measureText(std::string_view text, const TextStyle& style) {
@@ -401,41 +261,6 @@ std::vector<std::pair<SceneObject*, Graphic*>> Renderer::graphicsInOrder() const
     return out;
 }
 
-void Renderer::rasteriseJobs() {
-    // Rasterising is plain CPU work on immutable sprites; textures are made on this thread.
-    std::sort(jobs_.begin(), jobs_.end(), [](auto& a, auto& b) { return a.key < b.key; });
-    jobs_.erase(
-        std::unique(jobs_.begin(), jobs_.end(), [](auto& a, auto& b) { return a.key == b.key; }),
-        jobs_.end());
-    unsigned workers = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), 8));
-    workers = std::min<unsigned>(workers, static_cast<unsigned>(jobs_.size()));
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i; (i = next++) < jobs_.size();) {
-            RasterJob& j = jobs_[i];
-            j.surface = rasterise(*j.sprite, j.w, j.h, j.silhouette);
-            if (j.surface) j.opaque = isOpaque(j.surface);
-        }
-    };
-    std::vector<std::thread> threads;
-    for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
-    work();
-    for (auto& t : threads) t.join();
-    for (RasterJob& j : jobs_) {
-        CachedTexture& e = textures_[j.key];
-        e.lastUsed = buildCount_;
-        if (j.surface) {
-            if (e.texture) SDL_DestroyTexture(e.texture);
-            e.texture = upload(sdl_, j.surface, j.opaque);
-            e.w = j.surface->w;
-            e.h = j.surface->h;
-            SDL_FreeSurface(j.surface);
-        }
-        e.pending = std::max(e.pending, 3);
-    }
-    jobs_.clear();
-}
-
 bool Renderer::build() {
     ++buildCount_;
     std::swap(quads_, previous_);
@@ -458,150 +283,6 @@ bool Renderer::build() {
     lastBackground_ = bg;
     evict();
     return changed;
-}
-
-namespace {
-SDL_Rect bounds(float x, float y, float w, float h, float angle) {
-    float cx = x + w * 0.5f, cy = y + h * 0.5f;
-    float hw = w * 0.5f, hh = h * 0.5f;
-    if (angle != 0) {
-        float r = angle * kDegToRad;
-        float c = std::abs(std::cos(r)), s = std::abs(std::sin(r));
-        float nw = hw * c + hh * s, nh = hw * s + hh * c;
-        hw = nw;
-        hh = nh;
-    }
-    // Two pixels of margin for filtering and rounding.
-    int x0 = static_cast<int>(std::floor(cx - hw)) - 2;
-    int y0 = static_cast<int>(std::floor(cy - hh)) - 2;
-    int x1 = static_cast<int>(std::ceil(cx + hw)) + 2;
-    int y1 = static_cast<int>(std::ceil(cy + hh)) + 2;
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-bool touches(const SDL_Rect& a, const SDL_Rect& b, int slack) {
-    return a.x - slack < b.x + b.w && b.x - slack < a.x + a.w && a.y - slack < b.y + b.h &&
-           b.y - slack < a.y + a.h;
-}
-}  // namespace
-
-void Renderer::computeDamage() {
-    damage_.clear();
-    // What appeared and what went away: the symmetric difference of the two quad sets.
-    auto key = [](const Quad& q) {
-        return std::tie(q.texture, q.x, q.y, q.w, q.h, q.angle, q.rgba, q.flip);
-    };
-    auto less = [&](const Quad& a, const Quad& b) { return key(a) < key(b); };
-    std::vector<Quad> now = quads_, before = previous_;
-    std::sort(now.begin(), now.end(), less);
-    std::sort(before.begin(), before.end(), less);
-    std::vector<Quad> changed;
-    std::set_symmetric_difference(now.begin(), now.end(), before.begin(), before.end(),
-                                  std::back_inserter(changed), less);
-    if (changed.empty()) {  // the same quads in a new order: redraw it all
-        fullDamage_ = true;
-        return;
-    }
-    SDL_Rect screen{0, 0, outW_, outH_};
-    for (const Quad& q : changed) {
-        SDL_Rect r = bounds(q.x, q.y, q.w, q.h, q.angle), area;
-        if (!SDL_IntersectRect(&r, &screen, &area)) continue;
-        // Merge with every area it touches, until nothing more merges.
-        for (bool merged = true; merged;) {
-            merged = false;
-            for (size_t i = 0; i < damage_.size(); ++i)
-                if (touches(damage_[i], area, 8)) {
-                    SDL_Rect u;
-                    SDL_UnionRect(&area, &damage_[i], &u);
-                    area = u;
-                    damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(i));
-                    merged = true;
-                    break;
-                }
-        }
-        damage_.push_back(area);
-    }
-    long total = 0;
-    for (auto& r : damage_) total += static_cast<long>(r.w) * r.h;
-    // Past about half the screen, one full redraw is cheaper than many pieces.
-    if (damage_.size() > 48 || total * 2 > static_cast<long>(outW_) * outH_) fullDamage_ = true;
-}
-
-const std::vector<SDL_Rect>& Renderer::renderChanges() {
-    if (fullDamage_ || !sdl_) {
-        render();
-        damage_.clear();
-        return damage_;
-    }
-    for (const SDL_Rect& r : damage_) drawQuads(&r);
-    SDL_RenderSetClipRect(sdl_, nullptr);
-    return damage_;
-}
-
-void Renderer::render() {
-    if (sdl_) drawQuads(nullptr);
-}
-
-void Renderer::drawQuads(const SDL_Rect* clip) {
-    std::uint32_t c = pack(Camera::main().backgroundColor);
-    SDL_SetRenderDrawColor(sdl_, c >> 24, (c >> 16) & 255, (c >> 8) & 255, 255);
-    if (clip) {
-        SDL_RenderSetClipRect(sdl_, clip);
-        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(sdl_, clip);
-    } else {
-        SDL_RenderSetClipRect(sdl_, nullptr);
-        SDL_RenderClear(sdl_);
-    }
-    for (const Quad& q : quads_) {
-        if (clip) {
-            SDL_Rect b = bounds(q.x, q.y, q.w, q.h, q.angle);
-            if (!SDL_HasIntersection(&b, clip)) continue;
-        }
-        SDL_SetTextureColorMod(q.texture, q.rgba >> 24, (q.rgba >> 16) & 255, (q.rgba >> 8) & 255);
-        SDL_SetTextureAlphaMod(q.texture, q.rgba & 255);
-        SDL_FRect dst{q.x, q.y, q.w, q.h};
-        // An opaque picture that is faded or turned (transparent corners) is blended after all.
-        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-        SDL_GetTextureBlendMode(q.texture, &mode);
-        bool blendNow = mode == SDL_BLENDMODE_NONE && ((q.rgba & 255) < 255 || q.angle != 0);
-        if (blendNow) SDL_SetTextureBlendMode(q.texture, SDL_BLENDMODE_BLEND);
-        if (q.angle == 0 && q.flip == 0)
-            SDL_RenderCopyF(sdl_, q.texture, nullptr, &dst);
-        else
-            SDL_RenderCopyExF(sdl_, q.texture, nullptr, &dst, q.angle, nullptr,
-                              static_cast<SDL_RendererFlip>(q.flip));
-        if (blendNow) SDL_SetTextureBlendMode(q.texture, SDL_BLENDMODE_NONE);
-    }
-}
-
-void Renderer::evict() {
-    // Keep textures used recently: every second or so drop what has not been drawn for that
-    // long (step sizes replaced by exact ones, old text), and sooner when many pile up. Small
-    // ones stay for a few seconds: an idle animation comes back to the same sizes every cycle.
-    bool crowded = textures_.size() >= 256;
-    if (!crowded && buildCount_ % 30 != 0) return;
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        const CachedTexture& t = it->second;
-        std::uint64_t keep = crowded || !t.texture                  ? 2
-                             : static_cast<long>(t.w) * t.h <= 256 * 256 ? 150
-                                                                          : 30;
-        if (buildCount_ - t.lastUsed > keep) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = textures_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-void Renderer::clearCache() {
-    for (auto& [key, t] : textures_)
-        if (t.texture) SDL_DestroyTexture(t.texture);
-    textures_.clear();
-    quads_.clear();
-    previous_.clear();
-    sizeChanged_ = true;
 }
 
 }  // namespace platform

@@ -3,12 +3,16 @@
 // Textures are made lazily at the pixel size they are drawn (SVGs rasterised in size steps of
 // about 10%, text per pixel size) and cached; with a window, SVG rasters are also kept on disk
 // (RasterCache) so the next start does not rasterise them again. Pictures without transparency
-// are copied instead of blended. A frame whose quad list equals the previous one is
-// "unchanged", so the window can skip drawing and presenting it.
+// are copied instead of blended, in the target's own pixel format. With a software renderer,
+// quads that are scaled, turned or mirrored are drawn from cached transformed copies
+// (DerivedTextures), 1:1. A frame whose quad list equals the previous one is "unchanged", so
+// the window can skip drawing and presenting it: whatever changes in any object shows up as a
+// changed quad, so nothing has to report itself as changed.
 #pragma once
 
 #include <SDL_rect.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +23,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
+#include "platform/media/derived_textures.h"
 #include "platform/media/graphic.h"
 #include "platform/media/sprite.h"
 #include "platform/media/text.h"
@@ -77,6 +82,8 @@ class Renderer {
     // are what needs presenting; empty means the whole target was redrawn.
     const std::vector<SDL_Rect>& renderChanges();
     int quadCount() const { return static_cast<int>(quads_.size()); }
+    // Bytes held in textures (cached rasters, text, transformed copies).
+    std::size_t textureBytes() const;
     // Graphics in drawing order (used by Input for hit tests; topmost last).
     std::vector<std::pair<SceneObject*, Graphic*>> graphicsInOrder() const;
     // Drops every cached texture (e.g. before the SDL renderer goes away).
@@ -84,6 +91,9 @@ class Renderer {
     void setOutputSize(int w, int h);
     // A new SDL renderer (the old one's textures are dropped first).
     void setTarget(SDL_Renderer* sdl);
+    // The pixel format of the surface a software renderer draws into: opaque pictures are
+    // kept in it (XRGB8888 windows), so drawing them is a plain copy.
+    void setTargetFormat(std::uint32_t format);
     // The next build() reports a change (the window was exposed, say).
     void invalidate() { sizeChanged_ = true; }
     // Frames built only now and then (headless grabs) rasterise at the exact size at once
@@ -105,10 +115,26 @@ class Renderer {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         std::uint64_t lastUsed = 0;
-        int pending = 0;  // frames in a row an exact size was asked for before it is made
+        int pending = 0;       // frames in a row an exact size was asked for before it is made
+        int made = 0;          // times its texture was made (> 1: again after being dropped)
+        bool dropped = false;  // its texture was dropped; the entry stays to count
     };
+    static bool isSoftware(SDL_Renderer* sdl);
+    // RGBA, 8 bits each, red highest.
+    static std::uint32_t pack(Color c) {
+        auto ch = [](float v) {
+            return static_cast<std::uint32_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+        };
+        return ch(c.r) << 24 | ch(c.g) << 16 | ch(c.b) << 8 | ch(c.a);
+    }
+    SDL_Texture* upload(SDL_Surface* s, int opaque = -1);
+    void destroyTexture(SDL_Texture* t);
+    void useDerived(Quad& q, float cx, float cy);
+    bool firstQuadCovers(const SDL_Rect& area) const;
     SDL_Texture* makeTexture(const Sprite& sprite, int w, int h, bool silhouette);
-    SDL_Texture* exactTexture(const Sprite& sprite, int w, int h, bool silhouette);
+    SDL_Texture* exactTexture(const Sprite& sprite, int w, int h, bool silhouette, bool appearing);
+    // Whether the sprite is drawn in this build and was not in the previous one.
+    bool appearing(const Sprite& sprite, bool silhouette);
     SDL_Texture* spriteTexture(const Sprite& sprite, int w, int h, bool silhouette);
     SDL_Texture* textTexture(std::string_view text, const TextStyle& style, int& w, int& h);
     void addQuad(SDL_Texture* t, const Placement& where, Color color);
@@ -118,6 +144,14 @@ class Renderer {
 
     Engine& engine_;
     SDL_Renderer* sdl_;
+    bool software_ = false;
+    std::uint32_t opaqueFormat_;  // set in the constructor: ARGB8888 until told the target's
+    static constexpr std::size_t kDerivedBudget = 5u << 19;  // 2.5 MiB
+    // Frames in a row a size must be held before it is rasterised exactly (a third of a
+    // second: a squash or a pulse passes through its sizes quicker, and is drawn from one
+    // raster, scaled, instead of rasterising a dozen sizes every cycle).
+    static constexpr int kHoldFrames = 10;
+    DerivedTextures derived_;
     int outW_ = 1024, outH_ = 768;
     std::vector<Quad> quads_, previous_;
     bool sizeChanged_ = true;
@@ -126,6 +160,10 @@ class Renderer {
     Color lastBackground_{};
     std::uint64_t buildCount_ = 0;
     std::unordered_map<std::string, CachedTexture> textures_;
+    struct Seen {
+        std::uint64_t last = 0, since = 0;  // builds: last drawn, drawn in every one since
+    };
+    std::unordered_map<std::uint64_t, Seen> seen_;  // by sprite id and silhouette
     // Pictures missing from the cache in this build: rasterised together on all cores, then
     // the frame is collected again (the first frame of a scene shows up much sooner).
     struct RasterJob {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "platform/backend/mixer_library.h"
@@ -46,6 +48,7 @@ struct AudioTest : ::testing::Test {
         writeWav(dir / "audio/fifth.wav", 22050, 1, 4410);    // 0.2 s
         writeWav(dir / "audio/second.wav", 44100, 2, 44100);  // 1 s
         writeWav(dir / "audio/quarter.wav", 8000, 1, 2000);   // 0.25 s
+        writeWav(dir / "audio/long.wav", 8000, 1, 72000);     // 9 s: music
         Assets::setRoot(dir);
         Resources::clear();
     }
@@ -69,6 +72,26 @@ TEST_F(AudioTest, ClipLengthIsExact) {
         EXPECT_EQ(clip->path(), c.path);
         EXPECT_NEAR(clip->length(), c.seconds, 0.002) << c.path;
     }
+}
+
+// Music is decoded once, in the background, to PCM in the device's format: the audio callback
+// then only copies samples.
+TEST_F(AudioTest, ALongClipIsDecodedOnceInTheBackgroundToTheDeviceFormat) {
+    auto clip = Resources::clip("audio/long");
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(clip->isLong());
+    EXPECT_NEAR(clip->length(), 9.0, 0.002);
+    EXPECT_EQ(clip->chunk(), nullptr);
+    Mix_Chunk* pcm = clip->longPcm();
+    for (int i = 0; i < 400 && !pcm; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        pcm = clip->longPcm();
+    }
+    ASSERT_NE(pcm, nullptr);
+    EXPECT_EQ(clip->longPcm(), pcm) << "once";
+    constexpr double kBytesPerSecond = 44100.0 * 2 * 2;
+    EXPECT_NEAR(pcm->alen / kBytesPerSecond, 9.0, 0.01);
+    EXPECT_FALSE(Resources::clip("audio/second")->isLong());
 }
 
 TEST_F(AudioTest, WithoutTheSoundLibraryClipsAreSilent) {

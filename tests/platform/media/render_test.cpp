@@ -9,6 +9,7 @@
 #include "platform/media/image.h"
 #include "platform/media/layout_rect.h"
 #include "platform/media/media_test_support.h"
+#include "platform/media/renderer.h"
 #include "platform/media/screen.h"
 #include "platform/media/sprite_renderer.h"
 #include "platform/media/text.h"
@@ -128,6 +129,52 @@ TEST_F(RenderTest, ImageFitsItsLayoutRectAndTextDraws) {
     EXPECT_GT(dark, 200) << "black glyphs where the label is";
 }
 
+// Turned, scaled and mirrored pictures are drawn from transformed copies in software: they
+// must land where the transform says.
+TEST_F(RenderTest, TurnedAndMirroredPicturesLandWhereTheTransformSays) {
+    auto& r = square("Turned", {0, 0, 0}, Color::rgb(255, 0, 0));
+    r.object().setLocalRotation({0, 0, 45});
+    h.engine.step();
+    EXPECT_EQ(at(1.3f, 0), kRed) << "a diamond reaches past the square's side";
+    EXPECT_EQ(at(0.85f, 0.85f), kWhite) << "and leaves its corner";
+    EXPECT_EQ(at(0, 0), kRed);
+
+    // Mirrored: a parent with a blue child on its left and a red one on its right.
+    r.object().setLocalRotation({0, 0, 0});
+    auto& parent = h.engine.createObject("Mirror");
+    parent.setPosition({-2.5f, 0, 0});
+    auto& blue = square("Blue", {0, 0, 0}, Color::rgb(0, 0, 255), 1, {1, 2});
+    auto& red = square("Red", {0, 0, 0}, Color::rgb(255, 0, 0), 1, {1, 2});
+    blue.object().setParent(&parent);
+    red.object().setParent(&parent);
+    blue.object().setLocalPosition({-0.5f, 0, 0});
+    red.object().setLocalPosition({0.5f, 0, 0});
+    EXPECT_EQ(at(-2.8f, 0), kBlue);
+    parent.setLocalScale({-1, 1, 1});
+    EXPECT_EQ(at(-2.8f, 0), kRed);
+    EXPECT_EQ(at(-2.2f, 0), kBlue);
+}
+
+// No object has to report that it changed: any difference in what would be drawn counts,
+// a colour set straight on a field as much as a move.
+TEST_F(RenderTest, AFrameIsRedrawnExactlyWhenWhatItShowsChanged) {
+    auto& r = square("Square", {0, 0, 0}, Color::rgb(255, 0, 0));
+    Renderer& renderer = h.runtime.renderer();
+    h.engine.step();
+    renderer.build();
+    EXPECT_FALSE(renderer.build()) << "nothing changed";
+    r.color = Color::rgb(0, 0, 255);
+    EXPECT_TRUE(renderer.build());
+    EXPECT_FALSE(renderer.build());
+    r.object().setLocalScale({1.5f, 1, 1});
+    EXPECT_TRUE(renderer.build());
+    auto& later = h.engine.createObject("Later");
+    later.add<SpriteRenderer>(Sprite::whiteSquare(), Vec2{1, 1});
+    EXPECT_TRUE(renderer.build()) << "a new object";
+    later.setActive(false);
+    EXPECT_TRUE(renderer.build()) << "an object hidden";
+}
+
 TEST_F(RenderTest, APictureAskedBeyondTheRasterCapsIsNotDrawn) {
     // 20000 x 20000 pixels would be a 1.6 GB raster; a scale of 1e30 would overflow an int.
     auto& huge = square("Huge", {0, 0, 0}, Color::rgb(255, 0, 0), 0, {200, 200});
@@ -155,8 +202,8 @@ TEST_F(RenderTest, APictureAskedBeyondTheRasterCapsIsNotDrawn) {
 
 TEST(RuntimeCapsTest, AnAbsurdNaturalSizeKeepsItsAspectWithinInt) {
     for (const char* size : {R"(width="1e30" height="5e29")", R"(viewBox="0 0 4e12 2e12")"}) {
-        auto s = Sprite::fromSvg(std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" )") +
-                                     size + "><rect width=\"1\" height=\"1\"/></svg>",
+        auto s = Sprite::fromSvg(std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" )") + size +
+                                     "><rect width=\"1\" height=\"1\"/></svg>",
                                  "test/absurd");
         ASSERT_TRUE(s) << size;
         EXPECT_EQ(s->naturalWidth(), 1000000) << size;

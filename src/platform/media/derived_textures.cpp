@@ -1,0 +1,100 @@
+#include "platform/media/derived_textures.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "platform/media/raster_transform.h"
+
+namespace platform {
+
+std::size_t DerivedTextures::Hash::operator()(const Key& k) const {
+    std::size_t h = std::hash<const void*>()(k.source);
+    for (int v : {k.w, k.h, k.angle, static_cast<int>(k.flip)})
+        h = h * 1000003u ^ std::hash<int>()(v);
+    return h;
+}
+
+DerivedTextures::Copy DerivedTextures::get(SDL_Renderer* sdl, SDL_Texture* source, int w, int h,
+                                           float degrees, std::uint8_t flip, std::uint64_t frame) {
+    if (!sdl || !source || w < 1 || h < 1) return {};
+    Key key{source, w, h, static_cast<int>(std::lround(degrees * 100)), flip};
+    if (key.angle == 0) {
+        // A copy within a pixel of the size is as good (the renderer draws pictures within a
+        // pixel of their size 1:1 anyway): a squash or a pulse needs half as many copies.
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                auto near = entries_.find(Key{source, w + dx, h + dy, 0, flip});
+                if (near != entries_.end() && near->second.copy.texture) {
+                    near->second.lastUsed = frame;
+                    return near->second.copy;
+                }
+            }
+    }
+    auto [it, added] = entries_.try_emplace(key);
+    Entry& e = it->second;
+    if (added) e.firstAsked = frame;
+    e.lastUsed = frame;
+    if (e.copy.texture) return e.copy;
+    if (key.angle == 0 && e.firstAsked == frame) return {};  // not yet asked in another frame
+    SDL_Surface* view = nullptr;
+    if (SDL_LockTextureToSurface(source, nullptr, &view) != 0) return {};
+    SDL_Surface* made = RasterTransform::apply(
+        view, w, h, degrees, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0);
+    SDL_UnlockTexture(source);
+    if (!made) return {};
+    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, made);
+    if (t) {
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(source, &mode);
+        // A turned copy has transparent corners; a scaled one is as opaque as its source.
+        SDL_SetTextureBlendMode(t, key.angle != 0 ? SDL_BLENDMODE_BLEND : mode);
+        e.copy = {t, made->w, made->h};
+        e.bytes = static_cast<std::size_t>(made->h) * made->pitch;
+        bytes_ += e.bytes;
+    }
+    SDL_FreeSurface(made);
+    return e.copy;
+}
+
+void DerivedTextures::drop(std::unordered_map<Key, Entry, Hash>::iterator it) {
+    if (it->second.copy.texture) SDL_DestroyTexture(it->second.copy.texture);
+    bytes_ -= it->second.bytes;
+    entries_.erase(it);
+}
+
+void DerivedTextures::evict(std::uint64_t frame, std::uint64_t keep) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        auto next = std::next(it);
+        if (frame - it->second.lastUsed > keep) drop(it);
+        it = next;
+    }
+    while (bytes_ > budget_) {
+        auto oldest = entries_.end();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->second.copy.texture && it->second.lastUsed < frame &&
+                (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        if (oldest == entries_.end()) break;
+        drop(oldest);
+    }
+}
+
+void DerivedTextures::forget(SDL_Texture* source) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        auto next = std::next(it);
+        if (it->first.source == source) drop(it);
+        it = next;
+    }
+}
+
+void DerivedTextures::clear() {
+    for (auto& [key, e] : entries_)
+        if (e.copy.texture) SDL_DestroyTexture(e.copy.texture);
+    entries_.clear();
+    bytes_ = 0;
+}
+
+}  // namespace platform

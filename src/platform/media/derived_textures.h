@@ -1,0 +1,61 @@
+// Scaled, turned and mirrored copies of the renderer's textures (RasterTransform), for the
+// software renderer, which then draws them 1:1 with its fast blitters. A copy is kept while it
+// is drawn: a pulse or a squash comes back to the same sizes every cycle, a turning particle to
+// the same few-degree steps. Bounded in bytes; the least recently drawn go first.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+class DerivedTextures {
+  public:
+    struct Copy {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;  // its size in pixels (turned: the turned rectangle's)
+    };
+    explicit DerivedTextures(std::size_t budgetBytes) : budget_(budgetBytes) {}
+    ~DerivedTextures() { clear(); }
+    DerivedTextures(const DerivedTextures&) = delete;
+    DerivedTextures& operator=(const DerivedTextures&) = delete;
+
+    // `source` (a streaming texture of the software renderer, ARGB8888 or XRGB8888) scaled to
+    // w x h, mirrored (SDL_RendererFlip bits), turned by `degrees`. A copy that is only scaled
+    // or mirrored is made the second time it is asked for (in a later frame): a size passed
+    // once on the way of a tween is drawn scaled by SDL instead. Empty when not made.
+    Copy get(SDL_Renderer* sdl, SDL_Texture* source, int w, int h, float degrees, std::uint8_t flip,
+             std::uint64_t frame);
+    // Drops copies not drawn in the last `keep` frames, and the least recently drawn ones
+    // while over budget; never one drawn in `frame`.
+    void evict(std::uint64_t frame, std::uint64_t keep);
+    // The source texture is about to be destroyed.
+    void forget(SDL_Texture* source);
+    void clear();
+    std::size_t bytes() const { return bytes_; }
+
+  private:
+    struct Key {
+        SDL_Texture* source;
+        int w, h, angle;  // angle in hundredths of a degree
+        std::uint8_t flip;
+        bool operator==(const Key&) const = default;
+    };
+    struct Hash {
+        std::size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        Copy copy;
+        std::size_t bytes = 0;
+        std::uint64_t lastUsed = 0, firstAsked = 0;
+    };
+    void drop(std::unordered_map<Key, Entry, Hash>::iterator it);
+    std::unordered_map<Key, Entry, Hash> entries_;
+    std::size_t budget_, bytes_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+// Scaled, turned and mirrored copies of a picture's pixels, made once so that the software
+// renderer can draw them 1:1: SDL's own scaled and turned blits make (and clear) temporary
+// surfaces on every draw and sample slowly, which is most of what a pulsing button, a
+// squashing mascot or a cloud of turning particles used to cost.
+#pragma once
+
+#include <cstdint>
+
+struct SDL_Surface;
+
+namespace platform {
+
+class RasterTransform {
+  public:
+    // A new surface holding `src` (ARGB8888 or XRGB8888; anything else gives nullptr) scaled to w x
+    // h, mirrored, then turned by `degrees` clockwise about its centre (screen y points down), with
+    // smooth (bilinear) sampling. Unturned, it keeps the source's format and is exactly w x h;
+    // turned, it is ARGB8888 and as large as the turned rectangle (transparent around it), centred
+    // on the same point. nullptr when the sizes are unusable or memory runs out.
+    static SDL_Surface* apply(SDL_Surface* src, int w, int h, float degrees, bool flipX,
+                              bool flipY);
+    // The size of the turned w x h rectangle, in whole pixels.
+    static void turnedSize(int w, int h, float degrees, int& outW, int& outH);
+};
+
+}  // namespace platform

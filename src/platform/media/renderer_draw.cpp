@@ -1,0 +1,150 @@
+// Renderer's drawing: what changed between two frames (damage), and drawing the quads into the
+// SDL renderer's target, whole or only the changed areas.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <numbers>
+#include <tuple>
+
+#include "platform/media/camera.h"
+#include "platform/media/renderer.h"
+
+namespace platform {
+namespace {
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.f;
+
+SDL_Rect bounds(float x, float y, float w, float h, float angle) {
+    float cx = x + w * 0.5f, cy = y + h * 0.5f;
+    float hw = w * 0.5f, hh = h * 0.5f;
+    if (angle != 0) {
+        float r = angle * kDegToRad;
+        float c = std::abs(std::cos(r)), s = std::abs(std::sin(r));
+        float nw = hw * c + hh * s, nh = hw * s + hh * c;
+        hw = nw;
+        hh = nh;
+    }
+    // Two pixels of margin for filtering and rounding.
+    int x0 = static_cast<int>(std::floor(cx - hw)) - 2;
+    int y0 = static_cast<int>(std::floor(cy - hh)) - 2;
+    int x1 = static_cast<int>(std::ceil(cx + hw)) + 2;
+    int y1 = static_cast<int>(std::ceil(cy + hh)) + 2;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool touches(const SDL_Rect& a, const SDL_Rect& b, int slack) {
+    return a.x - slack < b.x + b.w && b.x - slack < a.x + a.w && a.y - slack < b.y + b.h &&
+           b.y - slack < a.y + a.h;
+}
+}  // namespace
+
+void Renderer::computeDamage() {
+    damage_.clear();
+    // What appeared and what went away: the symmetric difference of the two quad sets.
+    auto key = [](const Quad& q) {
+        return std::tie(q.texture, q.x, q.y, q.w, q.h, q.angle, q.rgba, q.flip);
+    };
+    auto less = [&](const Quad& a, const Quad& b) { return key(a) < key(b); };
+    std::vector<Quad> now = quads_, before = previous_;
+    std::sort(now.begin(), now.end(), less);
+    std::sort(before.begin(), before.end(), less);
+    std::vector<Quad> changed;
+    std::set_symmetric_difference(now.begin(), now.end(), before.begin(), before.end(),
+                                  std::back_inserter(changed), less);
+    if (changed.empty()) {  // the same quads in a new order: redraw it all
+        fullDamage_ = true;
+        return;
+    }
+    SDL_Rect screen{0, 0, outW_, outH_};
+    for (const Quad& q : changed) {
+        SDL_Rect r = bounds(q.x, q.y, q.w, q.h, q.angle), area;
+        if (!SDL_IntersectRect(&r, &screen, &area)) continue;
+        // Merge with every area it touches, until nothing more merges.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t i = 0; i < damage_.size(); ++i)
+                if (touches(damage_[i], area, 8)) {
+                    SDL_Rect u;
+                    SDL_UnionRect(&area, &damage_[i], &u);
+                    area = u;
+                    damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(i));
+                    merged = true;
+                    break;
+                }
+        }
+        damage_.push_back(area);
+    }
+    long total = 0;
+    for (auto& r : damage_) total += static_cast<long>(r.w) * r.h;
+    // Past about half the screen, one full redraw is cheaper than many pieces.
+    if (damage_.size() > 48 || total * 2 > static_cast<long>(outW_) * outH_) fullDamage_ = true;
+}
+
+const std::vector<SDL_Rect>& Renderer::renderChanges() {
+    if (fullDamage_ || !sdl_) {
+        render();
+        damage_.clear();
+        return damage_;
+    }
+    for (const SDL_Rect& r : damage_) drawQuads(&r);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    return damage_;
+}
+
+void Renderer::render() {
+    if (sdl_) drawQuads(nullptr);
+}
+
+bool Renderer::firstQuadCovers(const SDL_Rect& area) const {
+    if (quads_.empty()) return false;
+    const Quad& q = quads_.front();
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(q.texture, &mode);
+    if (mode != SDL_BLENDMODE_NONE || (q.rgba & 255) != 255 || q.angle != 0 || q.flip != 0)
+        return false;
+    // Scaled edges land on rounded pixels: ask a pixel more then.
+    bool whole = q.x == std::floor(q.x) && q.y == std::floor(q.y) && q.w == std::floor(q.w) &&
+                 q.h == std::floor(q.h);
+    float m = whole ? 0.f : 1.f;
+    return q.x <= area.x - m && q.y <= area.y - m && q.x + q.w >= area.x + area.w + m &&
+           q.y + q.h >= area.y + area.h + m;
+}
+
+void Renderer::drawQuads(const SDL_Rect* clip) {
+    std::uint32_t c = pack(Camera::main().backgroundColor);
+    SDL_SetRenderDrawColor(sdl_, c >> 24, (c >> 16) & 255, (c >> 8) & 255, 255);
+    SDL_RenderSetClipRect(sdl_, clip);
+    // Under an opaque first picture (a background) the fill would be painted over at once.
+    SDL_Rect area = clip ? *clip : SDL_Rect{0, 0, outW_, outH_};
+    if (!firstQuadCovers(area)) {
+        if (clip) {
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(sdl_, clip);
+        } else {
+            SDL_RenderClear(sdl_);
+        }
+    }
+    for (const Quad& q : quads_) {
+        if (clip) {
+            SDL_Rect b = bounds(q.x, q.y, q.w, q.h, q.angle);
+            if (!SDL_HasIntersection(&b, clip)) continue;
+        }
+        SDL_SetTextureColorMod(q.texture, q.rgba >> 24, (q.rgba >> 16) & 255, (q.rgba >> 8) & 255);
+        SDL_SetTextureAlphaMod(q.texture, q.rgba & 255);
+        SDL_FRect dst{q.x, q.y, q.w, q.h};
+        // An opaque picture that is faded or turned (transparent corners) is blended after all.
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(q.texture, &mode);
+        bool blendNow = mode == SDL_BLENDMODE_NONE && ((q.rgba & 255) < 255 || q.angle != 0);
+        if (blendNow) SDL_SetTextureBlendMode(q.texture, SDL_BLENDMODE_BLEND);
+        if (q.angle == 0 && q.flip == 0)
+            SDL_RenderCopyF(sdl_, q.texture, nullptr, &dst);
+        else
+            SDL_RenderCopyExF(sdl_, q.texture, nullptr, &dst, q.angle, nullptr,
+                              static_cast<SDL_RendererFlip>(q.flip));
+        if (blendNow) SDL_SetTextureBlendMode(q.texture, SDL_BLENDMODE_NONE);
+    }
+}
+
+}  // namespace platform

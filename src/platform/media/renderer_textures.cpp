@@ -1,0 +1,317 @@
+// Renderer's textures: rasterising (on all cores, from the disk cache when it can), uploading
+// in the target's format, the exact-size and stand-in caches and their eviction.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "platform/media/raster_cache.h"
+#include "platform/media/raster_limits.h"
+#include "platform/media/renderer.h"
+#include "platform/media/resources.h"
+
+namespace platform {
+namespace {
+// A texture from a picture with no transparent pixel is copied, not blended: several times
+// cheaper in software (backgrounds). drawQuads blends it again when it is faded or turned.
+bool isOpaque(SDL_Surface* s) {
+    // Where the alpha byte of a pixel is: RGBA32 is bytes R,G,B,A; ARGB8888 a native word.
+    bool opaque = s->format->format == SDL_PIXELFORMAT_RGBA32 ||
+                  s->format->format == SDL_PIXELFORMAT_ARGB8888;
+    int at = s->format->format == SDL_PIXELFORMAT_RGBA32 || SDL_BYTEORDER == SDL_LIL_ENDIAN ? 3 : 0;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    for (int y = 0; opaque && y < s->h; ++y) {
+        auto* row = reinterpret_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[4 * x + at] != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+
+void whiten(SDL_Surface* s) {
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            row[4 * x] = row[4 * x + 1] = row[4 * x + 2] = 255;  // RGBA32: alpha stays
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
+// A raster of the sprite at w x h: from the disk cache when it is there (kept for next time
+// when it is not). Bitmaps are their own surface.
+SDL_Surface* rasterise(const Sprite& sprite, int w, int h, bool silhouette) {
+    bool cached = sprite.isVector() && RasterCache::enabled();
+    if (cached)
+        if (SDL_Surface* s = RasterCache::load(sprite, w, h, silhouette)) return s;
+    SDL_Surface* s = sprite.rasterize(w, h);
+    if (!s) return nullptr;
+    if (silhouette) whiten(s);
+    // The format textures are made in (and the window's), so uploading is a copy.
+    if (sprite.isVector()) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        s = argb;
+        if (!s) return nullptr;
+    }
+    if (cached) RasterCache::store(sprite, w, h, silhouette, s);
+    return s;
+}
+}  // namespace
+
+bool Renderer::isSoftware(SDL_Renderer* sdl) {
+    SDL_RendererInfo info{};
+    return sdl && SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+void Renderer::setTargetFormat(std::uint32_t format) {
+    // Opaque pictures are kept in the target's own layout, so that drawing them is a copy.
+    std::uint32_t f =
+        format == SDL_PIXELFORMAT_RGB888 ? format : std::uint32_t{SDL_PIXELFORMAT_ARGB8888};
+    if (f == opaqueFormat_) return;
+    clearCache();
+    opaqueFormat_ = f;
+}
+
+SDL_Texture* Renderer::upload(SDL_Surface* s, int opaque) {
+    if (!sdl_ || !s) return nullptr;
+    if (opaque < 0) opaque = isOpaque(s);
+    SDL_Texture* t = nullptr;
+    if (software_) {
+        // Streaming, so that scaled and turned copies can be made from its pixels
+        // (DerivedTextures); for the software renderer that costs nothing.
+        std::uint32_t format = opaque ? opaqueFormat_ : std::uint32_t{SDL_PIXELFORMAT_ARGB8888};
+        t = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+            if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+            SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, format, pixels,
+                              pitch);
+            if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+            SDL_UnlockTexture(t);
+        }
+    } else {
+        t = SDL_CreateTextureFromSurface(sdl_, s);
+    }
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+void Renderer::destroyTexture(SDL_Texture* t) {
+    if (!t) return;
+    derived_.forget(t);
+    SDL_DestroyTexture(t);
+}
+
+SDL_Texture* Renderer::makeTexture(const Sprite& sprite, int w, int h, bool silhouette) {
+    if (!sdl_) return nullptr;
+    SDL_Texture* tex = nullptr;
+    if (!sprite.isVector() && !silhouette && sprite.bitmap()) {
+        tex = upload(sprite.bitmap());
+    } else if (SDL_Surface* s = rasterise(sprite, w, h, silhouette)) {
+        tex = upload(s);
+        SDL_FreeSurface(s);
+    }
+    return tex;
+}
+
+bool Renderer::appearing(const Sprite& sprite, bool silhouette) {
+    auto [it, added] = seen_.try_emplace(sprite.id() * 2 + silhouette);
+    Seen& s = it->second;
+    if (added || s.last + 1 < buildCount_) s.since = buildCount_;
+    s.last = buildCount_;
+    return s.since == buildCount_;
+}
+
+SDL_Texture* Renderer::exactTexture(const Sprite& sprite, int w, int h, bool silhouette,
+                                    bool appearing) {
+    std::string key = "e" + std::to_string(sprite.id()) + (silhouette ? "!" : ":") +
+                      std::to_string(w) + "x" + std::to_string(h);
+    auto [it, added] = textures_.try_emplace(std::move(key));
+    CachedTexture& e = it->second;
+    if (!added && e.lastUsed + 1 < buildCount_) e.pending = 0;  // not held: start counting again
+    e.lastUsed = buildCount_;
+    if (e.texture) return e.texture;
+    // A picture that appears (not one that is changing size) at a size an earlier run
+    // rasterised is read at once.
+    ++e.pending;
+    bool stored = appearing && e.pending == 1 && sprite.isVector() && RasterCache::enabled() &&
+                  RasterCache::has(sprite, w, h, silhouette);
+    if (e.pending < (exactAtOnce_ ? 1 : kHoldFrames) && !stored) return nullptr;
+    if (collecting_ && sprite.isVector()) {
+        jobs_.push_back({it->first, &sprite, w, h, silhouette});
+        return nullptr;
+    }
+    e.texture = makeTexture(sprite, w, h, silhouette);
+    e.dropped = false;
+    ++e.made;
+    if (e.texture) SDL_QueryTexture(e.texture, nullptr, nullptr, &e.w, &e.h);
+    return e.texture;
+}
+
+SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, bool silhouette) {
+    if (!sdl_) return nullptr;
+    std::string key = "s" + std::to_string(sprite.id()) + (silhouette ? "!" : ":");
+    if (sprite.isVector()) key += std::to_string(w) + "x" + std::to_string(h);
+    auto it = textures_.find(key);
+    if (it != textures_.end() && !it->second.dropped) {
+        it->second.lastUsed = buildCount_;
+        return it->second.texture;
+    }
+    if (collecting_ && (sprite.isVector() || silhouette)) {
+        jobs_.push_back({std::move(key), &sprite, w, h, silhouette});
+        return nullptr;
+    }
+    if (it == textures_.end()) it = textures_.emplace(std::move(key), CachedTexture{}).first;
+    CachedTexture& entry = it->second;
+    entry.texture = makeTexture(sprite, w, h, silhouette);
+    entry.lastUsed = buildCount_;
+    entry.dropped = false;
+    ++entry.made;
+    if (entry.texture) SDL_QueryTexture(entry.texture, nullptr, nullptr, &entry.w, &entry.h);
+    return entry.texture;
+}
+
+SDL_Texture* Renderer::textTexture(std::string_view text, const TextStyle& style, int& w, int& h) {
+    w = h = 0;
+    float ppu = outputPixelsPerUnit();
+    // Beyond this a single glyph would outgrow the raster caps: drawn as no text.
+    constexpr float kMaxFontPixels = 2048;
+    if (!(style.fontSize * ppu <= kMaxFontPixels) ||
+        !(style.wrapWidth * ppu <= RasterLimits::kMaxSide))
+        return nullptr;
+    int px = std::max(1, static_cast<int>(std::lround(style.fontSize * ppu)));
+    int wrap = style.wrapWidth > 0 ? std::max(1, static_cast<int>(style.wrapWidth * ppu)) : 0;
+    std::string key = "t" + style.font + "|" + std::to_string(px) + "|" + std::to_string(wrap) +
+                      "|" + std::to_string(static_cast<int>(style.alignment)) + "|";
+    key += text;
+    auto it = textures_.find(key);
+    if (it != textures_.end()) {
+        it->second.lastUsed = buildCount_;
+        w = it->second.w;
+        h = it->second.h;
+        return it->second.texture;
+    }
+    CachedTexture entry;
+    entry.lastUsed = buildCount_;
+    auto font = Resources::font(style.font, px);
+    if (font && sdl_) {
+        TTF_Font* f = font->handle();
+        TTF_SetFontWrappedAlign(f, style.alignment == TextAlign::Left ? TTF_WRAPPED_ALIGN_LEFT
+                                   : style.alignment == TextAlign::Right
+                                       ? TTF_WRAPPED_ALIGN_RIGHT
+                                       : TTF_WRAPPED_ALIGN_CENTER);
+        std::string s(text);
+        SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(
+            f, s.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
+        if (surf) {
+            entry.texture = upload(surf, 0);
+            entry.w = surf->w;
+            entry.h = surf->h;
+            SDL_FreeSurface(surf);
+        }
+    } else if (font) {
+        std::string s(text);
+        TTF_SizeUTF8(font->handle(), s.c_str(), &entry.w, &entry.h);
+    }
+    w = entry.w;
+    h = entry.h;
+    SDL_Texture* tex = entry.texture;
+    textures_.emplace(std::move(key), entry);
+    return tex;
+}
+
+void Renderer::rasteriseJobs() {
+    // Rasterising is plain CPU work on immutable sprites; textures are made on this thread.
+    std::sort(jobs_.begin(), jobs_.end(), [](auto& a, auto& b) { return a.key < b.key; });
+    jobs_.erase(
+        std::unique(jobs_.begin(), jobs_.end(), [](auto& a, auto& b) { return a.key == b.key; }),
+        jobs_.end());
+    static const unsigned cores = std::thread::hardware_concurrency();
+    unsigned workers = std::max(1u, std::min<unsigned>(cores, 8));
+    workers = std::min<unsigned>(workers, static_cast<unsigned>(jobs_.size()));
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < jobs_.size();) {
+            RasterJob& j = jobs_[i];
+            j.surface = rasterise(*j.sprite, j.w, j.h, j.silhouette);
+            if (j.surface) j.opaque = isOpaque(j.surface);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    for (RasterJob& j : jobs_) {
+        CachedTexture& e = textures_[j.key];
+        e.lastUsed = buildCount_;
+        if (j.surface) {
+            destroyTexture(e.texture);
+            e.texture = upload(j.surface, j.opaque);
+            e.dropped = false;
+            ++e.made;
+            e.w = j.surface->w;
+            e.h = j.surface->h;
+            SDL_FreeSurface(j.surface);
+        }
+        e.pending = std::max(e.pending, kHoldFrames);
+    }
+    jobs_.clear();
+}
+
+void Renderer::evict() {
+    // Keep textures used recently: every second or so drop what has not been drawn for that
+    // long (step sizes replaced by exact ones, old text), and sooner when many pile up. Small
+    // ones stay for a few seconds: an idle animation comes back to the same sizes every cycle.
+    // So does a big picture that had to be made again after it was dropped (the mascot's
+    // stand-in while it squashes): its entry outlives its texture to count that.
+    bool crowded = textures_.size() >= 256;
+    if (derived_.bytes() > kDerivedBudget) derived_.evict(buildCount_, 150);
+    if (!crowded && buildCount_ % 30 != 0) return;
+    derived_.evict(buildCount_, crowded ? 2 : 150);
+    std::erase_if(seen_, [&](const auto& s) { return buildCount_ - s.second.last > 150; });
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        CachedTexture& t = it->second;
+        bool small = static_cast<long>(t.w) * t.h <= 256 * 256;
+        std::uint64_t keep = crowded ? 2 : !t.texture || small || t.made > 1 ? 150 : 30;
+        if (buildCount_ - t.lastUsed <= keep) {
+            ++it;
+        } else if (t.texture && !crowded && it->first[0] != 't') {
+            destroyTexture(t.texture);
+            t.texture = nullptr;
+            t.dropped = true;
+            ++it;
+        } else {
+            destroyTexture(t.texture);
+            it = textures_.erase(it);
+        }
+    }
+}
+
+std::size_t Renderer::textureBytes() const {
+    std::size_t n = derived_.bytes();
+    for (const auto& [key, t] : textures_)
+        if (t.texture) n += static_cast<std::size_t>(t.w) * t.h * 4;
+    return n;
+}
+
+void Renderer::clearCache() {
+    derived_.clear();
+    for (auto& [key, t] : textures_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    textures_.clear();
+    quads_.clear();
+    previous_.clear();
+    sizeChanged_ = true;
+}
+
+}  // namespace platform

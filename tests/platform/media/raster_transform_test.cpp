@@ -1,0 +1,144 @@
+#include "platform/media/raster_transform.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/media/derived_textures.h"
+
+using namespace platform;
+
+namespace {
+
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+SurfacePtr surface(int w, int h, std::uint32_t format = SDL_PIXELFORMAT_ARGB8888) {
+    return {SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format), &SDL_FreeSurface};
+}
+std::uint32_t& px(SDL_Surface* s, int x, int y) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
+                                            y * s->pitch)[x];
+}
+
+constexpr std::uint32_t kRed = 0xffff0000, kBlue = 0xff0000ff;
+
+// 4 x 2: red on the left half, blue on the right.
+SurfacePtr halves() {
+    auto s = surface(4, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) px(s.get(), x, y) = x < 2 ? kRed : kBlue;
+    return s;
+}
+
+TEST(RasterTransformTest, TurnsClockwiseOnScreenMirrorsAndScales) {
+    auto src = halves();
+    struct Case {
+        const char* what;
+        int w, h;
+        float degrees;
+        bool flipX;
+        int outW, outH;
+        int x, y;  // a pixel to look at
+        std::uint32_t expected;
+    } cases[] = {
+        {"as it is", 4, 2, 0, false, 4, 2, 0, 0, kRed},
+        {"mirrored", 4, 2, 0, true, 4, 2, 0, 0, kBlue},
+        {"turned 90: the left half goes up", 4, 2, 90, false, 2, 4, 0, 0, kRed},
+        {"turned 90: the right half goes down", 4, 2, 90, false, 2, 4, 1, 3, kBlue},
+        {"turned 180", 4, 2, 180, false, 4, 2, 0, 0, kBlue},
+        {"scaled up", 8, 4, 0, false, 8, 4, 0, 3, kRed},
+        {"scaled up, right half", 8, 4, 0, false, 8, 4, 7, 0, kBlue},
+    };
+    for (auto& c : cases) {
+        SurfacePtr out(RasterTransform::apply(src.get(), c.w, c.h, c.degrees, c.flipX, false),
+                       &SDL_FreeSurface);
+        ASSERT_TRUE(out) << c.what;
+        EXPECT_EQ(out->w, c.outW) << c.what;
+        EXPECT_EQ(out->h, c.outH) << c.what;
+        EXPECT_EQ(px(out.get(), c.x, c.y), c.expected) << c.what;
+    }
+}
+
+// Transparent pixels are black with alpha 0 in a raster: sampling across the edge must not
+// bring that black into the picture (a dark rim around every turned particle).
+TEST(RasterTransformTest, EdgesFadeWithoutDarkening) {
+    auto src = surface(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            px(src.get(), x, y) = x >= 4 && x < 12 && y >= 4 && y < 12 ? 0xffffffff : 0;
+    for (float degrees : {0.f, 17.f, 45.f}) {
+        SurfacePtr out(RasterTransform::apply(src.get(), 13, 11, degrees, false, false),
+                       &SDL_FreeSurface);
+        ASSERT_TRUE(out);
+        int partial = 0;
+        for (int y = 0; y < out->h; ++y)
+            for (int x = 0; x < out->w; ++x) {
+                std::uint32_t p = px(out.get(), x, y);
+                std::uint32_t a = p >> 24;
+                if (a == 0) continue;
+                partial += a < 255;
+                EXPECT_EQ(p & 0xffffff, 0xffffffu) << degrees << "deg at " << x << "," << y;
+            }
+        EXPECT_GT(partial, 0) << "smooth edges at " << degrees;
+    }
+}
+
+TEST(RasterTransformTest, OpaqueLayoutStaysWhenOnlyScaledAndOtherLayoutsAreRefused) {
+    auto xrgb = surface(4, 4, SDL_PIXELFORMAT_RGB888);
+    SurfacePtr scaled(RasterTransform::apply(xrgb.get(), 6, 6, 0, false, false), &SDL_FreeSurface);
+    ASSERT_TRUE(scaled);
+    EXPECT_EQ(scaled->format->format, SDL_PIXELFORMAT_RGB888);
+    SurfacePtr turned(RasterTransform::apply(xrgb.get(), 6, 6, 30, false, false), &SDL_FreeSurface);
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turned->format->format, SDL_PIXELFORMAT_ARGB8888);  // transparent corners
+    auto rgba = surface(4, 4, SDL_PIXELFORMAT_RGBA32);
+    EXPECT_EQ(RasterTransform::apply(rgba.get(), 6, 6, 0, false, false), nullptr);
+}
+
+struct DerivedTest : ::testing::Test {
+    SurfacePtr target = surface(64, 64);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
+    SDL_Texture* source = nullptr;
+    DerivedTest() {
+        source =
+            SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 32, 32);
+    }
+    ~DerivedTest() override { SDL_DestroyRenderer(sdl); }
+};
+
+TEST_F(DerivedTest, ScaledCopiesWaitForASecondAskTurnedOnesDoNot) {
+    DerivedTextures d(1 << 20);
+    EXPECT_FALSE(d.get(sdl, source, 30, 30, 0, 0, 1).texture) << "a size passed once";
+    EXPECT_FALSE(d.get(sdl, source, 30, 30, 0, 0, 1).texture) << "still the same frame";
+    auto scaled = d.get(sdl, source, 30, 30, 0, 0, 2);
+    ASSERT_TRUE(scaled.texture);
+    EXPECT_EQ(scaled.w, 30);
+    // Within a pixel the same copy serves.
+    EXPECT_EQ(d.get(sdl, source, 31, 29, 0, 0, 3).texture, scaled.texture);
+    auto turned = d.get(sdl, source, 30, 30, 45, 0, 3);
+    ASSERT_TRUE(turned.texture);
+    EXPECT_EQ(turned.w, 44);  // 30 * sqrt(2), rounded up to the same parity
+    d.forget(source);
+    EXPECT_EQ(d.bytes(), 0u);
+}
+
+TEST_F(DerivedTest, StaysWithinItsBudgetButKeepsWhatThisFrameDraws) {
+    // Room for about two 30 x 30 copies.
+    DerivedTextures d(2 * 30 * 30 * 4 + 100);
+    for (int frame = 1; frame <= 6; ++frame) {
+        ASSERT_TRUE(d.get(sdl, source, 30, 30, 10.f * frame, 0, frame).texture);
+        d.evict(frame, 150);
+        EXPECT_LE(d.bytes(), 2u * 44 * 44 * 4) << frame;
+    }
+    // Everything drawn in one frame stays, even over budget.
+    for (int i = 0; i < 4; ++i) d.get(sdl, source, 30, 30, 5.f + i, 0, 10);
+    d.evict(10, 150);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(d.get(sdl, source, 30, 30, 5.f + i, 0, 10).texture) << i;
+    d.evict(200, 150);  // not drawn for a long while
+    EXPECT_EQ(d.bytes(), 0u);
+}
+
+}  // namespace
