@@ -23,6 +23,13 @@ struct BinaryRun {
         return n;
     }
     bool has(const std::string& text) const { return count(text) > 0; }
+    // The lines that begin with `prefix`, in order.
+    std::vector<std::string> starting(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (auto& l : lines)
+            if (l.rfind(prefix, 0) == 0) out.push_back(l);
+        return out;
+    }
     // Index of the first line at or after `from` that contains `text`, or -1.
     int find(const std::string& text, int from = 0) const {
         for (int i = std::max(from, 0); i < static_cast<int>(lines.size()); ++i)
