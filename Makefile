@@ -64,13 +64,15 @@ package: deps
 	cd build-deb && cpack -G DEB
 	@ls build-deb/littleparrot_*.deb
 
-# libFuzzer targets (clang, ASan + UBSan) in their own build folder, each run FUZZ_SECONDS.
+# libFuzzer targets (clang, ASan + UBSan) in their own build folder, each run FUZZ_SECONDS;
+# FUZZ_SEED=N repeats the same mutations (CI), otherwise each run explores anew.
 FUZZ_SECONDS ?= 60
+FUZZ_SEED ?=
 fuzz: deps
 	cmake -S . -B build-fuzz -G Ninja -DLP_FUZZ=ON -DLP_BUILD_TESTS=OFF \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
 	cmake --build build-fuzz -j $(JOBS) --target fuzzers
-	./tests/fuzz/run_fuzzers.sh build-fuzz $(FUZZ_SECONDS)
+	FUZZ_SEED=$(FUZZ_SEED) ./tests/fuzz/run_fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
