@@ -9,6 +9,7 @@
 #include "audio/music_manager.h"
 #include "platform/core/class_state.h"
 #include "platform/core/log.h"
+#include "platform/core/long_lived.h"
 #include "platform/core/random.h"
 #include "platform/media/audio_source.h"
 
@@ -29,10 +30,9 @@ AdManager::SADelegate AdManager::LoadSuperAInterstitual;
 
 namespace {
 
-platform::Ref<AdManager> gInstance;
+platform::LongLived<AdManager> gInstance;
 
 const bool kReset = platform::ClassState::onReset([] {
-    gInstance = {};
     for (platform::Event* e : std::initializer_list<platform::Event*>{
              &AdManager::InitAds, &AdManager::StartBanners, &AdManager::LoadAdmobInterstitual,
              &AdManager::ShowAdmobInterstitual, &AdManager::SuperAStartBanners,
@@ -49,22 +49,11 @@ bool reached(float points, int threshold) {
 }  // namespace
 
 AdManager* AdManager::instance() {
-    if (!gInstance) {
-        if (auto* found = platform::Engine::get().findComponent<AdManager>()) {
-            gInstance = found;
-            found->object().markLongLived();
-        }
-    }
     return gInstance.get();
 }
 
 void AdManager::onCreate() {
-    if (gInstance) {
-        engine().destroy(object());
-        return;
-    }
-    gInstance = this;
-    object().markLongLived();
+    gInstance.claim(*this);  // a later copy destroys its own object
 }
 
 void AdManager::onEnable() {

@@ -1,8 +1,8 @@
 #include "audio/audio_manager.h"
 
 #include "app/messages.h"
-#include "platform/core/class_state.h"
 #include "platform/core/log.h"
+#include "platform/core/long_lived.h"
 
 namespace audio {
 
@@ -10,29 +10,17 @@ using platform::Bus;
 using platform::MessageHandler;
 
 namespace {
-platform::Ref<AudioManager> gInstance;
-const bool kReset = platform::ClassState::onReset([] { gInstance = {}; });
+platform::LongLived<AudioManager> gInstance;
 }  // namespace
 
 AudioManager* AudioManager::instance() {
-    if (!gInstance) {
-        if (auto* found = platform::Engine::get().findComponent<AudioManager>()) {
-            gInstance = found;
-            found->object().markLongLived();
-        }
-    }
     return gInstance.get();
 }
 
 void AudioManager::onCreate() {
     // The listener comes first: a copy that removes itself takes it away again on disable.
     Bus::addListener(app::msg::PopButton, MessageHandler::of(this, &AudioManager::OnPopButton));
-    if (gInstance) {
-        engine().destroy(object());
-        return;
-    }
-    gInstance = this;
-    object().markLongLived();
+    gInstance.claim(*this);  // a later copy destroys its own object
 }
 
 void AudioManager::onStart() {

@@ -1,32 +1,20 @@
 #include "audio/music_manager.h"
 
-#include "platform/core/class_state.h"
+#include "platform/core/long_lived.h"
 #include "platform/services/save_store.h"
 
 namespace audio {
 namespace {
-platform::Ref<MusicManager> gInstance;
-const bool kReset = platform::ClassState::onReset([] { gInstance = {}; });
+platform::LongLived<MusicManager> gInstance;
 }  // namespace
 
 MusicManager* MusicManager::instance() {
-    if (!gInstance) {
-        if (auto* found = platform::Engine::get().findComponent<MusicManager>()) {
-            gInstance = found;
-            found->object().markLongLived();
-        }
-    }
     return gInstance.get();
 }
 
 void MusicManager::onCreate() {
     platform::Application::setTargetFrameRate(30);
-    if (gInstance) {
-        engine().destroy(object());
-        return;
-    }
-    gInstance = this;
-    object().markLongLived();
+    gInstance.claim(*this);  // a later copy destroys its own object
 }
 
 void MusicManager::onEnable() {

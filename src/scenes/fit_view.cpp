@@ -30,8 +30,10 @@ void FitView::fit() {
     Vec2 centre = Camera::main().position;
     object().setLocalPosition({centre.x, centre.y, object().localPosition().z});
     if (backdrop) {
-        // A little over the edge, so rounding never leaves a line of the scene showing.
-        backdrop->size = {view.x / s + 0.1f, view.y / s + 0.1f};
+        // Well over every edge, so neither rounding nor a panel's shake (the gate's is a unit
+        // each way) ever leaves a strip of the scene showing or open to a touch.
+        constexpr float kOverscan = 3.f;
+        backdrop->size = {view.x / s + kOverscan, view.y / s + kOverscan};
         if (auto* box = backdrop->object().get<BoxCollider2D>()) box->size = backdrop->size;
     }
 }

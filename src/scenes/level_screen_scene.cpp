@@ -3,7 +3,6 @@
 #include "platform/media/animator.h"
 #include "scenes/activity_buttons.h"
 #include "scenes/drop_in.h"
-#include "scenes/parent_gate_panel.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_factory.h"
 
@@ -43,9 +42,6 @@ void buildLevelScreen(Engine& e) {
             b.add<DropIn>(0.05f * order++, 7.f, 0.8f);
         }
     }
-
-    // The year question in front of this screen's ways out.
-    addParentGate(e);
 }
 
 }  // namespace scenes

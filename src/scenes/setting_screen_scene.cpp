@@ -181,6 +181,7 @@ void buildRatePopup(Engine& e) {
 // start far above the screen and slide in.
 void buildDropDown(Engine& e) {
     constexpr int kSorting = 400;
+    constexpr Color kDropDownTint = Color::rgb(234, 243, 255);
     auto& holder = e.createObject("DropDown");
     auto& script = holder.add<ui::SettingScript>();
     script.gameTitle = AppInfo::productName();
@@ -190,7 +191,9 @@ void buildDropDown(Engine& e) {
     // bottom edge or the middle of the screen, and the panel shows whole at both.
     auto& setting = e.createObject("SettingBG");
     setting.setPosition({0, 40, 0});
-    card(e, "SettingBGCard", {0, 1.75f, 0}, {6.4f, 2.9f}, &setting, kSorting);
+    // Tinted apart from the settings panel, which it slides over.
+    card(e, "SettingBGCard", {0, 1.75f, 0}, {6.4f, 2.9f}, &setting, kSorting).get<Image>()->color =
+        kDropDownTint;
     makeButton(
         e, "DropDownMusic", "images/ui/music-on", {-1.9f, 2.05f, 0}, {0.95f, 0.95f},
         [&script] { script.BtnTapped("music"); }, &setting, kSorting + 1);
@@ -205,7 +208,7 @@ void buildDropDown(Engine& e) {
     auto& info = e.createObject("InfoBG");
     info.setPosition({0, 40, 0});
     card(e, "InfoBGCard", {0, 0, 0}, {9.8f, 5.4f}, &info, kSorting + 3).get<Image>()->color =
-        Color::rgb(255, 251, 240);
+        kDropDownTint;
     auto& title = makeLabel(e, "InfoTitle", "", {0, 1.6f, 0}, 0.55f, &info, kSorting + 4);
     title.color = Color::rgb(255, 140, 40);
     auto& about = makeLabel(e, "InfoText",

@@ -2,53 +2,26 @@
 // a loopback server and asks for ads as they fall due while the child keeps playing (ads are
 // switched off in the SDKs here, so none is shown).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <filesystem>
 #include <string>
-#include <vector>
 
-#include "support/command_output.h"
+#include "e2e/binary_run.h"
 #include "support/local_server.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const char* kFeed = R"({"update": "e2e-1",
   "interstitial": {"admob": 40, "saVideo": 35, "saIntertitial": 24},
   "banners": {"admobBanner": "True", "saBanner": false}})";
 
-struct GameRun {
-    int exitCode = -1;
-    std::vector<std::string> lines;
-    int count(const std::string& text) const {
-        int n = 0;
-        for (auto& l : lines) n += l.find(text) != std::string::npos;
-        return n;
-    }
-    // Index of the first line containing text, or -1.
-    int first(const std::string& text) const {
-        for (size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].find(text) != std::string::npos) return static_cast<int>(i);
-        return -1;
-    }
-};
-
-GameRun runGame(const std::string& arguments) {
-    const fs::path data = fs::temp_directory_path() / ("lp-e2e-ads-" + std::to_string(getpid()));
-    fs::remove_all(data);
-    const std::string command = std::string(LP_BINARY) +
-                                " --headless --autoplay --trace --activity 0 --seed 5 "
-                                "--seconds 240 --data-dir " +
-                                data.string() + " " + arguments + " 2>&1";
-    CommandOutput output = runCommand(command);
-    GameRun run;
-    run.exitCode = output.exitCode;
-    run.lines = std::move(output.lines);
-    fs::remove_all(data);
-    return run;
+// The bot plays everything for four minutes of game time in a data folder of its own.
+BinaryRun runGame(const std::string& arguments) {
+    BinaryFolder folder("e2e-ads");
+    return runBinary(
+        "--headless --autoplay --trace --activity 0 --seed 5 --seconds 240 "
+        "--data-dir " +
+        folder.dataDir() + " " + arguments);
 }
 
 TEST(AdFeedEndToEnd, TheFeedIsReadAndDueAdsAreAskedForWhileTheChildPlays) {
@@ -64,7 +37,7 @@ TEST(AdFeedEndToEnd, TheFeedIsReadAndDueAdsAreAskedForWhileTheChildPlays) {
     });
     ASSERT_TRUE(server.start());
     const std::string feed = server.url("/ads.json");
-    const GameRun run =
+    const BinaryRun run =
         runGame("--set ads.feed=" + feed + " --set net.probe=" + server.url("/probe") +
                 " --set ads.activitiesBetweenAds=2 --set ads.enabled=false");
     server.stop();
@@ -93,7 +66,7 @@ TEST(AdFeedEndToEnd, TheFeedIsReadAndDueAdsAreAskedForWhileTheChildPlays) {
     const int asked = run.count("Going Admob Ads") + run.count("Going SA Ads Interstitial") +
                       run.count("Going SA Ads Video");
     EXPECT_GE(asked, 2);
-    int firstAsk = run.first("Going ");
+    int firstAsk = run.find("Going ");
     ASSERT_GE(firstAsk, 0);
     int questionsAfter = 0;
     for (size_t i = static_cast<size_t>(firstAsk); i < run.lines.size(); ++i)

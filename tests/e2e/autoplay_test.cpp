@@ -1,55 +1,25 @@
 // End-to-end: the real littleparrot binary runs headless with the autoplay bot for a few minutes
 // of game time, and its trace and log are read for what a child would have met on the way.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "support/command_output.h"
+#include "e2e/binary_run.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using Playthrough = BinaryRun;
 
-struct Playthrough {
-    int exitCode = -1;
-    std::vector<std::string> lines;
-
-    int count(const std::string& text) const {
-        int n = 0;
-        for (auto& l : lines) n += l.find(text) != std::string::npos;
-        return n;
-    }
-    std::vector<std::string> starting(const std::string& prefix) const {
-        std::vector<std::string> out;
-        for (auto& l : lines)
-            if (l.rfind(prefix, 0) == 0) out.push_back(l);
-        return out;
-    }
-};
-
-// Runs the binary with its output (stdout and stderr, in order) collected line by line.
+// The bot plays one activity in a data folder of its own.
 Playthrough play(int activity, double seconds, unsigned seed) {
-    const fs::path data = fs::temp_directory_path() /
-                          ("lp-e2e-" + std::to_string(getpid()) + "-" + std::to_string(activity));
-    fs::remove_all(data);
-    const std::string command =
-        std::string(LP_BINARY) +
-        " --headless --autoplay --trace --set net.offline=true --activity " +
-        std::to_string(activity) + " --seconds " + std::to_string(seconds) + " --seed " +
-        std::to_string(seed) + " --data-dir " + data.string() + " 2>&1";
-    CommandOutput output = runCommand(command);
-    Playthrough run;
-    run.exitCode = output.exitCode;
-    run.lines = std::move(output.lines);
-    fs::remove_all(data);
-    return run;
+    BinaryFolder folder("e2e-" + std::to_string(activity));
+    return runBinary("--headless --autoplay --trace --set net.offline=true --activity " +
+                     std::to_string(activity) + " --seconds " + std::to_string(seconds) +
+                     " --seed " + std::to_string(seed) + " --data-dir " + folder.dataDir());
 }
 
 // The question lines the bot writes when it sees a new question: "autoplay question at 12.3 s:

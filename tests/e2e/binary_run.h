@@ -23,6 +23,13 @@ struct BinaryRun {
         return n;
     }
     bool has(const std::string& text) const { return count(text) > 0; }
+    // The lines that begin with `prefix`, in order.
+    std::vector<std::string> starting(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (auto& l : lines)
+            if (l.rfind(prefix, 0) == 0) out.push_back(l);
+        return out;
+    }
     // Index of the first line at or after `from` that contains `text`, or -1.
     int find(const std::string& text, int from = 0) const {
         for (int i = std::max(from, 0); i < static_cast<int>(lines.size()); ++i)
@@ -54,8 +61,10 @@ class BinaryFolder {
     std::filesystem::path path_;
 };
 
-inline BinaryRun runBinary(const std::string& arguments) {
-    CommandOutput out = runCommand(std::string(LP_BINARY) + " " + arguments + " 2>&1");
+// `prefix` goes before the binary: variables ("LP_ASSET_DIR=..."), a wrapper ("timeout 60").
+inline BinaryRun runBinary(const std::string& arguments, const std::string& prefix = "") {
+    CommandOutput out =
+        runCommand(prefix + " " + std::string(LP_BINARY) + " " + arguments + " 2>&1");
     BinaryRun run;
     run.exitCode = out.exitCode;
     run.lines = std::move(out.lines);

@@ -4,11 +4,9 @@
 // did, and keep every saved value it had.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,48 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "e2e/binary_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int exitCode = -1;
-    std::vector<std::string> lines;
-    int count(const std::string& text) const {
-        int n = 0;
-        for (auto& l : lines) n += l.find(text) != std::string::npos;
-        return n;
-    }
-    std::string all() const {
-        std::string out;
-        for (auto& l : lines) out += l + "\n";
-        return out;
-    }
-};
-
-// Runs the binary, offline (at most a minute of wall time: a hang is a failure, not a stuck
-// test).
-Outcome launch(const std::string& args, const std::string& env = "") {
-    // Offline: nothing but the game's own files is fetched.
-    const std::string command =
-        env + " timeout 60 " + std::string(LP_BINARY) + " --set net.offline=true " + args + " 2>&1";
-    Outcome run;
-    FILE* out = popen(command.c_str(), "r");
-    if (!out) return run;
-    char buf[4096];
-    std::string line;
-    while (fgets(buf, sizeof buf, out)) {
-        line += buf;
-        if (line.back() == '\n') {
-            line.pop_back();
-            run.lines.push_back(line);
-            line.clear();
-        }
-    }
-    if (!line.empty()) run.lines.push_back(line);
-    int status = pclose(out);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return run;
+// Offline, and at most a minute of wall time: a hang is a failure, not a stuck test.
+BinaryRun launch(const std::string& args, const std::string& env = "") {
+    return runBinary("--set net.offline=true " + args, env + " timeout 60");
 }
 
 std::string readFile(const fs::path& p) {
@@ -83,16 +48,16 @@ class HostileStart : public ::testing::Test {
         fs::remove_all(root, ec);
     }
     // A short game: the bot plays the first activity for a while of game time.
-    Outcome play(const std::string& extra = "", const std::string& env = "") {
+    BinaryRun play(const std::string& extra = "", const std::string& env = "") {
         return launch("--headless --trace --autoplay --activity 1 --seconds 40 --data-dir " +
                           data.string() + " " + extra,
                       env);
     }
-    static void expectPlayed(const Outcome& run) {
-        EXPECT_EQ(run.exitCode, 0) << run.all();
-        EXPECT_GE(run.count("scene load"), 2) << run.all();
-        EXPECT_GE(run.count("autoplay tap"), 1) << run.all();
-        EXPECT_EQ(run.count("error:"), 0) << run.all();
+    static void expectPlayed(const BinaryRun& run) {
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_GE(run.count("scene load"), 2) << run.output;
+        EXPECT_GE(run.count("autoplay tap"), 1) << run.output;
+        EXPECT_EQ(run.count("error:"), 0) << run.output;
     }
     fs::path root, data;
 };
@@ -123,9 +88,9 @@ TEST_F(HostileStart, SomethingElseInPlaceOfASaveIsSetAsideAndTheGamePlays) {
         fs::remove_all(data);
         fs::create_directories(data);
         c.make(data / c.file);
-        Outcome run = play();
+        BinaryRun run = play();
         expectPlayed(run);
-        EXPECT_EQ(run.count(std::string(c.file) + " is damaged"), 1) << run.all();
+        EXPECT_EQ(run.count(std::string(c.file) + " is damaged"), 1) << run.output;
         EXPECT_NE(fs::symlink_status(data / (std::string(c.file) + ".damaged-1")).type(),
                   fs::file_type::not_found);
         EXPECT_TRUE(fs::is_regular_file(data / "saves.json"));  // the game saves again
@@ -143,9 +108,9 @@ TEST_F(HostileStart, AnUnreadableSaveIsKeptAsItWas) {
         writeFile(saves, kept);
         fs::permissions(saves, fs::perms::none);
     }
-    Outcome run = play();
+    BinaryRun run = play();
     expectPlayed(run);
-    EXPECT_EQ(run.count("saves.json cannot be read"), 1) << run.all();
+    EXPECT_EQ(run.count("saves.json cannot be read"), 1) << run.output;
     if (root) {
         EXPECT_TRUE(fs::is_symlink(saves));
     } else {
@@ -162,7 +127,7 @@ TEST_F(HostileStart, HandEditedValuesAndOldTemporariesAreHandledAndKept) {
         writeFile(data / name, std::string(100000, 'x'));
         fs::last_write_time(data / name, old);
     }
-    Outcome run = play();
+    BinaryRun run = play();
     expectPlayed(run);
     const std::string text = readFile(saves);
     EXPECT_NE(text.find("\"musicCheck\": 2"), std::string::npos) << text;  // music stays off
@@ -170,17 +135,17 @@ TEST_F(HostileStart, HandEditedValuesAndOldTemporariesAreHandledAndKept) {
     EXPECT_NE(text.find("\"note\": false"), std::string::npos) << text;
     EXPECT_FALSE(fs::exists(data / ".saves.json.tmp-a1b2c3"));
     EXPECT_FALSE(fs::exists(data / ".prefs.json.tmp-d4e5f6"));
-    EXPECT_EQ(run.count("removed 2 unfinished temporary files"), 1) << run.all();
+    EXPECT_EQ(run.count("removed 2 unfinished temporary files"), 1) << run.output;
 }
 
 TEST_F(HostileStart, AbsurdSettingsAreWarnedAboutAndTheDefaultsUsed) {
-    Outcome run = play(
+    BinaryRun run = play(
         "--set web.totalTimeout=1e16 --set web.maxRedirects=-1 --set web.connectTimeout=nan "
         "--set images.maxPixels=-5 --set ads.weights.admob=-40 --set ads.scenesBetweenAds=1e9");
     expectPlayed(run);
     for (const char* key : {"ads.weights.admob", "ads.scenesBetweenAds"})
         EXPECT_EQ(run.count(std::string("settings: ") + key + " = "), 1) << key << "\n"
-                                                                         << run.all();
+                                                                         << run.output;
 
     // A settings file that is a directory, a FIFO or too deeply nested: defaults, one line.
     const fs::path assets = root / "assets";
@@ -197,10 +162,10 @@ TEST_F(HostileStart, AbsurdSettingsAreWarnedAboutAndTheDefaultsUsed) {
     for (const auto& make : broken) {
         fs::remove_all(settings);
         make();
-        Outcome bad = play("", "LP_ASSET_DIR=" + assets.string());
+        BinaryRun bad = play("", "LP_ASSET_DIR=" + assets.string());
         expectPlayed(bad);
         EXPECT_EQ(bad.count("settings: cannot read") + bad.count("settings.json is damaged"), 1)
-            << bad.all();
+            << bad.output;
     }
 }
 
@@ -223,15 +188,15 @@ TEST_F(HostileStart, BadCommandLinesStopWithAMessage) {
         {"--screenshot ''", "--screenshot"},
     };
     for (const auto& c : cases) {
-        Outcome run = launch(std::string("--headless --frames 1 ") + c.args);
+        BinaryRun run = launch(std::string("--headless --frames 1 ") + c.args);
         EXPECT_NE(run.exitCode, 0) << c.args;
-        EXPECT_GE(run.count(c.message), 1) << c.args << "\n" << run.all();
+        EXPECT_GE(run.count(c.message), 1) << c.args << "\n" << run.output;
     }
     // A screenshot that cannot be written fails the run.
-    Outcome shot = launch("--headless --frames 2 --data-dir " + data.string() + " --screenshot " +
-                          (root / "missing" / "shot.png").string());
+    BinaryRun shot = launch("--headless --frames 2 --data-dir " + data.string() + " --screenshot " +
+                            (root / "missing" / "shot.png").string());
     EXPECT_NE(shot.exitCode, 0);
-    EXPECT_GE(shot.count("cannot write screenshot"), 1) << shot.all();
+    EXPECT_GE(shot.count("cannot write screenshot"), 1) << shot.output;
 }
 
 }  // namespace

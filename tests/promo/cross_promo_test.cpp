@@ -1,160 +1,17 @@
-// The cross-promotion feed, cache and panel on the real main menu, headless, against a loopback
-// server. Each "start" is a new engine on the same data folder, as a new run of the game is.
+// The cross-promotion feed and cache on the real main menu: what a first start downloads and
+// keeps, what the next start reads back, new versions, damaged files, failing and bad pictures,
+// and hostile names in the list.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <thread>
 
-#include "app/messages.h"
-#include "platform/backend/runtime.h"
-#include "platform/core/bus.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/media/camera.h"
-#include "platform/media/input.h"
-#include "platform/services/data_folder.h"
-#include "platform/services/image_codec.h"
-#include "platform/services/preferences.h"
-#include "platform/services/settings.h"
-#include "platform/services/temp_folder.h"
-#include "platform/services/url.h"
-#include "platform/services/web.h"
-#include "promo/cache_file_name.h"
-#include "promo/canvas_cross_promo.h"
-#include "promo/promo_roles.h"
-#include "promo/promo_server.h"
-#include "scenes/scenes.h"
+#include "promo/cross_promo_fixture.h"
 
-using namespace platform;
-using promo::CanvasCrossPromo;
-using promo::PromoRoles;
-namespace fs = std::filesystem;
+using namespace promo_test;
 
 namespace {
-
-const std::string kFixtures = std::string(LP_TEST_FIXTURES) + "/services";
-
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Role n's picture is (n + 1) x 2 pixels, so a slot's picture tells which role it holds.
-std::string picture(int role) {
-    DecodedImage image;
-    image.w = role + 1;
-    image.h = 2;
-    image.rgba.assign(static_cast<size_t>(image.w) * image.h * 4, static_cast<uint8_t>(role * 8));
-    auto png = ImageCodec::encodePng(image);
-    return std::string(png.begin(), png.end());
-}
-
-std::string imageName(int role) {
-    return role % 2 == 1 && role >= 9 ? "App " + std::to_string(role)
-                                      : "Pic" + std::to_string(role);
-}
-
-// One run of the game at the main menu.
-struct Start {
-    Log::Capture log;
-    Engine engine;
-    Runtime runtime{engine, {}};
-
-    explicit Start(const fs::path& data) {
-        DataFolder::setOverride(data);
-        Log::setTracing(true);
-        scenes::registerAll(engine);
-        engine.loadScene("MainMenuScene");
-    }
-    ~Start() { Web::cancelAll(); }
-
-    CanvasCrossPromo& promo() { return *engine.find("CrossPromo")->get<CanvasCrossPromo>(); }
-    SceneObject& object(std::string_view name) { return *engine.find(name); }
-
-    // Frames until `done` (downloads take real time), at most `seconds` of real time.
-    bool until(const std::function<bool()>& done, double seconds = 10) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            engine.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-    bool ready() {
-        return until([this] { return promo().IsReady; });
-    }
-    // A few more frames, for anything that should not happen.
-    void settle(double seconds = 0.3) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            engine.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-    void tap(std::string_view name) {
-        Vec2 at = Camera::main().worldToScreen(object(name).position());
-        Input::injectPointerDown(at);
-        Input::injectPointerUp(at);
-        engine.step(2);
-    }
-    int count(std::string_view text) const { return log.count(text); }
-};
-
-class CrossPromoTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        Settings::reset();
-        ASSERT_TRUE(server.start());
-        Settings::set("promo.feed", server.url("/list.json"));
-        Settings::set("promo.appId", "littleparrot");
-        // The ad feed keeps its version under the same preference key; these runs go without.
-        Settings::set("ads.feed", "asset://feeds/absent.json");
-        for (int n = 1; n <= PromoRoles::kCount; ++n) server.answer(path(n), {200, picture(n)});
-        serveList("\"1\"");
-    }
-    void TearDown() override {
-        server.stop();
-        Settings::reset();
-        DataFolder::setOverride({});
-        Log::setTracing(false);
-    }
-
-    static std::string path(int role) { return "/pictures/" + std::to_string(role) + ".png"; }
-
-    // The list with the version given as JSON text ("\"1\"" or "7").
-    nlohmann::json list(const std::string& version) {
-        nlohmann::json entry;
-        for (int n = 1; n <= PromoRoles::kCount; ++n) {
-            entry[PromoRoles::roleKey(n)] = imageName(n);
-            entry[PromoRoles::downloadKey(n)] = server.url(path(n));
-        }
-        entry["image5LinkURLGplay"] = "appstream://org.example.featured";
-        for (int k = 0; k < PromoRoles::kIcons; ++k)
-            entry[PromoRoles::linkKey(PromoRoles::iconRole(k))] =
-                "appstream://org.example.app" + std::to_string(k);
-        nlohmann::json doc;
-        doc["lastNetworkUpdate"] = nlohmann::json::parse(version);
-        doc["littleparrot"] = entry;
-        doc["someothergame"] = {{"image1Background", "x"}};
-        return doc;
-    }
-    void serveList(const std::string& version) {
-        server.answer("/list.json", {200, list(version).dump(), "application/json"});
-    }
-
-    std::string cached(const std::string& name) const { return fileText(data.path() / name); }
-    bool hasFile(const std::string& name) const { return fs::exists(data.path() / name); }
-
-    testing_support::TempFolder data;
-    PromoServer server;
-};
 
 TEST_F(CrossPromoTest, FirstStartDownloadsAndCachesEverythingNextStartNeedsNoNetwork) {
     // One picture arrives as JPEG: the cache holds PNG whatever came.
@@ -331,88 +188,6 @@ TEST_F(CrossPromoTest, BadPicturesAreFailedDownloads) {
     }
 }
 
-TEST_F(CrossPromoTest, PanelShowsEachSlotInItsPlaceOnceItIsOpened) {
-    Start run(data.path());
-    ASSERT_TRUE(run.ready());
-    run.engine.step();
-    auto& promo = run.promo();
-    EXPECT_FALSE(promo.showing);
-    EXPECT_EQ(promo.Icon[5]->sprite, nullptr);  // not before it is opened
-
-    run.tap("btnReady");
-    ASSERT_TRUE(promo.showBtn);
-    EXPECT_TRUE(promo.CrossPromoCanvas->activeSelf());
-    EXPECT_TRUE(promo.showing);
-    EXPECT_EQ(promo.Icon[5]->sprite->naturalWidth(), 19 + 1);
-    EXPECT_EQ(promo.Iconbg[5]->sprite->naturalWidth(), 18 + 1);
-    EXPECT_EQ(promo.IconName[5]->text, "App 19");
-    EXPECT_EQ(promo.Icon[11]->sprite->naturalWidth(), 31 + 1);
-    EXPECT_EQ(promo.IconName[0]->text, "App 9");
-    const Image* fixed[] = {promo.Background,   promo.Header,          promo.closebtn,
-                            promo.MainHeadline, promo.MainDownLoadBtn, promo.WhiteLine,
-                            promo.WhiteLineText};
-    for (int slot = 0; slot < 7; ++slot)
-        EXPECT_EQ(fixed[slot]->sprite->naturalWidth(), slot + 2) << slot;
-
-    // Close and open again: the same pictures, and a later texture does not reach the panel.
-    auto before = promo.Icon[5]->sprite;
-    run.tap("PromoClose");
-    EXPECT_FALSE(promo.CrossPromoCanvas->activeSelf());
-    promo.UIObj[18] = promo.UIObj[0];
-    run.tap("btnReady");
-    EXPECT_EQ(promo.Icon[5]->sprite, before);
-}
-
-// The links go through the scene's real parent gate: a wrong year opens nothing, a right one
-// opens the link of the button touched last, once.
-TEST_F(CrossPromoTest, LinksOpenOnlyAfterTheGateAnswersAndOnlyTheLastOneAskedFor) {
-    Start run(data.path());
-    ASSERT_TRUE(run.ready());
-    run.engine.step();
-    run.tap("btnReady");
-    int gateAsked = 0;
-    std::string key;
-    Bus::addListener(app::msg::PARENTGATE, MessageHandler::owned(&run, [&](const Message& m) {
-                         ++gateAsked;
-                         key = m.asString();
-                     }));
-    auto answerYear = [&](const char* year) {
-        Input::injectText(year);
-        run.engine.step();
-        run.tap("ParentGateOk");
-        run.engine.advance(1.0);  // a wrong year shakes the gate, then it closes
-    };
-
-    run.tap("PromoLink9");
-    EXPECT_EQ(gateAsked, 1);
-    EXPECT_EQ(key, "CROSSPROMO");
-    answerYear("2021");
-    EXPECT_EQ(run.count("Year Entered Wrong"), 1);
-    EXPECT_TRUE(Url::opened().empty());
-
-    run.tap("PromoLink9");
-    answerYear("1984");
-    EXPECT_EQ(run.count("gate pass CROSSPROMO"), 1);
-    ASSERT_EQ(Url::opened().size(), 1u);
-    EXPECT_EQ(Url::opened()[0], "appstream://org.example.app0");
-    EXPECT_EQ(run.count("open appstream://org.example.app0"), 1);
-    Bus::send(nullptr, app::msg::OnGoToLink, 0);  // an answer nobody asked for opens nothing
-    EXPECT_EQ(Url::opened().size(), 1u);
-
-    // Two links asked for before the answer: the later one opens.
-    run.promo().pressBtnLink(11);
-    run.promo().pressBtnLink(5);
-    EXPECT_EQ(gateAsked, 4);
-    answerYear("1984");
-    ASSERT_EQ(Url::opened().size(), 2u);
-    EXPECT_EQ(Url::opened()[1], "appstream://org.example.featured");
-
-    // A number the list has no link for asks nothing.
-    run.promo().pressBtnLink(7);
-    EXPECT_EQ(gateAsked, 4);
-    Bus::removeListener(app::msg::PARENTGATE, MessageHandler::owned(&run, nullptr));
-}
-
 // File names made of hostile list values stay plain files in the data folder.
 TEST_F(CrossPromoTest, HostileNamesInTheListStayInsideTheDataFolder) {
     // The data folder two levels down in a folder of its own, so "../../" would land in it.
@@ -444,37 +219,6 @@ TEST_F(CrossPromoTest, HostileNamesInTheListStayInsideTheDataFolder) {
         EXPECT_TRUE(f.path().parent_path() == folder || f.path().filename() == "a" ||
                     f.path().filename() == "b")
             << f.path();
-}
-
-// A fresh install, with no network at all: the list and pictures the game ships.
-TEST(CrossPromoShipped, FreshInstallShowsTheWholePanelWithNoNetwork) {
-    Settings::reset();
-    Settings::set("net.offline", "true");
-    testing_support::TempFolder data;
-    {
-        Start run(data.path());
-        ASSERT_TRUE(run.ready());
-        auto& promo = run.promo();
-        EXPECT_EQ(promo.AppName[3], "GCompris");
-        for (int k = 0; k < PromoRoles::kIcons; ++k) {
-            int role = PromoRoles::iconRole(k);
-            EXPECT_FALSE(promo.AppName[static_cast<size_t>(role - 1)].empty()) << role;
-            auto link = promo.getItem(promo.AppID, PromoRoles::linkKey(role));
-            ASSERT_TRUE(link) << role;
-            EXPECT_TRUE(link->starts_with("appstream://")) << *link;
-            EXPECT_TRUE(Url::allowed(*link)) << *link;
-        }
-        EXPECT_TRUE(Url::allowed(*promo.getItem(promo.AppID, PromoRoles::linkKey(5))));
-        EXPECT_EQ(promo.getItem(promo.AppID, PromoRoles::roleKey(9)), "Potato Guy");
-    }
-    Settings::set("promo.enabled", "false");
-    {
-        Start run(data.path());
-        EXPECT_EQ(run.engine.find("CrossPromo"), nullptr);
-    }
-    Settings::reset();
-    DataFolder::setOverride({});
-    Log::setTracing(false);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/media/input.h"
+#include "platform/media/input_field.h"
 #include "platform/media/screen.h"
 #include "support/game_harness.h"
 
@@ -52,6 +53,26 @@ TEST(Panels, AnOpenPanelsVeilCoversEveryWindowShape) {
                             Vec2{w / 2, 1}, Vec2{w / 2, h - 2}})
                 EXPECT_EQ(hitAt(at.x, at.y), p.veil) << at.x << "," << at.y;
         }
+    }
+}
+
+// A wrong year shakes the gate's panel, veil and all: through the whole shake the veil still
+// covers the window, so a tap beside the card never reaches the screen's home button.
+TEST(Panels, TheGatesVeilCoversTheWindowWhileItShakes) {
+    GameHarness game(-1, "SettingScreen");
+    game.advance(1);
+    game.clickWorld(game.find("rateme")->position());
+    game.step(2);
+    auto* field = game.find("ParentGateYear")->get<platform::InputField>();
+    field->setText("2020");
+    game.clickWorld(game.find("ParentGateOk")->position());
+    game.step(2);
+    ASSERT_TRUE(game.saw("msg OnShakeParent"));
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    for (int frame = 0; frame < 12; ++frame) {
+        game.step();
+        for (Vec2 at : {Vec2{1, 1}, Vec2{w - 2, 1}, Vec2{1, h - 2}, Vec2{w - 2, h - 2}})
+            EXPECT_EQ(hitAt(at.x, at.y), "ParentGateShade") << "frame " << frame;
     }
 }
 

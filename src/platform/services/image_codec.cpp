@@ -84,6 +84,26 @@ std::optional<ImageSize> pngSize(std::span<const std::uint8_t> b, std::string& w
     return ImageSize{static_cast<int>(w), static_cast<int>(h)};
 }
 
+// Every chunk from the header to IEND lies inside the bytes, so libpng, reading the same
+// lengths, never reads past the end; and there are few enough of them that a file made of
+// damaged small chunks (a warning each) cannot keep the decoder busy.
+std::string pngChunksProblem(std::span<const std::uint8_t> b) {
+    constexpr int kMaxOtherChunks = 1024;  // real pictures have a handful besides IDAT
+    std::size_t at = 8;
+    int others = 0;
+    while (at + 12 <= b.size()) {
+        std::uint32_t length = bigEndian(b.data() + at, 4);
+        if (length > 0x7fffffffu) return "PNG picture is damaged";
+        const std::uint8_t* type = b.data() + at + 4;
+        if (b.size() - at - 12 < length) break;
+        if (std::memcmp(type, "IEND", 4) == 0) return {};
+        if (std::memcmp(type, "IDAT", 4) != 0 && ++others > kMaxOtherChunks)
+            return "PNG picture has too many chunks";
+        at += 12 + length;
+    }
+    return "picture is cut short";
+}
+
 // JPEG: walk the marker segments to the first frame header (SOF0..SOF15 but DHT, JPG, DAC),
 // which holds height then width. Scan data before it means there is no frame header.
 std::optional<ImageSize> jpegSize(std::span<const std::uint8_t> b, std::string& why) {
@@ -180,12 +200,13 @@ std::optional<DecodedImage> ImageCodec::decode(std::span<const std::uint8_t> byt
         SDL_RWclose(rw);
         return failed("not a PNG or JPEG picture");
     }
-    // SDL_image hands libpng short reads unchecked, so a cut-off PNG is refused up front.
-    static constexpr std::uint8_t kEnd[] = {'I', 'E', 'N', 'D'};
-    if (type[0] == 'P' &&
-        std::search(bytes.begin(), bytes.end(), std::begin(kEnd), std::end(kEnd)) == bytes.end()) {
-        SDL_RWclose(rw);
-        return failed("picture is cut short");
+    // SDL_image hands libpng short reads unchecked (past the end it reads chunk after chunk of
+    // nothing, forever), so a PNG is walked chunk by chunk up front.
+    if (type[0] == 'P') {
+        if (std::string why = pngChunksProblem(bytes); !why.empty()) {
+            SDL_RWclose(rw);
+            return failed(why);
+        }
     }
     SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, type);
     if (!loaded) return failed(std::string("picture does not decode: ") + IMG_GetError());

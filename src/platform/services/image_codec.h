@@ -29,7 +29,7 @@ namespace platform {
 // What a picture may be before it is decoded.
 struct ImageLimits {
     std::int64_t maxPixels = 4096 * 4096;  // width x height as declared
-    int maxSide = 16384;                   // either side; beyond any texture a GPU takes
+    int maxSide = 8192;                    // either side, as for every raster the game makes
     std::size_t maxBytes = 8 * 1024 * 1024;
 
     // The caps for pictures from outside: settings images.maxPixels (4096 x 4096 by default)

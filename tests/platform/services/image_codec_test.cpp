@@ -177,6 +177,44 @@ TEST(ImageCodecTest, PicturesOverTheCapsAreRefusedBeforeDecoding) {
     }
 }
 
+// tiny.png with `count` empty chunks of an unknown, skippable type before its IEND.
+std::vector<std::uint8_t> pngWithExtraChunks(int count) {
+    auto png = fixture("tiny.png");
+    const std::uint8_t chunk[] = {0, 0, 0, 0, 'z', 'z', 'Z', 'z', 0, 0, 0, 0};
+    std::vector<std::uint8_t> extra;
+    for (int i = 0; i < count; ++i) extra.insert(extra.end(), std::begin(chunk), std::end(chunk));
+    png.insert(png.end() - 12, extra.begin(), extra.end());
+    return png;
+}
+
+TEST(ImageCodecTest, APngWhoseChunksRunPastTheEndIsRefusedAtOnce) {
+    // Found by the fuzzer: 263 bytes with "IEND" inside a chunk's data and a last chunk longer
+    // than the file; libpng then read nothing forever.
+    auto endless = fixture("endless-chunks.png");
+    auto longLast = fixture("tiny.png");
+    longLast[longLast.size() - 12 + 3] = 40;  // IEND claims 40 bytes that are not there
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        const char* reason;  // empty: decodes
+    };
+    const Case cases[] = {
+        {endless, "cut short"},
+        {longLast, "cut short"},
+        {pngWithExtraChunks(10), ""},
+        {pngWithExtraChunks(2000), "too many chunks"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto image = ImageCodec::decode(c.bytes, ImageLimits{}, &error);
+        if (!*c.reason) {
+            EXPECT_TRUE(image) << error;
+        } else {
+            EXPECT_FALSE(image) << c.reason;
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(ImageCodecTest, TheDownloadCapsAreSettings) {
     Settings::reset();
     EXPECT_EQ(ImageLimits::forDownloads().maxPixels, 4096 * 4096);
