@@ -222,10 +222,17 @@ std::vector<std::pair<SceneObject*, Graphic*>> Renderer::graphicsInOrder() const
         Graphic* graphic;
     };
     auto objects = engine_.objects();
-    std::unordered_map<const SceneObject*, std::size_t> index;
-    index.reserve(objects.size());
-    for (std::size_t i = 0; i < objects.size(); ++i) index[objects[i]] = i;
+    // Creation order by address, for the parents' places: a sorted vector is several times
+    // cheaper to make every frame than a hash map.
+    std::vector<std::pair<const SceneObject*, std::size_t>> index(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i) index[i] = {objects[i], i};
+    std::sort(index.begin(), index.end());
+    auto placeOf = [&](const SceneObject* o) -> const std::size_t* {
+        auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(o, std::size_t{0}));
+        return it != index.end() && it->first == o ? &it->second : nullptr;
+    };
     std::vector<Entry> entries;
+    entries.reserve(objects.size());
     for (std::size_t i = 0; i < objects.size(); ++i) {
         SceneObject* o = objects[i];
         if (!o->activeInHierarchy()) continue;
@@ -238,8 +245,7 @@ std::vector<std::pair<SceneObject*, Graphic*>> Renderer::graphicsInOrder() const
             if (c->isEnabled() && dynamic_cast<Graphic*>(c.get())) anyGraphic = true;
         if (!anyGraphic) continue;
         for (SceneObject* p = o->parent(); p; p = p->parent()) {
-            auto it = index.find(p);
-            if (it != index.end()) effective = std::max(effective, it->second);
+            if (const std::size_t* at = placeOf(p)) effective = std::max(effective, *at);
             ++depth;
         }
         for (std::size_t k = 0; k < comps.size(); ++k) {
