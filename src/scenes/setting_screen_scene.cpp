@@ -96,7 +96,7 @@ ui::SettingController& buildSettingsPanel(Engine& e) {
     auto& musicLabel =
         makeLabel(e, "MusicLabel", "", {-2.75f, 1.85f, 0}, 0.34f, &panel, kSorting + 1);
     controller.musicText = &musicLabel.object();
-    makeLabel(e, "MusicCaption", "Music", {-3.35f, 1.15f, 0}, 0.24f, &panel, kSorting + 1);
+    makeLabel(e, "MusicCaption", "Music", {-3.9f, 1.15f, 0}, 0.24f, &panel, kSorting + 1);
     wordButton(e, "credits", "Credits", {0.2f, 1.85f, 0}, {2.4f, 0.75f}, &panel, kSorting + 1,
                tapped("credits"));
     makeButton(
@@ -126,11 +126,14 @@ ui::SettingController& buildSettingsPanel(Engine& e) {
         makeLabel(e, "LinksNote", "Links leave the game: a grown-up answers a question first.",
                   {0, -1.45f, 0}, 0.22f, &panel, kSorting + 1);
     note.color = Color::rgb(90, 90, 120);
-    makeLabel(e, "VersionCaption", AppInfo::productName() + " version", {-0.45f, -2.15f, 0}, 0.22f,
-              &panel, kSorting + 1)
-        .color = Color::rgb(90, 90, 120);
-    auto& version = makeLabel(e, "Version", "", {1.2f, -2.15f, 0}, 0.22f, &panel, kSorting + 1);
+    // One line, "Little Parrot version 1.0.0": the caption ends where the number starts.
+    auto& caption = makeLabel(e, "VersionCaption", AppInfo::productName() + " version",
+                              {0.72f, -2.15f, 0}, 0.22f, &panel, kSorting + 1);
+    caption.color = Color::rgb(90, 90, 120);
+    caption.alignment = TextAlign::Right;
+    auto& version = makeLabel(e, "Version", "", {0.8f, -2.15f, 0}, 0.22f, &panel, kSorting + 1);
     version.color = Color::rgb(90, 90, 120);
+    version.alignment = TextAlign::Left;
     controller.vertext = &version;
 
     auto& credits = card(e, "CreditPanel", {0, 0, 0}, {9.6f, 5.2f}, nullptr, kSorting);
