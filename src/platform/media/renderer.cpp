@@ -1,21 +1,15 @@
 #include "platform/media/renderer.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <iterator>
 #include <numbers>
-#include <thread>
-#include <tuple>
 
 #include "platform/core/component.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/media/camera.h"
-#include "platform/media/raster_cache.h"
 #include "platform/media/raster_limits.h"
 #include "platform/media/resources.h"
 
@@ -134,7 +128,7 @@ void Renderer::useDerived(Quad& q, float cx, float cy) {
     if (q.angle == 0 && q.flip == 0 && q.w == tw && q.h == th) return;  // already 1:1
     int w = std::max(1, static_cast<int>(std::lround(q.w)));
     int h = std::max(1, static_cast<int>(std::lround(q.h)));
-    // A copy bigger than the whole budget (a turned background) is left to SDL.
+    // A copy over half the budget (a background drawn at another size) is left to SDL.
     if (2.0 * w * h * 4 > static_cast<double>(kDerivedBudget)) return;
     // Turns in steps that move the picture's corners by about a pixel at most: a few degrees
     // for a particle, under one for the mascot.
