@@ -74,6 +74,10 @@ fuzz: deps
 	cmake --build build-fuzz -j $(JOBS) --target fuzzers
 	FUZZ_SEED=$(FUZZ_SEED) ./tests/fuzz/run_fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
+# The benchmarks, side by side with a bare SDL2 program (bench/run_bench.sh): several minutes.
+bench: build
+	./bench/run_bench.sh $(BUILD)
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 

@@ -1,95 +1,151 @@
 #!/bin/bash
-# Benchmarks under Xvfb, software rendering, 1024x768. Prints one figure per line with its
-# target. Figures 1-3 are measured on the real game binary; the busy-scene frame cost comes
-# from the synthetic media_bench.
-# Usage: bench/run_bench.sh [build-dir]   (needs the littleparrot and media_bench targets;
-# promo_bench too for the promotion panel)
+# Benchmarks under Xvfb at 1024x768, with the audio device on (SDL's dummy driver: the mixer and
+# the music run as they do with a sound card). Shared machines drift, so every game figure is
+# measured side by side with a bare SDL2 program (bench/sdl_reference: a software window, 40
+# textures and a line of text drawn once, then idle): the two run in turn, A B A B, and each
+# ratio is taken pair by pair; medians are quoted. CPU is the CPU time of all the process's
+# threads (not wall time) over a 20 s window after the screen has settled.
+# Usage: bench/run_bench.sh [build-dir]   (`make bench` builds what it needs and runs it)
+# BENCH_PAIRS (first-paint pairs, default 7), BENCH_IDLE_PAIRS (idle pairs, default 2) and
+# BENCH_SECONDS (the idle window, default 20) trade time for steadier figures.
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-$here/../build}" && pwd)"
 game="$build/littleparrot"
 bench="$build/media_bench"
-for exe in "$game" "$bench"; do
+ref="$build/sdl_reference"
+font="$here/../assets/fonts/Andika-Regular.ttf"
+for exe in "$game" "$bench" "$ref"; do
     if [ ! -x "$exe" ]; then
-        echo "no $exe: build the littleparrot and media_bench targets first" >&2
+        echo "no $exe: build the littleparrot, media_bench and sdl_reference targets first" >&2
         exit 1
     fi
 done
+pairs=${BENCH_PAIRS:-7}
+idle_pairs=${BENCH_IDLE_PAIRS:-2}
+window=${BENCH_SECONDS:-20}
 export SDL_AUDIODRIVER=dummy
-unset SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION
-if [ -z "${DISPLAY:-}" ]; then
-    display=":97"
-    Xvfb "$display" -screen 0 1024x768x24 >/dev/null 2>&1 &
-    xvfb=$!
-    trap 'kill $xvfb' EXIT
-    export DISPLAY="$display"
-    sleep 1
-fi
-# A data folder of our own: the user's saves and caches are left alone.
+unset SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION LP_RENDERER
+# A private X server on a free display, and a data folder of our own (the user's saves and
+# caches are left alone).
 data="$(mktemp -d)"
-trap 'rm -rf "$data"; [ -n "${xvfb:-}" ] && kill $xvfb' EXIT
-
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-ticks=$(getconf CLK_TCK)
-
-# 1. Process start to the first presented frame of the main menu (median of 9 runs). The
-# first run fills the picture cache; the figure is for later starts, and the first one is
-# shown too. Two clocks: the process start time of /proc (whole clock ticks, ~10 ms) and the
-# exact one, from the wall clock read just before the game is started (LP_BENCH_T0_NS).
-# Prints "<ms> <exact-ms>".
-firstframe() {
-    LP_BENCH=1 LP_BENCH_T0_NS=$(date +%s%N) "$game" --seconds 0.5 --set net.offline=true --data-dir "$data" \
-        2>&1 >/dev/null |
-        awk '/bench first-frame-ms/ {t = $3} /bench first-frame-exact-ms/ {e = $3}
-             END {print t, e}'
+logs="$(mktemp -d)"
+cleanup() {
+    rm -rf "$data" "$logs"
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
 }
-read -r cold cold_exact < <(firstframe)
-runs=$(for i in 1 2 3 4 5 6 7 8 9; do firstframe; done)
-warm=$(echo "$runs" | awk '{print $1}' | median)
-warm_exact=$(echo "$runs" | awk '{print $2}' | median)
-echo "main menu first frame: $warm ms (target <= 50; the very first start: $cold ms)"
-echo "main menu first frame, exact: $warm_exact ms (target <= 50; first start: $cold_exact ms)"
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ]; then
+    Xvfb -displayfd 3 -screen 0 1024x768x24 3>"$logs/display" >/dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 50); do [ -s "$logs/display" ] && break; sleep 0.1; done
+    export DISPLAY=":$(cat "$logs/display")"
+fi
 
-# Runs the game on a scene, lets it settle for `settle` seconds, then samples CPU time over
-# 10 s (and the resident memory at the end of it). Prints "<cpu-percent> <rss-MiB>".
+median() { sort -g | awk '{a[NR]=$1} END {if (NR) print a[int((NR+1)/2)]; else print "-"}'; }
+# "a b" lines -> the median of a/b pair by pair
+median_ratio() { awk '$2 > 0 {printf "%.2f\n", $1 / $2}' | median; }
+col() { awk -v c="$1" '{print $c}'; }
+
+# CPU time so far of every thread of a process, in nanoseconds.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d\n", s}'; }
+
+# sample SETTLE LOG COMMAND...: starts COMMAND (it must run SETTLE + window + 2 s), waits
+# SETTLE s, then measures its CPU over the window and its resident memory at the end of it.
+# The command's output goes to LOG. Prints "<cpu-percent> <rss-MiB>".
 sample() {
-    local settle=$1
-    shift
-    "$game" --set net.offline=true --data-dir "$data" --seconds $((settle + 12)) "$@" >/dev/null 2>&1 &
+    local settle=$1 log=$2
+    shift 2
+    LP_BENCH=1 "$@" >"$log" 2>&1 &
     local pid=$!
     sleep "$settle"
-    local t0 c0 t1 c1 rss
-    t0=$(date +%s.%N)
-    c0=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-    sleep 10
-    t1=$(date +%s.%N)
-    c1=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    local c0 t0 c1 t1 rss
+    c0=$(cpu_ns $pid)
+    t0=$(date +%s%N)
+    sleep "$window"
+    c1=$(cpu_ns $pid)
+    t1=$(date +%s%N)
     rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
     wait $pid
-    awk -v c="$((c1 - c0))" -v hz="$ticks" -v t0="$t0" -v t1="$t1" -v rss="$rss" \
-        'BEGIN {printf "%.2f %.1f\n", 100 * c / hz / (t1 - t0), rss / 1024}'
+    awk -v c="$((c1 - c0))" -v t="$((t1 - t0))" -v rss="$rss" \
+        'BEGIN {printf "%.3f %.1f\n", 100 * c / t, rss / 1024}'
 }
+run_seconds=$((4 + window + 2))
+game_run=("$game" --data-dir "$data" --seconds "$run_seconds")
+ref_run=("$ref" "$run_seconds" "$font")
 
-# 2. Resident memory on the game scene (read ~10 s in).
-read -r game_cpu game_rss < <(sample 2 --scene GameScene --activity 1)
-echo "game scene resident memory: $game_rss MiB (target <= 40)"
+echo "machine: $(nproc) cores, $(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo)," \
+    "load $(cut -d' ' -f1 /proc/loadavg), $(date -u +%Y-%m-%d)"
 
-# 3. CPU of a core in steady state: the main menu and the level screen have one small idle
-# animation each (the mascot, the play button); the game scene has its mascot.
-read -r menu_cpu menu_rss < <(sample 3)
-echo "main menu CPU (idle animations): $menu_cpu % of a core (target <= 3)"
-read -r level_cpu level_rss < <(sample 3 --scene LevelScreenScene)
-echo "level screen CPU: $level_cpu % of a core (target <= 3)"
-echo "game scene CPU: $game_cpu % of a core (target <= 3)"
-# A screen where nothing moves (synthetic: 20 pictures and 4 labels).
-still=$("$bench" still 10 | awk '/cpu-percent/ {print $3}')
-echo "still screen CPU: $still % of a core (target <= 1)"
+# 1. First paint: process start to the first presented frame of the main menu, exact (the wall
+# clock read just before each process is started, LP_BENCH_T0_NS). The very first start fills
+# the picture cache and is shown apart; then game and reference in turn.
+firstpaint() {
+    LP_BENCH=1 LP_BENCH_T0_NS=$(date +%s%N) "$@" 2>&1 >/dev/null |
+        awk '/bench first-frame-exact-ms/ {t = $3} END {print t + 0}'
+}
+cold=$(firstpaint "$game" --seconds 0.5 --data-dir "$data")
+: >"$logs/paint"
+for _ in $(seq "$pairs"); do
+    echo "$(firstpaint "$game" --seconds 0.5 --data-dir "$data") $(firstpaint "$ref" 0.3 "$font")" \
+        >>"$logs/paint"
+done
+paint=$(col 1 <"$logs/paint" | median)
+ref_paint=$(col 2 <"$logs/paint" | median)
+paint_ratio=$(median_ratio <"$logs/paint")
+echo "first paint: $paint ms, reference $ref_paint ms, ratio $paint_ratio (the very first start: $cold ms)"
 
-# 4. Frame cost of a busy scene (synthetic: 60 sprites, 10 labels, 2 particle bursts).
-busy=$("$bench" busy 10)
-echo "busy scene frame CPU: $(echo "$busy" | awk '/frame-cpu-ms/ {print $3}') ms (target <= 2)"
+# 2. Idle, in pairs with the reference: the still main menu (the mascot breathes, the play
+# button pulses now and then), a question waiting for its answer, the bot playing.
+# idle NAME ARGS...: prints and keeps "<cpu> <rss> <ref-cpu> <ref-rss>" lines in $logs/NAME.
+idle() {
+    local name=$1
+    shift
+    : >"$logs/$name"
+    for i in $(seq "$idle_pairs"); do
+        read -r cpu rss < <(sample 4 "$logs/$name-game-$i.log" "${game_run[@]}" "$@")
+        read -r rcpu rrss < <(sample 4 "$logs/$name-ref-$i.log" "${ref_run[@]}")
+        echo "$cpu $rss $rcpu $rrss" >>"$logs/$name"
+    done
+}
+# What the game's log says about a run: frames and presented frames per second, and CPU per
+# frame from the sampled CPU.
+frames_line() {
+    local name=$1 cpu
+    cpu=$(col 1 <"$logs/$name" | median)
+    cat "$logs/$name"-game-*.log | awk -v secs="$run_seconds" -v cpu="$cpu" '
+        /^bench frames / {f += $3; n++} /^bench presented / {p += $3}
+        END {if (n) {fps = f / n / secs; printf "%.1f %.1f %.3f\n", fps, p / n / secs,
+             cpu / 100 * 1000 / fps} else print "- - -"}'
+}
+idle menu
+idle question --scene GameScene --activity 1
+idle bot --autoplay --activity 0 --seed 7
+path=$(grep -h -m1 '^renderer: ' "$logs"/menu-game-1.log)
+echo "renderer path: ${path#renderer: }"
+for name in menu question bot; do
+    read -r fps shown per_frame < <(frames_line "$name")
+    cpu=$(col 1 <"$logs/$name" | median)
+    rss=$(col 2 <"$logs/$name" | median)
+    rcpu=$(col 3 <"$logs/$name" | median)
+    rrss=$(col 4 <"$logs/$name" | median)
+    cpu_ratio=$(awk '$3 > 0 {printf "%.1f\n", $1 / $3}' "$logs/$name" | median)
+    rss_ratio=$(awk '$4 > 0 {printf "%.2f\n", $2 / $4}' "$logs/$name" | median)
+    echo "$name: CPU $cpu % of a core (reference $rcpu %, ratio $cpu_ratio), RSS $rss MiB" \
+        "(reference $rrss MiB, ratio $rss_ratio), $fps frames/s, $shown presented/s," \
+        "$per_frame ms CPU per frame"
+    eval "${name}_cpu=\$cpu ${name}_rss=\$rss ${name}_rcpu=\$rcpu ${name}_rrss=\$rrss"
+    eval "${name}_cpu_ratio=\$cpu_ratio ${name}_rss_ratio=\$rss_ratio ${name}_fps=\$fps"
+    eval "${name}_shown=\$shown ${name}_per_frame=\$per_frame"
+done
 
-# 5. The "more games" panel: entering the main menu with an empty data folder (the list and its
+# 3. Synthetic scenes (media_bench, no sound): a screen where nothing moves (20 pictures and
+# 4 labels) and the frame cost of a busy one (60 sprites, 10 labels, 2 particle bursts).
+still=$("$bench" still 10 2>/dev/null | awk '/cpu-percent/ {print $3}')
+busy=$("$bench" busy 10 2>/dev/null | awk '/frame-cpu-ms/ {print $3}')
+echo "still synthetic screen: $still % of a core; busy synthetic scene: $busy ms CPU per frame"
+
+# 4. The "more games" panel: entering the main menu with an empty data folder (the list and its
 # 31 pictures over loopback, in parallel) and again from the cache with no network; the time
 # until the open control shows and the longest frame meanwhile (median of 3 runs each).
 if [ -x "$build/promo_bench" ]; then
@@ -99,3 +155,18 @@ if [ -x "$build/promo_bench" ]; then
     echo "promo panel ready, warm from the cache: $(pick promo-warm-ready-ms) ms (target <= 100)"
     echo "promo warm start, longest frame: $(pick promo-warm-longest-frame-ms) ms (target <= 33)"
 fi
+
+# The table to hold against the figures stated in the README.
+echo
+printf '%-34s %12s %10s %7s  %s\n' "figure" "game" "reference" "ratio" "target"
+row() { printf '%-34s %12s %10s %7s  %s\n' "$@"; }
+row "first paint (ms)" "$paint" "$ref_paint" "$paint_ratio" "as the reference"
+row "still menu CPU (% of a core)" "$menu_cpu" "$menu_rcpu" "$menu_cpu_ratio" "<= 1.0"
+row "question CPU (% of a core)" "$question_cpu" "$question_rcpu" "$question_cpu_ratio" "<= 1.0"
+row "bot playing CPU (% of a core)" "$bot_cpu" "$bot_rcpu" "$bot_cpu_ratio" "<= 3.0"
+row "menu RSS (MiB)" "$menu_rss" "$menu_rrss" "$menu_rss_ratio" "<= 40"
+row "question RSS (MiB)" "$question_rss" "$question_rrss" "$question_rss_ratio" "<= 40"
+row "menu frames/s, presented/s" "$menu_fps/$menu_shown" "-" "-" "30 / only changes"
+row "question frames/s, presented/s" "$question_fps/$question_shown" "-" "-" "30 / only changes"
+row "CPU per frame menu/question (ms)" "$menu_per_frame/$question_per_frame" "-" "-" ""
+echo "renderer path: ${path#renderer: } (the reference: software)"

@@ -96,7 +96,7 @@ ui::SettingController& buildSettingsPanel(Engine& e) {
     auto& musicLabel =
         makeLabel(e, "MusicLabel", "", {-2.75f, 1.85f, 0}, 0.34f, &panel, kSorting + 1);
     controller.musicText = &musicLabel.object();
-    makeLabel(e, "MusicCaption", "Music", {-3.35f, 1.15f, 0}, 0.24f, &panel, kSorting + 1);
+    makeLabel(e, "MusicCaption", "Music", {-3.9f, 1.15f, 0}, 0.24f, &panel, kSorting + 1);
     wordButton(e, "credits", "Credits", {0.2f, 1.85f, 0}, {2.4f, 0.75f}, &panel, kSorting + 1,
                tapped("credits"));
     makeButton(
@@ -126,11 +126,14 @@ ui::SettingController& buildSettingsPanel(Engine& e) {
         makeLabel(e, "LinksNote", "Links leave the game: a grown-up answers a question first.",
                   {0, -1.45f, 0}, 0.22f, &panel, kSorting + 1);
     note.color = Color::rgb(90, 90, 120);
-    makeLabel(e, "VersionCaption", AppInfo::productName() + " version", {-0.45f, -2.15f, 0}, 0.22f,
-              &panel, kSorting + 1)
-        .color = Color::rgb(90, 90, 120);
-    auto& version = makeLabel(e, "Version", "", {1.2f, -2.15f, 0}, 0.22f, &panel, kSorting + 1);
+    // One line, "Little Parrot version 1.0.0": the caption ends where the number starts.
+    auto& caption = makeLabel(e, "VersionCaption", AppInfo::productName() + " version",
+                              {0.72f, -2.15f, 0}, 0.22f, &panel, kSorting + 1);
+    caption.color = Color::rgb(90, 90, 120);
+    caption.alignment = TextAlign::Right;
+    auto& version = makeLabel(e, "Version", "", {0.8f, -2.15f, 0}, 0.22f, &panel, kSorting + 1);
     version.color = Color::rgb(90, 90, 120);
+    version.alignment = TextAlign::Left;
     controller.vertext = &version;
 
     auto& credits = card(e, "CreditPanel", {0, 0, 0}, {9.6f, 5.2f}, nullptr, kSorting);
@@ -181,6 +184,7 @@ void buildRatePopup(Engine& e) {
 // start far above the screen and slide in.
 void buildDropDown(Engine& e) {
     constexpr int kSorting = 400;
+    constexpr Color kDropDownTint = Color::rgb(234, 243, 255);
     auto& holder = e.createObject("DropDown");
     auto& script = holder.add<ui::SettingScript>();
     script.gameTitle = AppInfo::productName();
@@ -190,7 +194,9 @@ void buildDropDown(Engine& e) {
     // bottom edge or the middle of the screen, and the panel shows whole at both.
     auto& setting = e.createObject("SettingBG");
     setting.setPosition({0, 40, 0});
-    card(e, "SettingBGCard", {0, 1.75f, 0}, {6.4f, 2.9f}, &setting, kSorting);
+    // Tinted apart from the settings panel, which it slides over.
+    card(e, "SettingBGCard", {0, 1.75f, 0}, {6.4f, 2.9f}, &setting, kSorting).get<Image>()->color =
+        kDropDownTint;
     makeButton(
         e, "DropDownMusic", "images/ui/music-on", {-1.9f, 2.05f, 0}, {0.95f, 0.95f},
         [&script] { script.BtnTapped("music"); }, &setting, kSorting + 1);
@@ -205,7 +211,7 @@ void buildDropDown(Engine& e) {
     auto& info = e.createObject("InfoBG");
     info.setPosition({0, 40, 0});
     card(e, "InfoBGCard", {0, 0, 0}, {9.8f, 5.4f}, &info, kSorting + 3).get<Image>()->color =
-        Color::rgb(255, 251, 240);
+        kDropDownTint;
     auto& title = makeLabel(e, "InfoTitle", "", {0, 1.6f, 0}, 0.55f, &info, kSorting + 4);
     title.color = Color::rgb(255, 140, 40);
     auto& about = makeLabel(e, "InfoText",

@@ -21,6 +21,10 @@ class AudioDevice {
     // A free mixer channel for a source, and giving it back.
     static int acquireChannel();
     static void releaseChannel(int channel);
+    // Decoding on another thread (long clips) holds the device open: shutting it down at exit
+    // waits for those to finish.
+    static void beginDecoding();
+    static void endDecoding();
     static constexpr int kFrequency = 44100;
     static constexpr int kChannels = 2;
     static constexpr int kBytesPerSample = 2;

@@ -15,12 +15,8 @@ namespace {
 struct Stream {
     // Set while the callback is unhooked; read by the callback only after.
     std::shared_ptr<const AudioClip> clip;
-    const Uint8* data = nullptr;
-    Uint32 length = 0;
+    MusicStream::Cursor cursor;  // the callback's own once hooked
     Uint16 format = AUDIO_S16SYS;
-    bool loop = false;
-    // The callback's own.
-    Uint32 at = 0;
     // Either side.
     std::atomic<int> volume{SDL_MIX_MAXVOLUME};
     std::atomic<bool> done{true};
@@ -31,29 +27,47 @@ Stream gStream;
 // top afterwards.
 void SDLCALL feed(void*, Uint8* out, int len) {
     Stream& s = gStream;
-    if (!s.data || s.done.load(std::memory_order_relaxed)) return;
-    const int volume = s.volume.load(std::memory_order_relaxed);
-    auto left = static_cast<Uint32>(len);
-    while (left > 0) {
-        Uint32 n = std::min(left, s.length - s.at);
-        SDL_MixAudioFormat(out, s.data + s.at, s.format, n, volume);
-        out += n;
-        left -= n;
-        s.at += n;
-        if (s.at >= s.length) {
-            if (!s.loop) {
-                s.done.store(true, std::memory_order_relaxed);
-                return;
-            }
-            s.at = 0;
-        }
-    }
+    if (!s.cursor.data || s.done.load(std::memory_order_relaxed) || len <= 0) return;
+    MusicStream::mixInto(s.cursor, out, static_cast<std::uint32_t>(len), s.format,
+                         s.volume.load(std::memory_order_relaxed));
+    if (s.cursor.done) s.done.store(true, std::memory_order_relaxed);
 }
 
 int mixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * SDL_MIX_MAXVOLUME));
 }
 }  // namespace
+
+void MusicStream::mixInto(Cursor& c, std::uint8_t* out, std::uint32_t len, std::uint16_t format,
+                          int volume) {
+    if (!c.data || c.length == 0) {
+        c.done = true;
+        return;
+    }
+    while (len > 0 && !c.done) {
+        std::uint32_t n = std::min(len, c.length - c.at);
+        SDL_MixAudioFormat(out, c.data + c.at, format, n, volume);
+        out += n;
+        len -= n;
+        c.at += n;
+        if (c.at >= c.length) {
+            if (c.loop)
+                c.at = 0;
+            else
+                c.done = true;
+        }
+    }
+}
+
+std::uint32_t MusicStream::offsetOf(double seconds, bool loop, std::uint32_t length,
+                                    std::uint32_t frameBytes, int frequency) {
+    if (frameBytes == 0 || frequency <= 0 || !(seconds > 0)) return 0;
+    double frames = seconds * frequency;
+    double total = static_cast<double>(length / frameBytes);
+    if (loop && total > 0) frames = std::fmod(frames, total);
+    frames = std::min(std::floor(frames), total);
+    return static_cast<std::uint32_t>(frames) * frameBytes;
+}
 
 bool MusicStream::play(std::shared_ptr<const AudioClip> clip, double seconds, bool loop,
                        float volume) {
@@ -69,16 +83,15 @@ bool MusicStream::play(std::shared_ptr<const AudioClip> clip, double seconds, bo
     mix->hookMusic(nullptr, nullptr);  // waits for a running callback: the stream is ours now
     Stream& s = gStream;
     s.clip = std::move(clip);
-    s.data = pcm->abuf;
     s.format = format;
-    s.length = pcm->alen / frameBytes * frameBytes;
-    s.loop = loop;
-    double length = static_cast<double>(s.length) / frameBytes / frequency;
-    if (loop && length > 0) seconds = std::fmod(std::max(0.0, seconds), length);
-    auto frame = static_cast<Uint32>(std::max(0.0, seconds) * frequency);
-    s.at = std::min(s.length, frame * frameBytes);
+    s.cursor = {};
+    s.cursor.data = pcm->abuf;
+    s.cursor.length = pcm->alen / frameBytes * frameBytes;
+    s.cursor.loop = loop;
+    s.cursor.at = offsetOf(seconds, loop, s.cursor.length, frameBytes, frequency);
+    s.cursor.done = s.cursor.length == 0 || (!loop && s.cursor.at >= s.cursor.length);
     s.volume.store(mixVolume(volume));
-    s.done.store(s.at >= s.length && !loop);
+    s.done.store(s.cursor.done);
     mix->hookMusic(feed, nullptr);
     return true;
 }
@@ -90,12 +103,12 @@ void MusicStream::setVolume(float volume) {
 void MusicStream::stop() {
     if (const MixerApi* mix = AudioDevice::mixer()) mix->hookMusic(nullptr, nullptr);
     gStream.done.store(true);
-    gStream.data = nullptr;
+    gStream.cursor = {};
     gStream.clip.reset();
 }
 
 bool MusicStream::playing() {
-    return gStream.data && !gStream.done.load();
+    return gStream.cursor.data && !gStream.done.load();
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // another takes the stream over. Main thread only; the callback reads what play() set up.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace platform {
@@ -18,6 +19,24 @@ class MusicStream {
     static void setVolume(float volume);  // 0..1
     static void stop();
     static bool playing();  // still has samples to give (a clip played once runs out)
+
+    // The two computations under play() and the audio callback (public for the tests).
+    // A PCM buffer being played: `at` bytes in.
+    struct Cursor {
+        const std::uint8_t* data = nullptr;
+        std::uint32_t length = 0;  // bytes, whole sample frames
+        std::uint32_t at = 0;
+        bool loop = false;
+        bool done = false;  // a clip played once has run out
+    };
+    // Mixes the next `len` bytes from the cursor into `out` (SDL_MixAudioFormat, `format`,
+    // `volume` 0..128), wrapping when looping, and advances it.
+    static void mixInto(Cursor& c, std::uint8_t* out, std::uint32_t len, std::uint16_t format,
+                        int volume);
+    // Where `seconds` in is, in bytes, on a whole sample frame: wrapped into the clip when
+    // looping, at most its end when not.
+    static std::uint32_t offsetOf(double seconds, bool loop, std::uint32_t length,
+                                  std::uint32_t frameBytes, int frequency);
 };
 
 }  // namespace platform

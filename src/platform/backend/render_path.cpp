@@ -12,8 +12,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/core/log.h"
+#include "platform/services/data_folder.h"
 #include "platform/services/settings.h"
 
 namespace platform {
@@ -128,6 +130,52 @@ std::string RenderPath::probeGl() {
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     if (timedOut || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return name;
+}
+
+namespace {
+constexpr const char* kRememberedFile = "gl-probe.txt";
+}  // namespace
+
+std::string RenderPath::fingerprint() {
+    std::ifstream boot("/proc/sys/kernel/random/boot_id");
+    std::string id;
+    if (!std::getline(boot, id) || id.empty()) return {};
+    std::string fp = "boot=" + id;
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "LIBGL_ALWAYS_SOFTWARE",
+          "GALLIUM_DRIVER", "MESA_LOADER_DRIVER_OVERRIDE", "LIBGL_DRIVERS_PATH",
+          "__GLX_VENDOR_LIBRARY_NAME", "__EGL_VENDOR_LIBRARY_FILENAMES"}) {
+        const char* v = std::getenv(name);
+        fp += std::string("|") + name + "=" + (v ? v : "");
+    }
+    return fp;
+}
+
+void RenderPath::remember(const std::string& fingerprint, const std::string& glRenderer) {
+    if (fingerprint.empty()) return;
+    std::string name = glRenderer.empty() ? "-" : glRenderer;
+    std::erase_if(name, [](char c) { return c == '\n' || c == '\r'; });
+    DataFolder::writeText(kRememberedFile, fingerprint + "\n" + name + "\n");
+}
+
+std::optional<std::string> RenderPath::remembered(const std::string& fingerprint) {
+    if (fingerprint.empty() || !DataFolder::exists(kRememberedFile)) return std::nullopt;
+    auto text = DataFolder::readText(kRememberedFile);
+    if (!text) return std::nullopt;
+    auto cut = text->find('\n');
+    if (cut == std::string::npos || text->substr(0, cut) != fingerprint) return std::nullopt;
+    std::string name = text->substr(cut + 1);
+    if (!name.empty() && name.back() == '\n') name.pop_back();
+    if (name.empty()) return std::nullopt;
+    return name == "-" ? std::string() : name;
+}
+
+std::string RenderPath::probeGlRemembered() {
+    std::string fp = fingerprint();
+    if (auto known = remembered(fp)) return *known;
+    std::string name = probeGl();
+    remember(fp, name);
     return name;
 }
 

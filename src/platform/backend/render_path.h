@@ -5,10 +5,13 @@
 // exists, and only after a short-lived child process has made a GL context and read what it
 // runs on: a software rasteriser (or no GL at all) keeps the window on the software path. The
 // probe runs in a child because a GL driver, once loaded, stays in the process (LLVM alone is
-// ~45 MiB). "software" and "gl" force a path (gl: even on a software rasteriser).
+// ~45 MiB). Its answer is kept in the data folder for later starts on the same boot with the
+// same display and GL variables, so only the first start pays for it (~85 ms of waiting here).
+// "software" and "gl" force a path (gl: even on a software rasteriser).
 // The choice comes from LP_RENDERER when it is set, else the setting video.renderer.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +39,13 @@ class RenderPath {
     // string, or "" when there is no usable OpenGL (or the child took over a few seconds).
     // Call before the video subsystem is initialised (the child must not share its display).
     static std::string probeGl();
+    // probeGl(), or its answer remembered from an earlier start with the same fingerprint.
+    static std::string probeGlRemembered();
+    // What the probe's answer depends on: the boot, the display, the variables that choose a
+    // GL driver. Empty when the boot cannot be told (then nothing is remembered).
+    static std::string fingerprint();
+    static void remember(const std::string& fingerprint, const std::string& glRenderer);
+    static std::optional<std::string> remembered(const std::string& fingerprint);
     // The GL_RENDERER string of a GL renderer whose context is current (just made), or "" for
     // any other kind of SDL renderer or when it cannot be read.
     static std::string glRendererName(SDL_Renderer* renderer);

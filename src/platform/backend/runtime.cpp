@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#include <malloc.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -180,9 +179,6 @@ void Runtime::endFrame() {
         double t1 = threadCpuMs();
         stats_.buildMs += t1 - t0;
         ++stats_.frames;
-        // Start-up and scene loads leave freed blocks in malloc's heap (parsed pictures, the
-        // rasterising threads' buffers): hand them back now and then (it takes microseconds).
-        if (stats_.frames % 300 == 60) malloc_trim(0);
         if (changed || presented_ == 0) {
             present(presented_ > 0);
             stats_.drawMs += threadCpuMs() - t1;

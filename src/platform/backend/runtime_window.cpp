@@ -36,7 +36,7 @@ void Runtime::createWindow() {
     bool useGl = RenderPath::tryGl(mode, RenderPath::gpuDevicePresent());
     std::string why;  // why the software path was taken after all
     if (useGl && mode == RenderPath::Mode::Auto) {
-        std::string gl = RenderPath::probeGl();
+        std::string gl = RenderPath::probeGlRemembered();
         if (gl.empty())
             why = "no usable OpenGL";
         else if (RenderPath::isSoftwareRasteriser(gl))

@@ -63,11 +63,13 @@ Mix_Chunk* AudioClip::longPcm() const {
         // Decoding 23 s takes ~100 ms of CPU: not on the drawing thread. The mixer stays open
         // in one format for the whole process, so the PCM made here stays valid. The log is
         // the main thread's, so a failure is written from here.
+        AudioDevice::beginDecoding();
         pcmThread_ = std::thread([this, name = file_.string()] {
             Mix_Chunk* pcm = mix_->loadWav(name.c_str());
             if (!pcm) pcmError_ = SDL_GetError();
             pcm_.store(pcm);
             pcmState_.store(pcm ? PcmState::Ready : PcmState::Failed);
+            AudioDevice::endDecoding();
         });
     }
     if (pcmState_.load() == PcmState::Failed) {

@@ -18,7 +18,44 @@ inline std::uint32_t premultiply(std::uint32_t p) {
     std::uint32_t g = ((p & 0x00ff00) * a + 0x008000) >> 8 & 0x00ff00;
     return a << 24 | rb | g;
 }
+
+inline std::uint32_t unpremultiply(std::uint32_t p) {
+    std::uint32_t a = p >> 24;
+    if (a == 255 || a == 0) return a ? p : 0;
+    auto ch = [&](int sh) {
+        return std::min<std::uint32_t>(255, (((p >> sh) & 255) * 255 + a / 2) / a);
+    };
+    return a << 24 | ch(16) << 16 | ch(8) << 8 | ch(0);
+}
 }  // namespace
+
+SDL_Surface* RasterTransform::scaled(SDL_Surface* src, int w, int h, bool opaque) {
+    // SDL's linear stretcher (vectorised), on premultiplied pixels so that transparent black
+    // never darkens an edge, then back to straight alpha.
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, src->format->format);
+    if (!out) return nullptr;
+    SDL_Surface* pre = opaque ? src : SDL_ConvertSurface(src, src->format, 0);
+    if (!pre) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    auto rows = [](SDL_Surface* s, auto&& f) {
+        for (int y = 0; y < s->h; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
+                                                         y * s->pitch);
+            for (int x = 0; x < s->w; ++x) row[x] = f(row[x]);
+        }
+    };
+    if (!opaque) rows(pre, premultiply);
+    bool ok = SDL_SoftStretchLinear(pre, nullptr, out, nullptr) == 0;
+    if (pre != src) SDL_FreeSurface(pre);
+    if (!ok) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    if (!opaque) rows(out, unpremultiply);
+    return out;
+}
 
 void RasterTransform::turnedSize(int w, int h, float degrees, int& outW, int& outH) {
     float r = degrees * kDegToRad;
@@ -39,6 +76,7 @@ SDL_Surface* RasterTransform::apply(SDL_Surface* src, int w, int h, float degree
         return nullptr;
     const bool turned = std::fmod(std::abs(degrees), 360.f) > 1e-3f;
     const bool opaque = !SDL_ISPIXELFORMAT_ALPHA(src->format->format);
+    if (!turned && !flipX && !flipY) return scaled(src, w, h, opaque);
     int ow = w, oh = h;
     if (turned) turnedSize(w, h, degrees, ow, oh);
     // Unturned, an opaque picture stays opaque and in its own layout (drawn as a copy).

@@ -21,6 +21,9 @@ class RasterTransform {
                               bool flipY);
     // The size of the turned w x h rectangle, in whole pixels.
     static void turnedSize(int w, int h, float degrees, int& outW, int& outH);
+
+  private:
+    static SDL_Surface* scaled(SDL_Surface* src, int w, int h, bool opaque);
 };
 
 }  // namespace platform

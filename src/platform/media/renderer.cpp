@@ -1,21 +1,15 @@
 #include "platform/media/renderer.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <iterator>
 #include <numbers>
-#include <thread>
-#include <tuple>
 
 #include "platform/core/component.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/media/camera.h"
-#include "platform/media/raster_cache.h"
 #include "platform/media/raster_limits.h"
 #include "platform/media/resources.h"
 
@@ -134,7 +128,7 @@ void Renderer::useDerived(Quad& q, float cx, float cy) {
     if (q.angle == 0 && q.flip == 0 && q.w == tw && q.h == th) return;  // already 1:1
     int w = std::max(1, static_cast<int>(std::lround(q.w)));
     int h = std::max(1, static_cast<int>(std::lround(q.h)));
-    // A copy bigger than the whole budget (a turned background) is left to SDL.
+    // A copy over half the budget (a background drawn at another size) is left to SDL.
     if (2.0 * w * h * 4 > static_cast<double>(kDerivedBudget)) return;
     // Turns in steps that move the picture's corners by about a pixel at most: a few degrees
     // for a particle, under one for the mascot.
@@ -222,10 +216,17 @@ std::vector<std::pair<SceneObject*, Graphic*>> Renderer::graphicsInOrder() const
         Graphic* graphic;
     };
     auto objects = engine_.objects();
-    std::unordered_map<const SceneObject*, std::size_t> index;
-    index.reserve(objects.size());
-    for (std::size_t i = 0; i < objects.size(); ++i) index[objects[i]] = i;
+    // Creation order by address, for the parents' places: a sorted vector is several times
+    // cheaper to make every frame than a hash map.
+    std::vector<std::pair<const SceneObject*, std::size_t>> index(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i) index[i] = {objects[i], i};
+    std::sort(index.begin(), index.end());
+    auto placeOf = [&](const SceneObject* o) -> const std::size_t* {
+        auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(o, std::size_t{0}));
+        return it != index.end() && it->first == o ? &it->second : nullptr;
+    };
     std::vector<Entry> entries;
+    entries.reserve(objects.size());
     for (std::size_t i = 0; i < objects.size(); ++i) {
         SceneObject* o = objects[i];
         if (!o->activeInHierarchy()) continue;
@@ -238,8 +239,7 @@ std::vector<std::pair<SceneObject*, Graphic*>> Renderer::graphicsInOrder() const
             if (c->isEnabled() && dynamic_cast<Graphic*>(c.get())) anyGraphic = true;
         if (!anyGraphic) continue;
         for (SceneObject* p = o->parent(); p; p = p->parent()) {
-            auto it = index.find(p);
-            if (it != index.end()) effective = std::max(effective, it->second);
+            if (const std::size_t* at = placeOf(p)) effective = std::max(effective, *at);
             ++depth;
         }
         for (std::size_t k = 0; k < comps.size(); ++k) {

@@ -146,7 +146,7 @@ class Renderer {
     SDL_Renderer* sdl_;
     bool software_ = false;
     std::uint32_t opaqueFormat_;  // set in the constructor: ARGB8888 until told the target's
-    static constexpr std::size_t kDerivedBudget = 5u << 19;  // 2.5 MiB
+    static constexpr std::size_t kDerivedBudget = 4u << 20;
     // Frames in a row a size must be held before it is rasterised exactly (a third of a
     // second: a squash or a pulse passes through its sizes quicker, and is drawn from one
     // raster, scaled, instead of rasterising a dozen sizes every cycle).

@@ -1,5 +1,7 @@
 // Renderer's drawing: what changed between two frames (damage), and drawing the quads into the
 // SDL renderer's target, whole or only the changed areas.
+#include "platform/media/renderer.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <tuple>
 
 #include "platform/media/camera.h"
-#include "platform/media/renderer.h"
 
 namespace platform {
 namespace {

@@ -1,5 +1,7 @@
 // Renderer's textures: rasterising (on all cores, from the disk cache when it can), uploading
 // in the target's format, the exact-size and stand-in caches and their eviction.
+#include "platform/media/renderer.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -9,7 +11,6 @@
 
 #include "platform/media/raster_cache.h"
 #include "platform/media/raster_limits.h"
-#include "platform/media/renderer.h"
 #include "platform/media/resources.h"
 
 namespace platform {

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/services/data_folder.h"
 #include "platform/services/settings.h"
+#include "platform/services/temp_folder.h"
 
 using namespace platform;
 
@@ -80,6 +82,32 @@ TEST(RenderPathTest, TheVariableWinsOverTheSetting) {
     else
         unsetenv("LP_RENDERER");
     Settings::reset();
+}
+
+// The probe's answer is kept for later starts, but only while what it depends on stays: another
+// display or GL variable (or a reboot) asks again.
+TEST(RenderPathTest, AProbeAnswerIsRememberedForTheSameMachineStateOnly) {
+    testing_support::TempFolder folder;
+    DataFolder::setOverride(folder.path());
+    std::string fp = RenderPath::fingerprint();
+    ASSERT_FALSE(fp.empty()) << "a boot id on Linux";
+    EXPECT_EQ(RenderPath::remembered(fp), std::nullopt) << "nothing yet";
+    RenderPath::remember(fp, "llvmpipe (LLVM 15.0.6, 256 bits)");
+    EXPECT_EQ(RenderPath::remembered(fp), "llvmpipe (LLVM 15.0.6, 256 bits)");
+    RenderPath::remember(fp, "");  // no usable OpenGL is an answer too
+    EXPECT_EQ(RenderPath::remembered(fp), "");
+
+    std::optional<std::string> saved;
+    if (const char* v = std::getenv("LIBGL_ALWAYS_SOFTWARE")) saved = v;
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    EXPECT_NE(RenderPath::fingerprint(), fp);
+    EXPECT_EQ(RenderPath::remembered(RenderPath::fingerprint()), std::nullopt);
+    if (saved)
+        setenv("LIBGL_ALWAYS_SOFTWARE", saved->c_str(), 1);
+    else
+        unsetenv("LIBGL_ALWAYS_SOFTWARE");
+    EXPECT_EQ(RenderPath::remembered(""), std::nullopt) << "no fingerprint, nothing kept";
+    DataFolder::setOverride({});
 }
 
 }  // namespace
