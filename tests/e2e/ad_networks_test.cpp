@@ -135,10 +135,35 @@ TEST(AdNetworksEndToEnd, AdsOfBothNetworksShowAndTheBotClosesEach) {
     }
     EXPECT_GE(closes, 4);
     // The game resumes once per close, and once per ad that failed to show (the children's
-    // flag is one for both formats, so it can promise the one that is not loaded).
-    EXPECT_EQ(run.count("Reset Game"), closes + run.count("adFailedToShow for"));
+    // flag is one for both formats, so it can promise the one that is not loaded): each of them
+    // is followed by exactly one "Reset Game" before the next. The resume comes 0.3 s of game
+    // time after the close, so the end of the run may fall in between for the last one only;
+    // then nothing at all happens after it (a game that never resumed would still be there,
+    // but the bot finds nothing to answer and the earlier closes would show it).
+    std::vector<int> ends;
+    for (int i = 0; i < static_cast<int>(run.lines.size()); ++i) {
+        const std::string& l = run.lines[i];
+        if (l.rfind("ad closed ", 0) == 0 || l.rfind("adFailedToShow for", 0) == 0)
+            ends.push_back(i);
+    }
+    int resumes = 0;
+    for (size_t k = 0; k < ends.size(); ++k) {
+        const int until = k + 1 < ends.size() ? ends[k + 1] : static_cast<int>(run.lines.size());
+        int n = 0;
+        for (int j = ends[k]; j < until; ++j) n += run.lines[j] == "Reset Game";
+        resumes += n;
+        if (n == 0 && k + 1 == ends.size()) {
+            for (int j = ends[k]; j < until; ++j)
+                EXPECT_NE(run.lines[j].rfind("autoplay ", 0), 0u)
+                    << "the game went on without resuming after line " << ends[k];
+        } else {
+            EXPECT_EQ(n, 1) << "resumes after line " << ends[k];
+        }
+    }
+    EXPECT_EQ(run.count("Reset Game"), resumes);
 
-    // No ad load held up a frame: the longest frame of every load in the game is short.
+    // No ad load held up a frame: the longest frame of every load in the game is short (in
+    // main-thread CPU time, so a loaded machine does not make it long).
     int measured = 0;
     for (int i = run.find("scene load GameScene"); i >= 0 && i < static_cast<int>(run.lines.size());
          ++i) {

@@ -60,7 +60,7 @@ void AdLoader::finish(Result result) {
                             : result.outcome == O::Empty ? "empty "
                                                          : "failed ") +
                            network_ + " " + format_;
-        // Wall-clock times differ from run to run, so a seeded trace only has them on demand.
+        // Frame times differ from run to run, so a seeded trace only has them on demand.
         if (Settings::getBool("ads.traceFrameTimes", false)) {
             char times[64];
             std::snprintf(times, sizeof times, ": %d frames, longest %.1f ms", frames_,

@@ -4,7 +4,7 @@
 // loader is running is refused, and the next request after a failed or empty load waits its
 // turn (AdThrottle) before it leaves. With --trace: "ad request <network> <format> <address>",
 // then "ad loaded|empty|failed <network> <format>", with ads.traceFrameTimes also
-// ": <frames> frames, longest <ms> ms" (the wall time of the longest frame the load spanned).
+// ": <frames> frames, longest <ms> ms" (the main-thread CPU time of the longest frame the load spanned).
 #pragma once
 
 #include <functional>

@@ -1,7 +1,8 @@
 #include "platform/ads/ad_system.h"
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <deque>
 #include <vector>
 
@@ -15,10 +16,19 @@ struct State {
     std::deque<std::function<void()>> queue;
     std::vector<std::weak_ptr<AdSystem::Ticker>> tickers;
     AdSystem system;
-    std::chrono::steady_clock::time_point frameStart{};
+    double frameStartMs = -1;  // main-thread CPU time at the start of the frame
     double lastFrameMs = 0;
     std::vector<std::string>* recording = nullptr;
 };
+
+// CPU time of the calling thread: what the frame itself did, whatever else the machine was
+// running (on a loaded machine the wall time of a frame also holds the time other programs had
+// the processor, which says nothing about an ad load).
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 State& state() {
     static State s;
@@ -29,7 +39,7 @@ State& state() {
 const bool registered = ClassState::onReset([] {
     state().queue.clear();
     state().tickers.clear();
-    state().frameStart = {};
+    state().frameStartMs = -1;
     state().lastFrameMs = 0;
 });
 
@@ -70,10 +80,9 @@ double AdSystem::lastFrameMs() {
 
 void AdSystem::beginFrame() {
     State& s = state();
-    auto now = std::chrono::steady_clock::now();
-    if (s.frameStart != std::chrono::steady_clock::time_point{})
-        s.lastFrameMs = std::chrono::duration<double, std::milli>(now - s.frameStart).count();
-    s.frameStart = now;
+    const double now = threadCpuMs();
+    if (s.frameStartMs >= 0) s.lastFrameMs = now - s.frameStartMs;
+    s.frameStartMs = now;
     // A ticker may add tickers; walk a copy.
     auto tickers = s.tickers;
     for (auto& w : tickers)

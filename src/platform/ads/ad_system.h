@@ -26,7 +26,8 @@ class AdSystem : public EngineSystem {
     static void addTicker(std::weak_ptr<Ticker> ticker);
     // Events waiting for the next frame (tests).
     static int pending();
-    // Wall-clock milliseconds the previous frame took, start to start (0 before the second).
+    // Milliseconds of main-thread CPU time the previous frame took, start to start (0 before
+    // the second): the frame's own work, not the time other programs held the processor.
     // Loads note the longest frame they spanned, so a trace shows whether one stalled a frame.
     static double lastFrameMs();
 
