@@ -1,9 +1,13 @@
 // One loaded ad, ready to show: the picture (banners, interstitials) or the prepared video,
-// its click-through address and how long it stays before it can be closed.
+// its click-through address and how long it stays before it can be closed. A full-screen
+// picture waits as its file (checked to decode while loading) and is decoded when it is shown:
+// decoded, a 1024 x 768 picture is 3 MiB for as long as the ad waits.
 #pragma once
 
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/ads/video_clip.h"
 #include "platform/media/sprite.h"
@@ -13,7 +17,8 @@ namespace platform {
 struct AdCreative {
     std::string network;  // "general" or "kids"
     std::string format;   // "banner", "interstitial" or "video"
-    std::shared_ptr<Sprite> picture;
+    std::shared_ptr<Sprite> picture;   // banners
+    std::vector<std::uint8_t> encoded;  // full-screen pictures: the PNG or JPEG file
     std::shared_ptr<VideoClip> video;
     float aspect = 1;       // width / height as shown
     std::string click;      // "" when a tap opens nothing

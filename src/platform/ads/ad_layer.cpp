@@ -17,6 +17,7 @@
 #include "platform/media/screen.h"
 #include "platform/media/text.h"
 #include "platform/services/data_folder.h"
+#include "platform/services/image_codec.h"
 #include "platform/services/image_surface.h"
 #include "platform/services/url.h"
 
@@ -227,14 +228,27 @@ bool AdLayer::bannerShown(const void* owner) {
 }
 
 bool AdLayer::showFullScreen(std::shared_ptr<AdCreative> creative, Hooks hooks) {
-    if (!creative || (!creative->picture && !creative->video)) return false;
+    if (!creative || (!creative->picture && creative->encoded.empty() && !creative->video))
+        return false;
     AdLayer& l = ensure();
     if (l.full_->activeSelf()) return false;
+    std::shared_ptr<Sprite> picture = creative->picture;
+    if (!picture && !creative->encoded.empty()) {
+        // Decoded now (about 15 ms for 1024 x 768, while the board is covered), not while the
+        // ad waited to be shown.
+        std::string why;
+        if (auto image = ImageCodec::decode(creative->encoded, &why))
+            picture = Sprite::fromImage(*image, "ad picture");
+        if (!picture) {
+            Log::warning("ad picture cannot be shown: " + why);
+            return false;
+        }
+    }
     l.fullAd_ = std::move(creative);
     l.hooks_ = std::move(hooks);
     l.shownAt_ = l.engine().time();
     l.ended_ = false;
-    l.fullPicture_->sprite = l.fullAd_->picture;
+    l.fullPicture_->sprite = std::move(picture);
     l.fullLabel_->setActive(l.fullAd_->test);
     l.close_->setActive(false);
     l.full_->setActive(true);
@@ -281,8 +295,11 @@ bool AdLayer::closeFullScreen() {
 void AdLayer::close() {
     if (!full_->activeSelf()) return;
     if (grownUps_->asking()) grownUps_->dismiss();
-    full_->get<AudioSource>()->stop();
+    auto sound = full_->get<AudioSource>();
+    sound->stop();
+    sound->clip = nullptr;
     full_->setActive(false);
+    fullPicture_->sprite = nullptr;  // its pixels (or the video's last picture) go with the ad
     auto ad = std::move(fullAd_);
     auto closed = std::move(hooks_.closed);
     hooks_ = Hooks{};

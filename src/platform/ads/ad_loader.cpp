@@ -136,12 +136,19 @@ void AdLoader::tick() {
             if (format_ != "video") {
                 const auto& image = download_->image();
                 if (!image || image->empty()) return fail("ad creative: not a picture");
-                creative->picture =
-                    Sprite::fromSurface(ImageSurface::create(*image), answer_.creative);
-                if (!creative->picture) return fail("ad creative: picture cannot be shown");
+                float aspect = static_cast<float>(image->w) / static_cast<float>(image->h);
+                if (format_ == "banner") {
+                    creative->picture =
+                        Sprite::fromSurface(ImageSurface::create(*image), answer_.creative);
+                    if (!creative->picture) return fail("ad creative: picture cannot be shown");
+                } else {
+                    // Checked to decode; shown full screen from the file (AdLayer).
+                    creative->encoded = download_->bytes();
+                }
+                download_.reset();
                 creative->aspect = answer_.width > 0
                                        ? static_cast<float>(answer_.width) / answer_.height
-                                       : creative->picture->aspect();
+                                       : aspect;
                 Result r;
                 r.outcome = Result::Outcome::Loaded;
                 r.creative = std::move(creative);

@@ -80,10 +80,27 @@ Library& library() {
     return l;
 }
 
+int holdCount = 0;
+
 }  // namespace
 
 const FfmpegApi* FfmpegLibrary::get() {
     return library().get();
+}
+
+std::shared_ptr<const FfmpegApi> FfmpegLibrary::hold() {
+    const FfmpegApi* api = library().get();
+    if (!api) return nullptr;
+    ++holdCount;
+    return std::shared_ptr<const FfmpegApi>(api, [](const FfmpegApi*) {
+        if (--holdCount > 0) return;
+        library().release();
+        scaleLibrary().release();
+    });
+}
+
+int FfmpegLibrary::holds() {
+    return holdCount;
 }
 
 void FfmpegLibrary::useNameForTesting(const char* soname) {

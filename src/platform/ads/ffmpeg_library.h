@@ -1,9 +1,13 @@
 // FFmpeg's libraries for ad videos, loaded on the first video instead of at process start (the
 // way the network library is): libavformat with what it brings (libavcodec, libavutil,
-// libswresample) and libswscale for turning pictures into RGBA. The headers are included for
+// libswresample) and libswscale for turning pictures into RGBA. Mapped, they and what they pull
+// in hold about 20 MiB, so they are open only while a video is being checked or played: every
+// user holds them (hold()), and when the last hold goes they are closed again. The headers are included for
 // their types and constants only; every call goes through the tables below. Where a library
 // is missing, videos fail to load with "video library unavailable" and the game goes on.
 #pragma once
+
+#include <memory>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -71,6 +75,11 @@ class FfmpegLibrary {
   public:
     // The loaded libraries, or nullptr when they cannot be loaded (logged once as a warning).
     static const FfmpegApi* get();
+    // The same table, kept loaded while the hold lives; the libraries close when the last hold
+    // goes (the next hold opens them again, about 30 ms). nullptr when they cannot be loaded.
+    static std::shared_ptr<const FfmpegApi> hold();
+    // Holds alive now (tests).
+    static int holds();
     // Tests: load libavformat under another name from the next get() on ("" for the real one).
     static void useNameForTesting(const char* soname);
 };

@@ -20,6 +20,7 @@ constexpr const char* kCodecs =
 }  // namespace
 
 struct VideoClip::Decoder {
+    std::shared_ptr<const FfmpegApi> library;  // keeps FFmpeg loaded while this decoder lives
     const FfmpegApi* av = nullptr;
     const std::vector<std::uint8_t>* bytes = nullptr;
     std::int64_t pos = 0;
@@ -89,8 +90,10 @@ struct VideoClip::Decoder {
         return {};
     }
 
-    std::string open(const FfmpegApi* api, const std::vector<std::uint8_t>& data, bool wantSound) {
-        av = api;
+    std::string open(std::shared_ptr<const FfmpegApi> api, const std::vector<std::uint8_t>& data,
+                     bool wantSound) {
+        library = std::move(api);
+        av = library.get();
         bytes = &data;
         auto* buffer = static_cast<unsigned char*>(av->malloc(kIoBuffer));
         if (!buffer) return "out of memory";
@@ -215,7 +218,7 @@ std::shared_ptr<VideoClip> VideoClip::open(std::vector<std::uint8_t> bytes, std:
         if (error) *error = std::move(why);
         return nullptr;
     };
-    const FfmpegApi* av = FfmpegLibrary::get();
+    auto av = FfmpegLibrary::hold();
     if (!av) return fail("video library unavailable");
     if (bytes.empty()) return fail("empty video file");
     std::shared_ptr<VideoClip> clip(new VideoClip());
@@ -287,7 +290,7 @@ void VideoClip::restart() {
 const DecodedImage* VideoClip::pictureAt(double t) {
     if (finished_ || loading_) return nullptr;
     if (!playing_) {
-        const FfmpegApi* av = FfmpegLibrary::get();
+        auto av = FfmpegLibrary::hold();
         playing_ = std::make_unique<Decoder>();
         if (!av || !playing_->open(av, bytes_, false).empty()) {
             finished_ = true;

@@ -1,6 +1,7 @@
 // A shared library opened on first use instead of at process start, with its functions bound
-// into a table (Api). The real library is opened at most once and never closed; when it cannot
-// be loaded, get() gives nullptr and one warning is logged. Tests can point it at another name
+// into a table (Api). The real library stays open once opened, unless its user closes it with
+// release() (the next get() opens it again); when it cannot be loaded, get() gives nullptr and
+// one warning is logged. Tests can point it at another name
 // to see the missing-library path; a table handed out before stays valid.
 #pragma once
 
@@ -57,6 +58,21 @@ class LazyLibrary {
             Log::warning(std::string(unavailable_) + " (" + name_ + ": " + why + ")");
         }
         return api_;
+    }
+
+    // Closes the real library (its pages go back to the system). Only for a user that knows
+    // nothing still calls into it: the table get() gave points into it.
+    void release() {
+        if (!handle_) return;
+        dlclose(handle_);
+        handle_ = nullptr;
+        real_ = Api{};
+        realTried_ = false;
+        realWhy_.clear();
+        if (name_ == soname_) {
+            tried_ = false;
+            api_ = nullptr;
+        }
     }
 
     void useNameForTesting(const char* soname) {
