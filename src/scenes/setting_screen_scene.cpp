@@ -4,10 +4,8 @@
 #include <sstream>
 
 #include "app/home_btn_pressed.h"
-#include "app/messages.h"
 #include "platform/ads/no_banner_here.h"
 #include "platform/core/assets.h"
-#include "platform/core/bus.h"
 #include "platform/media/box_collider_2d.h"
 #include "platform/media/layout_rect.h"
 #include "platform/media/resources.h"
@@ -99,10 +97,8 @@ ui::SettingController& buildSettingsPanel(Engine& e) {
     makeLabel(e, "MusicCaption", "Music", {-3.9f, 1.15f, 0}, 0.24f, &panel, kSorting + 1);
     wordButton(e, "credits", "Credits", {0.2f, 1.85f, 0}, {2.4f, 0.75f}, &panel, kSorting + 1,
                tapped("credits"));
-    makeButton(
-        e, "RateUsButton", "images/ui/star-filled", {2.55f, 1.85f, 0}, {0.85f, 0.85f},
-        [] { Bus::send(nullptr, app::msg::RATEUSPOPUP, 0); }, &panel, kSorting + 1);
-    makeLabel(e, "RateUsCaption", "Rate us", {2.55f, 1.15f, 0}, 0.24f, &panel, kSorting + 1);
+    // No "Rate us" star here: "Rate the game" below is the one way to the store page, behind
+    // the year question like every link; the rating popup (RATEUSPOPUP) stays for the game.
     makeButton(e, "closeSettings", "images/ui/close", {4.2f, 2.1f, 0}, {0.7f, 0.7f},
                tapped("closeSettings"), &panel, kSorting + 2);
 
@@ -195,17 +191,15 @@ void buildDropDown(Engine& e) {
     auto& setting = e.createObject("SettingBG");
     setting.setPosition({0, 40, 0});
     // Tinted apart from the settings panel, which it slides over.
-    card(e, "SettingBGCard", {0, 1.75f, 0}, {6.4f, 2.9f}, &setting, kSorting).get<Image>()->color =
+    card(e, "SettingBGCard", {0, 1.75f, 0}, {4.4f, 2.9f}, &setting, kSorting).get<Image>()->color =
         kDropDownTint;
-    makeButton(
-        e, "DropDownMusic", "images/ui/music-on", {-1.9f, 2.05f, 0}, {0.95f, 0.95f},
-        [&script] { script.BtnTapped("music"); }, &setting, kSorting + 1);
-    makeLabel(e, "MusicText", "On", {-1.9f, 1.1f, 0}, 0.3f, &setting, kSorting + 1);
-    makeLabel(e, "DropDownMusicCaption", "Music", {-1.05f, 1.1f, 0}, 0.24f, &setting, kSorting + 1);
-    wordButton(e, "DropDownCredits", "About", {0.9f, 2.05f, 0}, {2.2f, 0.75f}, &setting,
+    // Its "music" flag has no control here, as its link names have none: the settings panel's
+    // switch (saved as "musicCheck") is the screen's one music switch, so a parent never sees
+    // two that disagree.
+    wordButton(e, "DropDownCredits", "About", {0, 1.75f, 0}, {2.2f, 0.75f}, &setting,
                kSorting + 1, [&script] { script.BtnTapped("credits"); });
     makeButton(
-        e, "DropDownClose", "images/ui/close", {2.85f, 2.85f, 0}, {0.6f, 0.6f},
+        e, "DropDownClose", "images/ui/close", {1.85f, 2.85f, 0}, {0.6f, 0.6f},
         [&script] { script.BtnTapped("close"); }, &setting, kSorting + 2);
 
     auto& info = e.createObject("InfoBG");

@@ -63,20 +63,18 @@ TEST(GrownUpsEndToEnd, RateAndContactOnlyBehindTheRightYear) {
         }
 }
 
-// Both music switches, across restarts with the same data folder.
-TEST(GrownUpsEndToEnd, MusicSwitchesHoldAcrossARestart) {
+// The music switch, across restarts with the same data folder.
+TEST(GrownUpsEndToEnd, MusicSwitchHoldsAcrossARestart) {
     BinaryFolder folder("e2e-music");
     const std::string data = folder.dataDir();
     const std::string music = "audio play MusicManager";
 
     auto first = grownUps(folder,
                           "1.0 tap SettingsButton\n"
-                          "2.5 tap music\n"
-                          "3.0 tap DropDownOpen\n"
-                          "4.5 tap DropDownMusic\n",
-                          5, data);
+                          "2.5 tap music\n",
+                          3.5, data);
     ASSERT_EQ(first.exitCode, 0) << first.output;
-    EXPECT_TRUE(first.has("press DropDownMusic")) << first.output;
+    EXPECT_TRUE(first.has("press music")) << first.output;
 
     // Off at the next start; the settings panel turns it on again.
     auto second = grownUps(folder,

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
+#include "app/messages.h"
+#include "platform/core/bus.h"
 #include "platform/media/input.h"
 #include "platform/media/input_field.h"
 #include "platform/media/screen.h"
@@ -23,14 +26,23 @@ const Size kWindows[] = {{1024, 768}, {1280, 720}, {1920, 1080}, {800, 600}, {60
 
 struct Panel {
     const char* scene;
-    const char* opener;  // the button that opens the panel
+    const char* opener;  // the button that opens the panel, or the message (see open())
     const char* veil;    // what every corner of the window must hit while it is open
 };
 const Panel kPanels[] = {
     {"MainMenuScene", "StickerBookButton", "StickerBookVeil"},
-    {"SettingScreen", "RateUsButton", "RateUsVeil"},
+    {"SettingScreen", app::msg::RATEUSPOPUP, "RateUsVeil"},
     {"SettingScreen", "rateme", "ParentGateShade"},
 };
+
+// A tap on the panel's button; the rating popup has none on the screens (the game raises it by
+// its message).
+void open(GameHarness& game, const char* opener) {
+    if (std::string_view(opener) == app::msg::RATEUSPOPUP)
+        platform::Bus::send(nullptr, app::msg::RATEUSPOPUP, 0);
+    else
+        game.clickWorld(game.find(opener)->position());
+}
 
 std::string hitAt(float x, float y) {
     auto* o = Input::hitTest(Vec2{x, y});
@@ -45,7 +57,7 @@ TEST(Panels, AnOpenPanelsVeilCoversEveryWindowShape) {
             GameHarness game(-1, p.scene);
             game.runtime.resize(s.w, s.h);
             game.advance(2);
-            game.clickWorld(game.find(p.opener)->position());
+            open(game, p.opener);
             game.step(3);
             const float w = static_cast<float>(Screen::width()),
                         h = static_cast<float>(Screen::height());
@@ -98,7 +110,7 @@ TEST(Panels, ATapOnAPanelNeverPressesTheButtonUnderIt) {
         const char* open[2];  // tapped in turn, with time for slides between
         const char* under;    // the screen's own button, covered by the open panel
     } cases[] = {
-        {{"RateUsButton", nullptr}, "likeus"},
+        {{app::msg::RATEUSPOPUP, nullptr}, "likeus"},
         {{"DropDownOpen", nullptr}, "PlayButton"},
         {{"DropDownOpen", "DropDownCredits"}, "rateme"},
     };
@@ -108,7 +120,7 @@ TEST(Panels, ATapOnAPanelNeverPressesTheButtonUnderIt) {
         game.advance(1);
         for (const char* name : c.open) {
             if (!name) continue;
-            game.clickWorld(game.find(name)->position());
+            open(game, name);
             game.advance(1.5);
         }
         game.clearLog();

@@ -2,9 +2,14 @@
 // the rating popup, and the addresses they open.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+#include <vector>
+
 #include "app/messages.h"
 #include "platform/core/bus.h"
 #include "platform/media/audio_source.h"
+#include "platform/media/button.h"
 #include "platform/media/image.h"
 #include "platform/media/resources.h"
 #include "platform/media/screen.h"
@@ -167,25 +172,34 @@ TEST_F(GrownUpsScreen, MusicSwitchFollowsTheSourceAndSavesMusicCheck) {
     EXPECT_EQ(platform::SaveStore::getInt("musicCheck"), 1);
 }
 
-// The drop-down's own flag "music": saved 0 at the first start, only its label reads it.
-TEST_F(GrownUpsScreen, DropDownMusicFlagIsItsOwn) {
+// The drop-down keeps its own flag "music" (saved 0 at the first start, flipped by its "music"
+// name), but the screen binds no control to it: the settings panel's switch is the one music
+// switch a parent sees.
+TEST_F(GrownUpsScreen, DropDownMusicFlagIsItsOwnAndHasNoControl) {
     EXPECT_EQ(platform::SaveStore::getInt("music", -1), 0);
-    EXPECT_EQ(label("MusicText"), "On");
     EXPECT_EQ(label("InfoTitle"), "Little Parrot");
+    for (const char* name : {"DropDownMusic", "MusicText", "DropDownMusicCaption"})
+        EXPECT_EQ(game.find(name), nullptr) << name;
+    std::vector<std::string> switches;
+    for (auto* o : game.engine.objects()) {
+        std::string name = o->name();
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (o->get<platform::Button>() && name.find("music") != std::string::npos)
+            switches.push_back(o->name());
+    }
+    EXPECT_EQ(switches, std::vector<std::string>{"music"}) << "one music switch on the screen";
+
     auto* script = game.component<ui::SettingScript>("DropDown");
     script->BtnTapped("music");
     EXPECT_EQ(script->musicOn, 1);
     EXPECT_EQ(platform::SaveStore::getInt("music"), 1);
-    EXPECT_EQ(label("MusicText"), "Off");
     EXPECT_FALSE(music()->isPlaying());
     EXPECT_EQ(platform::SaveStore::getInt("musicCheck"), 1) << "the player's switch is untouched";
 
-    // Back on the screen later (the saved flags read again): the label follows "music", the
-    // other switch follows the source.
+    // Back on the screen later: the one switch follows the music source.
     platform::SaveStore::reload();
     game.engine.loadScene("SettingScreen");
     game.step(2);
-    EXPECT_EQ(label("MusicText"), "Off");
     EXPECT_EQ(label("MusicLabel"), "Off");
 }
 

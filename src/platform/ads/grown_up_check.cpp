@@ -9,7 +9,7 @@
 #include "platform/media/image.h"
 #include "platform/media/input_field.h"
 #include "platform/media/layout_rect.h"
-#include "platform/media/text.h"
+#include "platform/media/year_card.h"
 #include "platform/services/settings.h"
 #include "platform/services/url.h"
 #include "platform/services/year_check.h"
@@ -21,20 +21,13 @@ namespace {
 // anything a three-to-six-year-old would type does not.
 constexpr int kOldestYear = 1920;
 constexpr int kValidYear = 2005;
-constexpr float kCardWidth = 7.2f;
-
-SceneObject& child(SceneObject& parent, const char* name, Vec2 at, Vec2 size) {
-    SceneObject& o = parent.engine().createObject(name, &parent);
-    o.setLocalPosition({at.x, at.y, 0});
-    o.add<LayoutRect>(size);
-    return o;
-}
 
 }  // namespace
 
 GrownUpCheck& GrownUpCheck::build(SceneObject& object) {
+    Engine& e = object.engine();
     auto& check = object.add<GrownUpCheck>();
-    SceneObject& panel = object.engine().createObject("AdGrownUpsPanel", &object);
+    SceneObject& panel = e.createObject("AdGrownUpsPanel", &object);
     check.panel_ = &panel;
     panel.add<LayoutRect>(Vec2{10.24f, 7.68f});
     auto& dim = panel.add<Image>(Sprite::whiteSquare());
@@ -43,42 +36,26 @@ GrownUpCheck& GrownUpCheck::build(SceneObject& object) {
     dim.sortingOrder = kSorting;
     panel.add<BoxCollider2D>(Vec2{10.24f, 7.68f});
 
-    SceneObject& card = child(panel, "AdGrownUpsCard", {0, 1.2f}, {kCardWidth, 2.9f});
-    auto& cardImage = card.add<Image>(Sprite::roundedRect());
-    cardImage.preserveAspect = false;
-    cardImage.sortingOrder = kSorting + 1;
-
-    SceneObject& title = child(card, "AdGrownUpsTitle", {0, 0.85f}, {6.6f, 0.7f});
-    auto& t = title.add<Text>("Grown-ups only", 0.5f);
-    t.color = Color::rgb(40, 40, 60);
-    t.sortingOrder = kSorting + 2;
-    SceneObject& prompt = child(card, "AdGrownUpsPrompt", {0, 0.15f}, {6.6f, 0.6f});
-    auto& p = prompt.add<Text>("Type your year of birth to open this link.", 0.32f);
-    p.color = Color::rgb(40, 40, 60);
-    p.sortingOrder = kSorting + 2;
-
-    SceneObject& fieldObject = child(card, "AdGrownUpsYear", {0, -0.75f}, {2.6f, 0.8f});
-    auto& field = fieldObject.add<InputField>();
+    // The parent gate's card, scaled with the window by layout().
+    SceneObject& box = e.createObject("AdGrownUpsBox", &panel);
+    check.box_ = &box;
+    YearCard card = buildYearCard(e, box,
+                                  {"AdGrownUpsCard", "AdGrownUpsTitle", "AdGrownUpsPrompt",
+                                   "AdGrownUpsYear", "AdGrownUpsOk", "AdGrownUpsOkLabel",
+                                   "AdGrownUpsClose"},
+                                  "Grown-ups only", "Type your year of birth\nto open this link",
+                                  kSorting + 1);
     // No length cap: a cap would quietly turn a wrong five-digit answer into a four-digit year
     // that passes; the year check refuses anything but four digits.
-    field.digitsOnly = true;
-    field.placeholder = "YYYY";
-    field.sortingOrder = kSorting + 3;
-    field.keypadOffset = {0, -2.55f};
-    field.keypadKeySize = 0.8f;
-    field.onEndEdit.addListener(&check, &GrownUpCheck::answered);
-    check.field_ = &field;
-
-    SceneObject& close = child(card, "AdGrownUpsClose", {3.2f, 1.05f}, {0.8f, 0.8f});
-    auto& closeImage = close.add<Image>(Sprite::circle());
-    closeImage.color = Color::rgb(90, 90, 110);
-    closeImage.sortingOrder = kSorting + 2;
-    SceneObject& x = child(close, "AdGrownUpsCloseLabel", {0, 0.02f}, {0.8f, 0.8f});
-    auto& xt = x.add<Text>("X", 0.45f);
-    xt.color = Color::white();
-    xt.sortingOrder = kSorting + 3;
-    close.add<Button>().onClick.addListener(HandlerKey::owned(&check),
-                                            [&check] { check.dismiss(); });
+    card.field->maxLength = 0;
+    // As at the gate: OK on the card or on the number pad (or Enter) answers; a tap elsewhere
+    // only ends the typing.
+    card.field->onSubmit.addListener(&check, &GrownUpCheck::answered);
+    card.ok->onClick.addListener(HandlerKey::owned(&check, 1), [&check] {
+        check.answered(check.field_ ? check.field_->text : std::string());
+    });
+    card.close->onClick.addListener(HandlerKey::owned(&check, 2), [&check] { check.dismiss(); });
+    check.field_ = card.field;
 
     object.setActive(false);
     return check;
@@ -99,11 +76,7 @@ void GrownUpCheck::ask(std::string address, std::function<void()> opened) {
 void GrownUpCheck::dismiss() {
     address_.clear();
     opened_ = nullptr;
-    if (field_ && field_->isFocused()) {
-        field_->onEndEdit.removeListener(this, &GrownUpCheck::answered);
-        field_->endEdit();
-        field_->onEndEdit.addListener(this, &GrownUpCheck::answered);
-    }
+    if (field_ && field_->isFocused()) field_->endEdit();
     object().setActive(false);
 }
 
@@ -126,10 +99,11 @@ void GrownUpCheck::layout(Vec2 viewMin, Vec2 viewMax) {
     panel->setPosition({(viewMin.x + viewMax.x) / 2, (viewMin.y + viewMax.y) / 2, 0});
     panel->get<LayoutRect>()->size = size;
     panel->get<BoxCollider2D>()->size = size;
-    // A narrow (portrait) window: the card shrinks to fit across.
-    if (SceneObject* card = panel->child("AdGrownUpsCard")) {
-        float s = std::min(1.f, (size.x - 0.3f) / kCardWidth);
-        card->setLocalScale({s, s, 1});
+    // The design screen fitted into the view, as the gate is: the card (and its number pad)
+    // whole at any window shape.
+    if (SceneObject* box = box_.get()) {
+        float s = yearCardScale(size);
+        box->setLocalScale({s, s, 1});
     }
 }
 

@@ -31,6 +31,7 @@ class GrownUpCheck : public Behaviour<GrownUpCheck> {
   private:
     void answered(const std::string& text);
     ObjectRef panel_;
+    ObjectRef box_;  // the card, scaled to the view
     InputField* field_ = nullptr;
     std::string address_;
     std::function<void()> opened_;

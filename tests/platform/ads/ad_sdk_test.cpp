@@ -508,24 +508,33 @@ TEST_F(AdSdkTest, ATappedAdOpensOnlyAfterAGrownUpsYear) {
     EXPECT_EQ(events.got.back().second, KidsAdEvent::adShown);
 
     auto field = [] { return Engine::get().find("AdGrownUpsYear")->get<InputField>(); };
-    for (const char* wrong : {"2020", "12", "abcd", "", "19801"}) {
+    // "19845" stays five digits (no cap cuts it to a year that passes).
+    for (const char* wrong : {"2020", "12", "abcd", "", "19801", "19845"}) {
         tap("AdBannerPicture");
         ASSERT_TRUE(active("AdGrownUps")) << wrong;
         field()->insertText(wrong);
-        field()->endEdit();
+        field()->submit();
         frames(1);
         EXPECT_FALSE(active("AdGrownUps"));
     }
-    // Closing the question opens nothing either.
+    // Closing the question opens nothing either, and neither does a right year typed but
+    // never confirmed: as at the gate, only OK answers.
     tap("AdBannerPicture");
     tap("AdGrownUpsClose");
     EXPECT_FALSE(active("AdGrownUps"));
-    EXPECT_TRUE(Url::opened().empty());
-    EXPECT_FALSE(events.saw(KidsAdEvent::adClicked));
-
     tap("AdBannerPicture");
     field()->insertText("1980");
     field()->endEdit();
+    frames(1);
+    EXPECT_TRUE(active("AdGrownUps"));
+    tap("AdGrownUpsClose");
+    EXPECT_TRUE(Url::opened().empty());
+    EXPECT_FALSE(events.saw(KidsAdEvent::adClicked));
+
+    // The card's OK answers as the number pad's does.
+    tap("AdBannerPicture");
+    field()->insertText("1980");
+    tap("AdGrownUpsOk");
     frames(1);
     ASSERT_EQ(Url::opened().size(), 1u);
     EXPECT_EQ(Url::opened()[0], "https://www.example.org/learn");
