@@ -37,6 +37,14 @@ std::string printable(std::string_view text) {
     return out;
 }
 
+// The panel is seldom opened: its 31 pictures wait as their files (about 200 KB in all instead
+// of 6 MiB of pixels) and are decoded when the panel first shows them.
+std::shared_ptr<Sprite> encodedSprite(std::vector<std::uint8_t> bytes, const DecodedImage& image,
+                                      const std::string& name) {
+    auto sprite = Sprite::fromEncoded(std::move(bytes), image.w, image.h, name);
+    return sprite ? sprite : Sprite::fromImage(image, name);
+}
+
 std::string seconds(double s) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", s);
@@ -143,10 +151,10 @@ Routine CanvasCrossPromo::btn(int num, int numUI) {
     std::string file = CacheFileName::forImage(AppID, imageName, jsonVersion);
     if (loadedFrom_[slot] == file && UIObj[slot]) co_return;  // a restart: already in
     if (auto bytes = DataFolder::readBytes(file)) {
-        auto job = ImageDecodeJob::start(std::move(*bytes));
+        auto job = ImageDecodeJob::start(*bytes);
         if (!job->done()) co_await WaitFor<ImageDecodeJob>{job};
         if (job->image()) {
-            UIObj[slot] = Sprite::fromImage(*job->image(), file);
+            UIObj[slot] = encodedSprite(std::move(*bytes), *job->image(), file);
             loadedFrom_[slot] = file;
             co_return;
         }
@@ -167,7 +175,8 @@ Routine CanvasCrossPromo::btn(int num, int numUI) {
         auto job = ImageDecodeJob::start(d->bytes(), true);
         if (!job->done()) co_await WaitFor<ImageDecodeJob>{job};
         if (job->image()) {
-            UIObj[slot] = Sprite::fromImage(*job->image(), file);
+            UIObj[slot] = encodedSprite(job->png().empty() ? d->bytes() : job->png(),
+                                        *job->image(), file);
             // Named with the version in use now, which the update check may have moved on.
             std::string target = CacheFileName::forImage(AppID, imageName, jsonVersion);
             if (job->png().empty() || !DataFolder::writeBytes(target, job->png()))

@@ -258,6 +258,8 @@ VideoClip::Step VideoClip::prepare(std::string* error) {
             duration_ = std::max(d.videoEnd, static_cast<double>(sound_.size()) / 2 / kSoundRate);
             if (duration_ > kMaxSeconds) return fail("video too long");
             loading_.reset();
+            hasSound_ = !sound_.empty();
+            std::vector<std::int16_t>().swap(sound_);
             return Step::Ready;
         }
         AVPacket* pk = d.packet;
@@ -285,6 +287,29 @@ void VideoClip::restart() {
     playing_.reset();
     havePending_ = false;
     finished_ = false;
+    if (loading_) return;
+    // The playback decoder first: it keeps FFmpeg loaded for the sound's decoding too.
+    if (auto av = FfmpegLibrary::hold()) {
+        playing_ = std::make_unique<Decoder>();
+        if (!playing_->open(std::move(av), bytes_, false).empty()) playing_.reset();
+    }
+    if (hasSound_ && sound_.empty()) decodeSound();
+}
+
+// The whole sound in one go (a few milliseconds for a short ad, as it opens).
+void VideoClip::decodeSound() {
+    auto av = FfmpegLibrary::hold();
+    if (!av) return;
+    Decoder d;
+    if (!d.open(std::move(av), bytes_, true).empty() || !d.audio) return;
+    while (d.av->read_frame(d.fmt, d.packet) >= 0) {
+        bool more = d.packet->stream_index != d.audioIndex ||
+                    d.av->codec_send_packet(d.audio, d.packet) < 0 || d.drainSound(sound_);
+        d.av->packet_unref(d.packet);
+        if (!more) return;
+    }
+    d.av->codec_send_packet(d.audio, nullptr);
+    d.drainSound(sound_);
 }
 
 const DecodedImage* VideoClip::pictureAt(double t) {

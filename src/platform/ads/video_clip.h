@@ -38,9 +38,11 @@ class VideoClip {
     int width() const { return width_; }  // of the pictures pictureAt() gives
     int height() const { return height_; }
     double duration() const { return duration_; }
+    // The sound as PCM, from restart() on: loading checks that it decodes, then lets it go (a
+    // minute of it is 10 MiB) until the clip is played.
     const std::vector<std::int16_t>& sound() const { return sound_; }
 
-    // Playback from the start again.
+    // Playback from the start again (the sound is decoded again if it was let go).
     void restart();
     // The picture to show at t seconds into the video, decoding forward as needed; nullptr when
     // it is the same picture as the last call gave.
@@ -59,6 +61,8 @@ class VideoClip {
     double duration_ = 0;
     bool sawPicture_ = false;
     std::vector<std::int16_t> sound_;
+    bool hasSound_ = false;  // loading decoded some sound
+    void decodeSound();
     DecodedImage picture_;
     bool havePending_ = false;  // picture_ holds a decoded picture not yet handed out
     double pendingTime_ = 0;

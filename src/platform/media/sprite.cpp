@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "platform/media/raster_limits.h"
+#include "platform/services/image_codec.h"
 #include "platform/services/image_surface.h"
 
 namespace platform {
@@ -198,7 +199,39 @@ std::shared_ptr<Sprite> Sprite::fromSurface(SDL_Surface* surface, std::string na
     return s;
 }
 
+std::shared_ptr<Sprite> Sprite::fromEncoded(std::vector<std::uint8_t> bytes, int w, int h,
+                                            std::string name) {
+    if (bytes.empty() || w <= 0 || h <= 0) return nullptr;
+    auto s = std::shared_ptr<Sprite>(new Sprite());
+    s->name_ = std::move(name);
+    s->encoded_ = std::move(bytes);
+    s->width_ = w;
+    s->height_ = h;
+    return s;
+}
+
+SDL_Surface* Sprite::bitmap() const {
+    if (encoded_.empty()) return bitmap_;
+    std::call_once(decodeOnce_, [this] {
+        auto image = ImageCodec::decode(encoded_);
+        if (image && image->w == width_ && image->h == height_) {
+            SDL_Surface* surface = ImageSurface::create(*image);
+            if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+                SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+                SDL_FreeSurface(surface);
+                surface = rgba;
+            }
+            bitmap_ = surface;
+        }
+    });
+    return bitmap_;
+}
+
 SDL_Surface* Sprite::rasterize(int w, int h) const {
+    if (!encoded_.empty()) {
+        SDL_Surface* b = bitmap();
+        return b ? SDL_DuplicateSurface(b) : nullptr;
+    }
     if (bitmap_) return SDL_DuplicateSurface(bitmap_);
     if (w < 1) w = 1;
     if (h < 1) h = 1;

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/services/decoded_image.h"
@@ -36,6 +38,12 @@ class Sprite {
     static std::shared_ptr<Sprite> fromImage(const DecodedImage& image, std::string name = {});
     // Takes ownership of a decoded surface (any format; converted to RGBA32).
     static std::shared_ptr<Sprite> fromSurface(SDL_Surface* surface, std::string name = {});
+    // A PNG/JPEG file from outside that has decoded once already, at w x h: kept as its bytes
+    // and decoded again (through ImageCodec, under the download caps) the first time it is
+    // drawn, so a picture that waits unseen costs its file, not its pixels. nullptr without
+    // bytes or size.
+    static std::shared_ptr<Sprite> fromEncoded(std::vector<std::uint8_t> bytes, int w, int h,
+                                               std::string name = {});
 
     // Built-in shapes drawn in white, to be tinted by a renderer's colour.
     static std::shared_ptr<Sprite> whiteSquare();
@@ -60,8 +68,9 @@ class Sprite {
     // A new RGBA32 surface of this picture at w x h pixels (the caller frees it): vectors are
     // rasterised at that size (stretched when w x h has another aspect); bitmaps are returned at their own size (the GPU scales them).
     SDL_Surface* rasterize(int w, int h) const;
-    // The decoded bitmap (null for vectors); owned by the sprite.
-    SDL_Surface* bitmap() const { return bitmap_; }
+    // The decoded bitmap (null for vectors); owned by the sprite. Decodes a sprite made with
+    // fromEncoded on the first call (from any thread).
+    SDL_Surface* bitmap() const;
 
   private:
     Sprite();
@@ -69,7 +78,9 @@ class Sprite {
     std::uint64_t id_ = 0;
     std::string svg_;
     std::string cacheKey_;
-    SDL_Surface* bitmap_ = nullptr;
+    mutable SDL_Surface* bitmap_ = nullptr;
+    std::vector<std::uint8_t> encoded_;  // fromEncoded: the file, until bitmap() decodes it
+    mutable std::once_flag decodeOnce_;
     int width_ = 1, height_ = 1;
 };
 
