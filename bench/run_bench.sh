@@ -96,7 +96,9 @@ paint_ratio=$(median_ratio <"$logs/paint")
 echo "first paint: $paint ms, reference $ref_paint ms, ratio $paint_ratio (the very first start: $cold ms)"
 
 # 2. Idle, in pairs with the reference: the still main menu (the mascot breathes, the play
-# button pulses now and then), a question waiting for its answer, the bot playing.
+# button pulses now and then), a question waiting for its answer, the bot playing. All with the
+# default settings: ads on (the banner up, the full-screen ads and the video loaded) and the
+# promotion panel's pictures loaded, as a family runs it.
 # idle NAME ARGS...: prints and keeps "<cpu> <rss> <ref-cpu> <ref-rss>" lines in $logs/NAME.
 idle() {
     local name=$1
@@ -164,8 +166,9 @@ row "first paint (ms)" "$paint" "$ref_paint" "$paint_ratio" "as the reference"
 row "still menu CPU (% of a core)" "$menu_cpu" "$menu_rcpu" "$menu_cpu_ratio" "<= 1.0"
 row "question CPU (% of a core)" "$question_cpu" "$question_rcpu" "$question_cpu_ratio" "<= 1.0"
 row "bot playing CPU (% of a core)" "$bot_cpu" "$bot_rcpu" "$bot_cpu_ratio" "<= 3.0"
-row "menu RSS (MiB)" "$menu_rss" "$menu_rrss" "$menu_rss_ratio" "<= 40"
-row "question RSS (MiB)" "$question_rss" "$question_rrss" "$question_rss_ratio" "<= 40"
+row "menu RSS, ads on (MiB)" "$menu_rss" "$menu_rrss" "$menu_rss_ratio" "<= 40"
+row "question RSS, ads on (MiB)" "$question_rss" "$question_rrss" "$question_rss_ratio" "<= 40"
+row "bot playing RSS, ads on (MiB)" "$bot_rss" "$bot_rrss" "$bot_rss_ratio" "bounded"
 row "menu frames/s, presented/s" "$menu_fps/$menu_shown" "-" "-" "30 / only changes"
 row "question frames/s, presented/s" "$question_fps/$question_shown" "-" "-" "30 / only changes"
 row "CPU per frame menu/question (ms)" "$menu_per_frame/$question_per_frame" "-" "-" ""

@@ -1,5 +1,7 @@
 #include "platform/ads/ffmpeg_library.h"
 
+#include <malloc.h>
+
 #include "platform/core/lazy_library.h"
 
 namespace platform {
@@ -96,6 +98,8 @@ std::shared_ptr<const FfmpegApi> FfmpegLibrary::hold() {
         if (--holdCount > 0) return;
         library().release();
         scaleLibrary().release();
+        // Decoding left many small blocks freed inside malloc's heap: hand their pages back.
+        malloc_trim(0);
     });
 }
 
