@@ -13,6 +13,7 @@
 #include "platform/media/screen.h"
 #include "platform/media/sprite_renderer.h"
 #include "platform/media/text.h"
+#include "platform/services/temp_folder.h"
 
 using namespace platform;
 
@@ -60,7 +61,9 @@ TEST_F(RenderTest, ScreenshotShowsSpritesWhereTheyAreDrawn) {
     EXPECT_EQ(at(-0.7f, 1), kWhite);
 
     // The PNG on disk is the same frame.
-    auto file = std::filesystem::temp_directory_path() / "lp-render-test.png";
+    // In a folder of its own: test runs of other checkouts on the machine write theirs too.
+    testing_support::TempFolder folder;
+    auto file = folder.path() / "render-test.png";
     ASSERT_TRUE(h.runtime.screenshot(file));
     SDL_Surface* png = IMG_Load(file.string().c_str());
     ASSERT_NE(png, nullptr);
