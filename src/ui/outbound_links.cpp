@@ -1,5 +1,6 @@
 #include "ui/outbound_links.h"
 
+#include "platform/services/percent_encode.h"
 #include "platform/services/settings.h"
 
 namespace ui {
@@ -25,30 +26,11 @@ std::string OutboundLinks::supportMail() {
     return Settings::getString("links.supportMail");
 }
 
+// Form encoding (a space becomes "+", "*" stays, "~" does not) with each "+" then written
+// "%20" for mail programs: a space ends up as "%20" and a "+" typed in the text as "%2B", which
+// is percent-encoding keeping "-._*".
 std::string OutboundLinks::escape(std::string_view text) {
-    static const char* kHex = "0123456789ABCDEF";
-    std::string form;
-    for (unsigned char c : text) {
-        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                          (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '*';
-        if (keep) {
-            form += static_cast<char>(c);
-        } else if (c == ' ') {
-            form += '+';
-        } else {
-            form += '%';
-            form += kHex[c >> 4];
-            form += kHex[c & 15];
-        }
-    }
-    std::string out;
-    for (char c : form) {
-        if (c == '+')
-            out += "%20";
-        else
-            out += c;
-    }
-    return out;
+    return platform::percentEncode(text, "-._*");
 }
 
 std::string OutboundLinks::feedback(std::string_view title, std::string_view body) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/services/json_value.h"
+#include "platform/services/percent_encode.h"
 #include "platform/services/url.h"
 
 namespace platform {
@@ -58,18 +59,7 @@ double clampMin(double seconds) {
 }  // namespace
 
 std::string AdServer::encode(std::string_view text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return percentEncode(text, "-_.~");
 }
 
 std::string AdServer::address(std::string_view server, std::string_view format,

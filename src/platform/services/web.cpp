@@ -14,6 +14,7 @@
 #include "platform/services/curl_library.h"
 #include "platform/services/data_folder.h"
 #include "platform/services/image_codec.h"
+#include "platform/services/percent_encode.h"
 #include "platform/services/settings.h"
 #include "platform/services/web_system.h"
 
@@ -90,18 +91,7 @@ std::string forLog(std::string_view url) {
 }
 
 std::string fileUrl(const fs::path& path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out = "file://";
-    for (unsigned char c : path.string()) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return "file://" + percentEncode(path.string(), "/-_.~");
 }
 
 bool inside(const fs::path& path, const fs::path& folder) {
