@@ -214,15 +214,8 @@ SDL_Surface* Sprite::bitmap() const {
     if (encoded_.empty()) return bitmap_;
     std::call_once(decodeOnce_, [this] {
         auto image = ImageCodec::decode(encoded_);
-        if (image && image->w == width_ && image->h == height_) {
-            SDL_Surface* surface = ImageSurface::create(*image);
-            if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
-                SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-                SDL_FreeSurface(surface);
-                surface = rgba;
-            }
-            bitmap_ = surface;
-        }
+        if (image && image->w == width_ && image->h == height_)
+            bitmap_ = ImageSurface::create(*image);  // RGBA32, as fromSurface keeps them
     });
     return bitmap_;
 }
