@@ -1,7 +1,5 @@
 #include "platform/ads/grown_up_check.h"
 
-#include <algorithm>
-
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/media/box_collider_2d.h"
