@@ -7,6 +7,7 @@
 #include "app/game_decider.h"
 #include "app/messages.h"
 #include "audio/music_manager.h"
+#include "platform/ads/ad_layer.h"
 #include "platform/core/class_state.h"
 #include "platform/core/log.h"
 #include "platform/core/long_lived.h"
@@ -84,6 +85,7 @@ void AdManager::onDisable() {
 }
 
 void AdManager::onStart() {
+    platform::AdLayer::holdBanner(true);
     startRoutine(OnCheckUpdate());
 }
 
@@ -96,6 +98,7 @@ ChildrenAdAdapter* AdManager::childrenAdapter() const {
 }
 
 void AdManager::OnQuestionOver(const platform::Message& m) {
+    firstQuestionFinished();
     adPoints += m.asFloat();
     if (reached(adPoints, numberOfActivitiesBetweenAds)) {
         adPoints = 0;  // counting starts over at once; the ad stays due until it is shown
@@ -103,8 +106,15 @@ void AdManager::OnQuestionOver(const platform::Message& m) {
     }
 }
 
+void AdManager::firstQuestionFinished() {
+    if (firstQuestionOver_) return;
+    firstQuestionOver_ = true;
+    platform::AdLayer::holdBanner(false);
+}
+
 void AdManager::OnSceneOver(const platform::Message& m) {
     scenePoints += m.asFloat();
+    if (!firstQuestionOver_) return;
     if (reached(scenePoints, numberOfScenesBetweenAds)) {
         isAdsReady = true;
         if (OnCheckAds()) scenePoints = 0;

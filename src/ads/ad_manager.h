@@ -83,6 +83,10 @@ class AdManager : public platform::Behaviour<AdManager>, public app::AdCheck {
     bool OnCheckAds() override;
     // The same weighted choice without the due and readiness checks.
     void chooseNetwork();
+    // No ad of any kind before the child has finished a first question in this run: until
+    // this is called (by the first QUESTIONOVER) the banner is held back and scene changes
+    // make no full-screen ad due. Calling it again does nothing.
+    void firstQuestionFinished();
 
   protected:
     void onCreate() override;
@@ -120,6 +124,7 @@ class AdManager : public platform::Behaviour<AdManager>, public app::AdCheck {
 
     std::string JsonString;
     std::optional<platform::JsonValue> itemData;
+    bool firstQuestionOver_ = false;
 };
 
 }  // namespace ads

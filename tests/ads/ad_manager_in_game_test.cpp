@@ -148,6 +148,7 @@ TEST(AdScenePointsTest, TheButtonsThatChangeSceneEarnPoints) {
     ads->IsNetworkAvail = true;
     ads->numberOfScenesBetweenAds = 2;
     ads->AdmobWeight = 100;
+    ads->firstQuestionFinished();
     sdk.calls.clear();
 
     h.component<app::PlayBtn>("PlayButton")->LoadLevel();

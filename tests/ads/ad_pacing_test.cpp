@@ -40,6 +40,7 @@ class AdPacingTest : public ::testing::Test {
         engine.advance(1.1);
         calls.clear();
         ads->IsNetworkAvail = true;
+        ads->firstQuestionFinished();  // pacing proper: past the run's first question
     }
     void TearDown() override { Settings::reset(); }
 
@@ -163,6 +164,22 @@ TEST_F(AdPacingTest, TheThirdFinishedQuestionMakesAnAdDue) {
     EXPECT_TRUE(ads->OnCheckAds());
     EXPECT_FALSE(ads->isAdsReady);
     EXPECT_TRUE(calls.has("ShowAdmobInterstitual"));
+}
+
+TEST(AdFirstQuestionTest, SceneChangesMakeNoAdDueBeforeTheFirstQuestionIsOver) {
+    Settings::reset();
+    Engine engine;
+    auto& ads = engine.createObject("AdManager").add<AdManager>();
+    engine.advance(1.1);
+    ads.IsNetworkAvail = true;
+    ads.numberOfScenesBetweenAds = 1;
+    for (int i = 0; i < 3; ++i) Bus::send(nullptr, app::msg::OnSceneOver, 1.0f);
+    EXPECT_FALSE(ads.isAdsReady);
+    EXPECT_FLOAT_EQ(ads.scenePoints, 3);
+    Bus::send(nullptr, app::msg::QUESTIONOVER, 1.0f);
+    Bus::send(nullptr, app::msg::OnSceneOver, 1.0f);
+    EXPECT_TRUE(ads.isAdsReady);
+    Settings::reset();
 }
 
 TEST_F(AdPacingTest, SceneChangesTryAnAdAtOnceAndKeepCountingWhenNoneShows) {

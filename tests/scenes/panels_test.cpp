@@ -3,6 +3,8 @@
 // behind it.
 #include <gtest/gtest.h>
 
+#include "ads/ad_manager.h"
+
 #include <string>
 #include <string_view>
 
@@ -90,8 +92,19 @@ TEST(Panels, TheGatesVeilCoversTheWindowWhileItShakes) {
 
 // The ad banner is drawn above the screens: a panel that covers the screen keeps it away while
 // it is open, and it comes back, unchanged, when the panel closes.
+TEST(Panels, NoBannerUntilTheFirstQuestionIsOver) {
+    GameHarness game(-1, "MainMenuScene");
+    game.advance(2);
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    EXPECT_EQ(hitAt(w / 2, h - 2).rfind("AdBanner", 0), std::string::npos);
+    platform::Bus::send(nullptr, app::msg::QUESTIONOVER, 1.0f);
+    game.step(2);
+    EXPECT_EQ(hitAt(w / 2, h - 2).rfind("AdBanner", 0), 0u);
+}
+
 TEST(Panels, TheBannerStaysAwayWhileAPanelCoversTheScreen) {
     GameHarness game(-1, "MainMenuScene");
+    ads::AdManager::instance()->firstQuestionFinished();  // as on coming back from a game
     game.advance(2);
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     const std::string banner = hitAt(w / 2, h - 2);
