@@ -10,9 +10,11 @@ trap 'rm -rf "$data"' EXIT
 mkdir -p "$out"
 
 shot() {  # file, then the options that open the screen
-    local file=$1
+    local file=$1 ads=(--set ads.enabled=false)
     shift
-    "$bin" --headless --data-dir "$data" --screenshot "$out/$file" "$@" >/dev/null 2>&1
+    # Each screen is shown as it is, without the test-ad banner; the ad-* pictures show the ads.
+    [[ $file == ad-* ]] && ads=()
+    "$bin" --headless --data-dir "$data" --screenshot "$out/$file" "${ads[@]}" "$@" >/dev/null 2>&1
     echo "$out/$file"
 }
 
