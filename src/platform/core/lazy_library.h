@@ -63,6 +63,11 @@ class LazyLibrary {
     // Closes the real library (its pages go back to the system). Only for a user that knows
     // nothing still calls into it: the table get() gave points into it.
     void release() {
+#if defined(__SANITIZE_ADDRESS__)
+        // Under AddressSanitizer the library stays loaded: once it is unloaded, the blocks it
+        // keeps for its whole life are reported as leaks of an unknown module.
+        return;
+#endif
         if (!handle_) return;
         dlclose(handle_);
         handle_ = nullptr;
