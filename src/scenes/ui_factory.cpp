@@ -30,14 +30,8 @@ SceneObject& makeShape(Engine& e, std::string name, std::shared_ptr<Sprite> spri
 
 SceneObject& makeShape(Engine& e, std::string name, std::shared_ptr<Sprite> sprite, Vec3 position,
                        Vec2 size, SceneObject* parent, int sortingOrder, Color color) {
-    auto& o = e.createObject(std::move(name), parent);
-    o.setLocalPosition(position);
-    o.add<LayoutRect>(size);
-    auto& image = o.add<Image>(std::move(sprite));
-    image.preserveAspect = false;
-    image.sortingOrder = sortingOrder;
-    image.color = color;
-    return o;
+    return platform::makeShapeObject(e, std::move(name), std::move(sprite), position, size, parent,
+                                     sortingOrder, color);
 }
 
 SceneObject& makeVeil(Engine& e, std::string name, SceneObject& parent, int sortingOrder,

@@ -1,5 +1,6 @@
 #include "platform/media/image.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/media/layout_rect.h"
 #include "platform/media/renderer.h"
@@ -34,6 +35,19 @@ void Image::draw(Renderer& r) {
 bool Image::localBounds(Vec2& center, Vec2& sz) const {
     rect(*this, center, sz);
     return true;
+}
+
+SceneObject& makeShapeObject(Engine& e, std::string name, std::shared_ptr<Sprite> sprite,
+                             Vec3 position, Vec2 size, SceneObject* parent, int sortingOrder,
+                             Color color) {
+    auto& o = e.createObject(std::move(name), parent);
+    o.setLocalPosition(position);
+    o.add<LayoutRect>(size);
+    auto& image = o.add<Image>(std::move(sprite));
+    image.preserveAspect = false;
+    image.sortingOrder = sortingOrder;
+    image.color = color;
+    return o;
 }
 
 }  // namespace platform

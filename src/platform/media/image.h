@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/core/component.h"
 #include "platform/media/graphic.h"
@@ -24,5 +25,11 @@ class Image : public Behaviour<Image>, public Graphic {
     void draw(Renderer& renderer) override;
     bool localBounds(Vec2& center, Vec2& size) const override;
 };
+
+// A scene object showing `sprite` stretched to `size` and tinted: cards, veils and pages of
+// panels. A root object when `parent` is null.
+SceneObject& makeShapeObject(Engine& e, std::string name, std::shared_ptr<Sprite> sprite,
+                             Vec3 position, Vec2 size, SceneObject* parent, int sortingOrder,
+                             Color color);
 
 }  // namespace platform

@@ -15,14 +15,7 @@ constexpr float kLeftColumn = -1.9f;
 
 SceneObject& shape(Engine& e, const std::string& name, std::shared_ptr<Sprite> sprite, Vec3 at,
                    Vec2 size, SceneObject& parent, int sorting, Color color) {
-    auto& o = e.createObject(name, &parent);
-    o.setLocalPosition(at);
-    o.add<LayoutRect>(size);
-    auto& image = o.add<Image>(std::move(sprite));
-    image.preserveAspect = false;
-    image.sortingOrder = sorting;
-    image.color = color;
-    return o;
+    return makeShapeObject(e, name, std::move(sprite), at, size, &parent, sorting, color);
 }
 
 Text& label(Engine& e, const std::string& name, const std::string& text, Vec3 at, float size,
