@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -34,11 +35,32 @@ DerivedTextures::Copy DerivedTextures::get(SDL_Renderer* sdl, SDL_Texture* sourc
             }
     }
     auto [it, added] = entries_.try_emplace(key);
+    if (added) it->second.firstAsked = frame;
+    it->second.lastUsed = frame;
+    if (it->second.copy.texture) return it->second.copy;
+    if (key.angle == 0) {
+        if (it->second.firstAsked == frame) return {};  // not yet asked in another frame
+        // A copy two pixels off: this one goes a pixel further away, so that the copies of a
+        // pulse lie three pixels apart and each serves three sizes.
+        int dw = 0, dh = 0;
+        for (int dy = -2; dy <= 2 && !dw && !dh; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                if (std::abs(dx) < 2 && std::abs(dy) < 2) continue;
+                auto near = entries_.find(Key{source, w + dx, h + dy, 0, flip});
+                if (near == entries_.end() || !near->second.copy.texture) continue;
+                dw = dx == 2 ? -1 : dx == -2 ? 1 : 0;
+                dh = dy == 2 ? -1 : dy == -2 ? 1 : 0;
+                break;
+            }
+        if ((dw || dh) && w + dw >= 1 && h + dh >= 1) {
+            entries_.erase(it);
+            key.w = w += dw;
+            key.h = h += dh;
+            it = entries_.try_emplace(key).first;
+            it->second.lastUsed = frame;
+        }
+    }
     Entry& e = it->second;
-    if (added) e.firstAsked = frame;
-    e.lastUsed = frame;
-    if (e.copy.texture) return e.copy;
-    if (key.angle == 0 && e.firstAsked == frame) return {};  // not yet asked in another frame
     SDL_Surface* view = nullptr;
     if (SDL_LockTextureToSurface(source, nullptr, &view) != 0) return {};
     SDL_Surface* made = RasterTransform::apply(

@@ -27,7 +27,9 @@ class DerivedTextures {
     // `source` (a streaming texture of the software renderer, ARGB8888 or XRGB8888) scaled to
     // w x h, mirrored (SDL_RendererFlip bits), turned by `degrees`. A copy that is only scaled
     // or mirrored is made the second time it is asked for (in a later frame): a size passed
-    // once on the way of a tween is drawn scaled by SDL instead. Empty when not made.
+    // once on the way of a tween is drawn scaled by SDL instead. Such a copy serves every size
+    // within a pixel of its own (the returned size is the copy's), and one is made a pixel off
+    // the asked size when that puts it three pixels from the next copy. Empty when not made.
     Copy get(SDL_Renderer* sdl, SDL_Texture* source, int w, int h, float degrees, std::uint8_t flip,
              std::uint64_t frame);
     // Drops copies not drawn in the last `keep` frames, and the least recently drawn ones

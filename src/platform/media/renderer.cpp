@@ -88,7 +88,7 @@ Placement Renderer::place(const SceneObject& object, Vec2 localCenter, Vec2 loca
     return p;
 }
 
-void Renderer::addQuad(SDL_Texture* t, const Placement& where, Color color) {
+void Renderer::addQuad(SDL_Texture* t, const Placement& where, Color color, bool oneToOne) {
     if (!t) return;
     const Camera& cam = Camera::main();
     float ppu = outputPixelsPerUnit();
@@ -108,7 +108,7 @@ void Renderer::addQuad(SDL_Texture* t, const Placement& where, Color color) {
         // the software blitter's fast path).
         int tw = 0, th = 0;
         SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-        if (std::abs(tw - w) <= 1.f && std::abs(th - h) <= 1.f) {
+        if (oneToOne || (std::abs(tw - w) <= 1.f && std::abs(th - h) <= 1.f)) {
             q.w = static_cast<float>(tw);
             q.h = static_cast<float>(th);
             q.x = std::round(cx - q.w * 0.5f);
@@ -176,20 +176,36 @@ void Renderer::drawSprite(const Sprite& sprite, const Placement& where, Color co
     // through many sizes, a card flip), in ~10% steps of the width at the sprite's own aspect.
     float widthEquivalent = std::max(w, h * sprite.aspect());
     SDL_Texture* tex = nullptr;
+    bool near = false;
     if (sprite.isVector()) {
         int ew = std::max(1, static_cast<int>(std::lround(w)));
         int eh = std::max(1, static_cast<int>(std::lround(h)));
-        tex = exactTexture(sprite, ew, eh, silhouette, appearing(sprite, silhouette));
+        Seen& s = seen(sprite, silhouette);
+        tex = exactTexture(sprite, ew, eh, silhouette, s.since == buildCount_);
+        // A squash or a pulse passing a size it was held at: that raster, 1:1, rather than a
+        // copy of the stand-in scaled to about the same size.
+        if (!tex && where.angle == 0) near = (tex = nearExactTexture(sprite, ew, eh, silhouette));
+        if (tex) s.exact = buildCount_;
     }
     if (!tex) {
         int bw = bucket(widthEquivalent);
         int bh = std::max(1, static_cast<int>(std::lround(bw / sprite.aspect())));
-        tex = spriteTexture(sprite, bw, bh, silhouette);
+        // A pulse that crosses a step is drawn from the larger stand-in once it is made, so
+        // its scaled copies come from one raster.
+        if (int up = bucket(static_cast<float>(bw + 1)); sprite.isVector() && up > bw) {
+            int uh = std::max(1, static_cast<int>(std::lround(up / sprite.aspect())));
+            if (auto it = textures_.find(standInKey(sprite, up, uh, silhouette));
+                it != textures_.end() && it->second.texture) {
+                it->second.lastUsed = buildCount_;
+                tex = it->second.texture;
+            }
+        }
+        if (!tex) tex = spriteTexture(sprite, bw, bh, silhouette);
         // A stand-in for a few frames (or while the size is moving): nearest scaling is several
         // times cheaper in software and nobody sees the difference in motion.
         if (tex && sprite.isVector()) SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
     }
-    addQuad(tex, where, color);
+    addQuad(tex, where, color, near);
 }
 
 Vec2 Renderer::measureText(std::string_view text, const TextStyle& style) {

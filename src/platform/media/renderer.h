@@ -1,7 +1,9 @@
 // Builds each frame as a list of textured quads from the Graphics in drawing order, and draws
 // the list with an SDL renderer (a window's, or a software one on an offscreen surface).
 // Textures are made lazily at the pixel size they are drawn (SVGs rasterised in size steps of
-// about 10%, text per pixel size) and cached; with a window, SVG rasters are also kept on disk
+// about 10% as stand-ins until a size is held, then exactly; text per pixel size) and cached;
+// a size a pixel off an exact raster is drawn from it, and a stand-in goes soon once its
+// sprite is drawn from exact rasters only. With a window, SVG rasters are also kept on disk
 // (RasterCache) so the next start does not rasterise them again. Pictures without transparency
 // are copied instead of blended, in the target's own pixel format. With a software renderer,
 // quads that are scaled, turned or mirrored are drawn from cached transformed copies
@@ -115,9 +117,10 @@ class Renderer {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         std::uint64_t lastUsed = 0;
-        int pending = 0;       // frames in a row an exact size was asked for before it is made
-        int made = 0;          // times its texture was made (> 1: again after being dropped)
-        bool dropped = false;  // its texture was dropped; the entry stays to count
+        std::uint64_t owner = 0;  // pictures: the sprite's id * 2 + silhouette
+        int pending = 0;          // frames in a row an exact size was asked for before it is made
+        int made = 0;             // times its texture was made (> 1: again after being dropped)
+        bool dropped = false;     // its texture was dropped; the entry stays to count
     };
     static bool isSoftware(SDL_Renderer* sdl);
     // RGBA, 8 bits each, red highest.
@@ -131,13 +134,23 @@ class Renderer {
     void destroyTexture(SDL_Texture* t);
     void useDerived(Quad& q, float cx, float cy);
     bool firstQuadCovers(const SDL_Rect& area) const;
+    // Cache keys of a picture's rasters: exact ("e") and stand-in ("s"; bitmaps have no size).
+    static std::string exactKey(const Sprite& sprite, int w, int h, bool silhouette);
+    static std::string standInKey(const Sprite& sprite, int w, int h, bool silhouette);
     SDL_Texture* makeTexture(const Sprite& sprite, int w, int h, bool silhouette);
     SDL_Texture* exactTexture(const Sprite& sprite, int w, int h, bool silhouette, bool appearing);
-    // Whether the sprite is drawn in this build and was not in the previous one.
-    bool appearing(const Sprite& sprite, bool silhouette);
+    struct Seen;
+    // The sprite's record of this build (made on its first draw in it).
+    Seen& seen(const Sprite& sprite, bool silhouette);
+    // An exact raster of the sprite already made a pixel or less off w x h, or null (as near
+    // as a scaled copy is reused; drawn 1:1 then).
+    SDL_Texture* nearExactTexture(const Sprite& sprite, int w, int h, bool silhouette);
+    // The stand-in of the same size, when there is one, becomes the exact raster.
+    bool adoptStandIn(const Sprite& sprite, int w, int h, bool silhouette, CachedTexture& exact);
     SDL_Texture* spriteTexture(const Sprite& sprite, int w, int h, bool silhouette);
     SDL_Texture* textTexture(std::string_view text, const TextStyle& style, int& w, int& h);
-    void addQuad(SDL_Texture* t, const Placement& where, Color color);
+    // oneToOne: drawn at the texture's own size (a raster of a near size), unless turned.
+    void addQuad(SDL_Texture* t, const Placement& where, Color color, bool oneToOne = false);
     void computeDamage();
     void drawQuads(const SDL_Rect* clip);
     void evict();
@@ -146,6 +159,7 @@ class Renderer {
     SDL_Renderer* sdl_;
     bool software_ = false;
     std::uint32_t opaqueFormat_;  // set in the constructor: ARGB8888 until told the target's
+    int scaleMode_ = -1;          // what new textures get (an adopted stand-in gets it back)
     static constexpr std::size_t kDerivedBudget = 4u << 20;
     // Frames in a row a size must be held before it is rasterised exactly (a third of a
     // second: a squash or a pulse passes through its sizes quicker, and is drawn from one
@@ -162,7 +176,11 @@ class Renderer {
     std::unordered_map<std::string, CachedTexture> textures_;
     struct Seen {
         std::uint64_t last = 0, since = 0;  // builds: last drawn, drawn in every one since
+        std::uint64_t exact = 0;            // build it was last drawn from an exact raster
     };
+    // A stand-in not drawn for this many builds while its sprite is drawn from an exact raster
+    // goes at the next eviction (longer than a squash holds its ends).
+    static constexpr std::uint64_t kStandInGrace = 30;
     std::unordered_map<std::uint64_t, Seen> seen_;  // by sprite id and silhouette
     // Pictures missing from the cache in this build: rasterised together on all cores, then
     // the frame is collected again (the first frame of a scene shows up much sooner).

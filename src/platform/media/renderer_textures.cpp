@@ -104,6 +104,11 @@ SDL_Texture* Renderer::upload(SDL_Surface* s, int opaque) {
     }
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (scaleMode_ < 0) {
+        SDL_ScaleMode mode = SDL_ScaleModeNearest;
+        SDL_GetTextureScaleMode(t, &mode);
+        scaleMode_ = mode;
+    }
     return t;
 }
 
@@ -125,22 +130,59 @@ SDL_Texture* Renderer::makeTexture(const Sprite& sprite, int w, int h, bool silh
     return tex;
 }
 
-bool Renderer::appearing(const Sprite& sprite, bool silhouette) {
+Renderer::Seen& Renderer::seen(const Sprite& sprite, bool silhouette) {
     auto [it, added] = seen_.try_emplace(sprite.id() * 2 + silhouette);
     Seen& s = it->second;
     if (added || s.last + 1 < buildCount_) s.since = buildCount_;
     s.last = buildCount_;
-    return s.since == buildCount_;
+    return s;
+}
+
+std::string Renderer::exactKey(const Sprite& sprite, int w, int h, bool silhouette) {
+    return "e" + std::to_string(sprite.id()) + (silhouette ? "!" : ":") + std::to_string(w) + "x" +
+           std::to_string(h);
+}
+
+std::string Renderer::standInKey(const Sprite& sprite, int w, int h, bool silhouette) {
+    std::string key = "s" + std::to_string(sprite.id()) + (silhouette ? "!" : ":");
+    if (sprite.isVector()) key += std::to_string(w) + "x" + std::to_string(h);
+    return key;
+}
+
+SDL_Texture* Renderer::nearExactTexture(const Sprite& sprite, int w, int h, bool silhouette) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            if ((dx == 0 && dy == 0) || w + dx < 1 || h + dy < 1) continue;
+            auto it = textures_.find(exactKey(sprite, w + dx, h + dy, silhouette));
+            if (it == textures_.end() || !it->second.texture) continue;
+            it->second.lastUsed = buildCount_;
+            return it->second.texture;
+        }
+    return nullptr;
+}
+
+bool Renderer::adoptStandIn(const Sprite& sprite, int w, int h, bool silhouette,
+                            CachedTexture& exact) {
+    auto it = textures_.find(standInKey(sprite, w, h, silhouette));
+    if (it == textures_.end() || !it->second.texture || it->second.w != w || it->second.h != h)
+        return false;
+    // The same raster: it changes its name instead of being made again.
+    exact.texture = it->second.texture;
+    exact.w = w;
+    exact.h = h;
+    if (scaleMode_ >= 0)
+        SDL_SetTextureScaleMode(exact.texture, static_cast<SDL_ScaleMode>(scaleMode_));
+    textures_.erase(it);
+    return true;
 }
 
 SDL_Texture* Renderer::exactTexture(const Sprite& sprite, int w, int h, bool silhouette,
                                     bool appearing) {
-    std::string key = "e" + std::to_string(sprite.id()) + (silhouette ? "!" : ":") +
-                      std::to_string(w) + "x" + std::to_string(h);
-    auto [it, added] = textures_.try_emplace(std::move(key));
+    auto [it, added] = textures_.try_emplace(exactKey(sprite, w, h, silhouette));
     CachedTexture& e = it->second;
     if (!added && e.lastUsed + 1 < buildCount_) e.pending = 0;  // not held: start counting again
     e.lastUsed = buildCount_;
+    e.owner = sprite.id() * 2 + silhouette;
     if (e.texture) return e.texture;
     // A picture that appears (not one that is changing size) at a size an earlier run
     // rasterised is read at once.
@@ -148,6 +190,11 @@ SDL_Texture* Renderer::exactTexture(const Sprite& sprite, int w, int h, bool sil
     bool stored = appearing && e.pending == 1 && sprite.isVector() && RasterCache::enabled() &&
                   RasterCache::has(sprite, w, h, silhouette);
     if (e.pending < (exactAtOnce_ ? 1 : kHoldFrames) && !stored) return nullptr;
+    if (adoptStandIn(sprite, w, h, silhouette, e)) {
+        e.dropped = false;
+        ++e.made;
+        return e.texture;
+    }
     if (collecting_ && sprite.isVector()) {
         jobs_.push_back({it->first, &sprite, w, h, silhouette});
         return nullptr;
@@ -161,8 +208,7 @@ SDL_Texture* Renderer::exactTexture(const Sprite& sprite, int w, int h, bool sil
 
 SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, bool silhouette) {
     if (!sdl_) return nullptr;
-    std::string key = "s" + std::to_string(sprite.id()) + (silhouette ? "!" : ":");
-    if (sprite.isVector()) key += std::to_string(w) + "x" + std::to_string(h);
+    std::string key = standInKey(sprite, w, h, silhouette);
     auto it = textures_.find(key);
     if (it != textures_.end() && !it->second.dropped) {
         it->second.lastUsed = buildCount_;
@@ -174,6 +220,7 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, bool si
     }
     if (it == textures_.end()) it = textures_.emplace(std::move(key), CachedTexture{}).first;
     CachedTexture& entry = it->second;
+    entry.owner = sprite.id() * 2 + silhouette;
     entry.texture = makeTexture(sprite, w, h, silhouette);
     entry.lastUsed = buildCount_;
     entry.dropped = false;
@@ -255,6 +302,7 @@ void Renderer::rasteriseJobs() {
     for (RasterJob& j : jobs_) {
         CachedTexture& e = textures_[j.key];
         e.lastUsed = buildCount_;
+        e.owner = j.sprite->id() * 2 + j.silhouette;
         if (j.surface) {
             destroyTexture(e.texture);
             e.texture = upload(j.surface, j.opaque);
@@ -271,10 +319,12 @@ void Renderer::rasteriseJobs() {
 
 void Renderer::evict() {
     // Keep textures used recently: every second or so drop what has not been drawn for that
-    // long (step sizes replaced by exact ones, old text), and sooner when many pile up. Small
-    // ones stay for a few seconds: an idle animation comes back to the same sizes every cycle.
-    // So does a big picture that had to be made again after it was dropped (the mascot's
-    // stand-in while it squashes): its entry outlives its texture to count that.
+    // long (old text, sizes passed once), and sooner when many pile up. Small ones stay for a
+    // few seconds: an idle animation comes back to the same sizes every cycle. So does a big
+    // picture that had to be made again after it was dropped (the mascot's stand-in while it
+    // squashes): its entry outlives its texture to count that. A stand-in whose sprite is now
+    // drawn from an exact raster goes after about a second, unless it had to be made again
+    // (a pulse that rests longer comes back to it).
     bool crowded = textures_.size() >= 256;
     if (derived_.bytes() > kDerivedBudget) derived_.evict(buildCount_, 150);
     if (!crowded && buildCount_ % 30 != 0) return;
@@ -284,6 +334,10 @@ void Renderer::evict() {
         CachedTexture& t = it->second;
         bool small = static_cast<long>(t.w) * t.h <= 256 * 256;
         std::uint64_t keep = crowded ? 2 : !t.texture || small || t.made > 1 ? 150 : 30;
+        if (t.texture && it->first[0] == 's' && t.made == 1 && keep > kStandInGrace) {
+            auto s = seen_.find(t.owner);
+            if (s != seen_.end() && s->second.exact == buildCount_) keep = kStandInGrace;
+        }
         if (buildCount_ - t.lastUsed <= keep) {
             ++it;
         } else if (t.texture && !crowded && it->first[0] != 't') {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <set>
 
 #include "platform/media/derived_textures.h"
 
@@ -122,6 +124,21 @@ TEST_F(DerivedTest, ScaledCopiesWaitForASecondAskTurnedOnesDoNot) {
     EXPECT_EQ(turned.w, 44);  // 30 * sqrt(2), rounded up to the same parity
     d.forget(source);
     EXPECT_EQ(d.bytes(), 0u);
+}
+
+TEST_F(DerivedTest, APulseSweepingItsSizesNeedsACopyForEveryThirdSize) {
+    DerivedTextures d(1 << 20);
+    std::uint64_t frame = 0;
+    std::set<SDL_Texture*> copies;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int size = 30; size <= 40; ++size) {
+            auto c = d.get(sdl, source, size, size, 0, 0, ++frame);
+            if (!c.texture) continue;
+            EXPECT_LE(std::abs(c.w - size), 1) << size;
+            EXPECT_EQ(c.w, c.h);
+            copies.insert(c.texture);
+        }
+    EXPECT_EQ(copies.size(), 4u) << "30, 33, 36, 39 (two apart it would take six)";
 }
 
 TEST_F(DerivedTest, StaysWithinItsBudgetButKeepsWhatThisFrameDraws) {

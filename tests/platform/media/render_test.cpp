@@ -178,6 +178,36 @@ TEST_F(RenderTest, AFrameIsRedrawnExactlyWhenWhatItShowsChanged) {
     EXPECT_TRUE(renderer.build()) << "an object hidden";
 }
 
+// Pictures in a window show a stand-in raster (a size step) until a size has been held, then
+// the exact one. The stand-in must not stay alongside it once the exact one is drawn instead,
+// and a size a pixel off a held one (a squash passing it) is drawn from the exact raster.
+TEST_F(RenderTest, AStandInGoesSoonOnceTheExactRasterIsDrawn) {
+    auto vector = Sprite::fromSvg(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="red"/></svg>)",
+        "test/square");
+    ASSERT_TRUE(vector);
+    Renderer& renderer = h.runtime.renderer();
+    renderer.setExactAtOnce(false);
+    float ppu = renderer.outputPixelsPerUnit();
+    // 100 px has a stand-in of 104; at 112 px the stand-in is the exact size already.
+    for (int px : {100, 112}) {
+        SCOPED_TRACE(px);
+        auto& o = h.engine.createObject("Picture");
+        auto& r = o.add<SpriteRenderer>(vector, Vec2{px / ppu, px / ppu});
+        renderer.build();
+        EXPECT_GT(renderer.textureBytes(), 0u) << "the stand-in at once";
+        for (int i = 0; i < 70; ++i) renderer.build();  // a little over two seconds
+        std::size_t exact = static_cast<std::size_t>(px) * px * 4;
+        EXPECT_EQ(renderer.textureBytes(), exact) << "the exact raster alone";
+        r.size = {(px + 1.4f) / ppu, (px + 0.6f) / ppu};
+        for (int i = 0; i < 3; ++i) renderer.build();
+        EXPECT_EQ(renderer.textureBytes(), exact) << "no stand-in, no scaled copy";
+        h.engine.destroy(o);
+        h.engine.step();
+        renderer.clearCache();
+    }
+}
+
 TEST_F(RenderTest, APictureAskedBeyondTheRasterCapsIsNotDrawn) {
     // 20000 x 20000 pixels would be a 1.6 GB raster; a scale of 1e30 would overflow an int.
     auto& huge = square("Huge", {0, 0, 0}, Color::rgb(255, 0, 0), 0, {200, 200});
