@@ -144,7 +144,7 @@ void AdLoader::tick() {
                     creative->encoded = download_->bytes();
                 }
                 download_.reset();
-                // The picture decoded to check it (3 MiB at 1024 x 768) came from a decoding
+                // The decoded picture (3 MiB for a 1024 x 768 one) was made in a decoding
                 // thread's heap, where freed pages stay resident until handed back: handed back
                 // now, or a still menu carries them for the whole run.
                 malloc_trim(0);

@@ -112,7 +112,7 @@ std::future<Mapped> mapping;
 
 bool useWorker() {
     Runtime* runtime = Runtime::current();
-    return runtime && (runtime->hasWindow() || runtime->options().realTime);
+    return runtime && runtime->wallClock();
 }
 
 }  // namespace
