@@ -1,7 +1,7 @@
 // End-to-end: the real binary, headless, with the autoplay bot and both ad networks served by a
 // loopback ad server (the shipped house ads). Over a long run it shows banners, full-screen
 // pictures of both networks and a video; the bot closes each as a child would, the next
-// question starts once after each, and no ad load stalls a frame.
+// question starts once after each, and no ad load or video start stalls a frame.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -162,18 +162,20 @@ TEST(AdNetworksEndToEnd, AdsOfBothNetworksShowAndTheBotClosesEach) {
     }
     EXPECT_EQ(run.count("Reset Game"), resumes);
 
-    // No ad load held up a frame: the longest frame of every load in the game is short (in
-    // main-thread CPU time, so a loaded machine does not make it long).
-    int measured = 0;
+    // No ad load, and no video getting ready to show, held up a frame: the longest frame of
+    // each is short (in main-thread CPU time, so a loaded machine does not make it long).
+    int measured = 0, started = 0;
     for (int i = run.find("scene load GameScene"); i >= 0 && i < static_cast<int>(run.lines.size());
          ++i) {
         const std::string& l = run.lines[i];
         size_t at = l.find(", longest ");
-        if (l.rfind("ad loaded ", 0) != 0 || at == std::string::npos) continue;
-        ++measured;
+        bool load = l.rfind("ad loaded ", 0) == 0, start = l.rfind("ad started ", 0) == 0;
+        if (!(load || start) || at == std::string::npos) continue;
+        ++(load ? measured : started);
         EXPECT_LT(std::stod(l.substr(at + 10)), 250.0) << l;
     }
     EXPECT_GE(measured, 4);
+    EXPECT_GE(started, 1);
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ fi
 
 # The tree.
 [ -x "$root/bin/littleparrot" ] || fail "no executable bin/littleparrot"
+[ -x "$root/libexec/littleparrot/littleparrot-fetch" ] ||
+    fail "no executable libexec/littleparrot/littleparrot-fetch"
 if ! diff -r "$src/assets" "$root/share/littleparrot" >"$work/assets.diff"; then
     head -20 "$work/assets.diff"
     fail "share/littleparrot differs from the source assets"
@@ -67,6 +69,15 @@ rc=$?
 grep -qxF "assets $(realpath "$root")/share/littleparrot" "$log" ||  # as /proc/self/exe has it
     fail "installed binary did not use its installed assets: $(grep '^assets ' "$log")"
 grep -q "^scene load GameScene" "$log" || fail "autoplay never reached the game scene"
+# Its web downloads go through the installed fetch helper (the probe is sent to a closed
+# loopback port).
+helper_log="$work/helper.log"
+(cd "$work/elsewhere" &&
+    env -u LP_ASSET_DIR SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy \
+        "$root/bin/littleparrot" --headless --seconds 2 --data-dir "$work/data" \
+        --set net.probe=http://127.0.0.1:9/ >"$helper_log" 2>&1)
+grep -qxF "fetch helper $(realpath "$root")/libexec/littleparrot/littleparrot-fetch" "$helper_log" ||
+    fail "the installed game did not start its installed fetch helper: $(grep 'fetch helper' "$helper_log")"
 grep -q "^audio play " "$log" || fail "no sound was played"
 if grep -q "missing asset" "$log"; then
     grep "missing asset" "$log" | head -5

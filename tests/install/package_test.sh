@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Debian package from this build with cpack (into a temporary folder) and checks it:
-# its name, its files, that it depends on every library the binary links *and* on every
-# library the game opens itself with dlopen, and that lintian finds nothing wrong.
+# its name, its files, that it depends on every library the binary and its fetch helper link
+# *and* on every library the game opens itself with dlopen, and that lintian finds nothing wrong.
 #
 # Usage: package_test.sh BUILD_DIR
 set -uo pipefail
@@ -34,7 +34,8 @@ deb="${debs[0]}"
 depends="$(dpkg-deb -f "$deb" Depends)"
 depend_names="$(tr ',|' '\n\n' <<<"$depends" | awk '{print $1}')"
 contents="$(dpkg-deb --contents "$deb" | awk '{print $6}')"
-for f in ./usr/bin/littleparrot ./usr/share/littleparrot/settings.json \
+for f in ./usr/bin/littleparrot ./usr/libexec/littleparrot/littleparrot-fetch \
+         ./usr/share/littleparrot/settings.json \
          ./usr/share/littleparrot/images/icon.svg \
          ./usr/share/applications/org.littleparrot.game.desktop \
          ./usr/share/metainfo/org.littleparrot.game.metainfo.xml \
@@ -46,20 +47,22 @@ for f in ./usr/bin/littleparrot ./usr/share/littleparrot/settings.json \
     grep -qxF "$f" <<<"$contents" || fail "the package lacks $f"
 done
 
-# Every library the binary needs, linked or opened later, must come with the package.
+# Every library the binary needs, linked or opened later, must come with the package; so must
+# those of the fetch helper (libcurl among them).
 binary="$build/littleparrot"
 multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
 needed="$(objdump -p "$binary" | awk '$1 == "NEEDED" {print $2}')"
+helper_needed="$(objdump -p "$build/littleparrot-fetch" | awk '$1 == "NEEDED" {print $2}')"
+grep -q '^libcurl\.so\.' <<<"$helper_needed" || fail "the fetch helper does not link the network library"
 opened="$(strings -a "$binary" | grep -oE 'lib[A-Za-z0-9_+.-]+\.so\.[0-9]+' | sort -u |
           grep -vxF -f <(printf '%s\n' "$needed"))"
 also="$(sed -n 's/^set(CPACK_LP_ALSO_OPENED "\(.*\)")$/\1/p' "$build/CPackConfig.cmake" | tr ';' '\n')"
 opened="$(printf '%s\n%s\n' "$opened" "$also" | sed '/^$/d')"
-grep -q '^libcurl\.so\.' <<<"$opened" || fail "the network library is not among the opened ones"
 grep -q '^libSDL2_mixer' <<<"$opened" || fail "the sound library is not among the opened ones"
 for lib in libavformat libavcodec libavutil libswscale libswresample; do
     grep -q "^$lib\.so\." <<<"$opened" || fail "the video library $lib is not among the opened ones"
 done
-for soname in $needed $opened; do
+for soname in $needed $helper_needed $opened; do
     owner="$(dpkg-query -S "*/$multiarch/$soname" 2>/dev/null | head -1 | sed 's/[:,].*//')"
     [ -n "$owner" ] || continue  # another release's name for a library that is also tried
     grep -qxF "$owner" <<<"$depend_names" ||

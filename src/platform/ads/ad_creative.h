@@ -1,11 +1,12 @@
-// One loaded ad, ready to show: the picture (banners, interstitials) or the prepared video,
-// its click-through address and how long it stays before it can be closed. A full-screen
-// picture waits as its file (checked to decode while loading) and is decoded when it is shown:
-// decoded, a 1024 x 768 picture is 3 MiB for as long as the ad waits.
+// One loaded ad, ready to show: the picture (banners, interstitials) or the video, its
+// click-through address and how long it stays before it can be closed. A full-screen picture
+// waits as its file (checked to decode while loading) and is decoded when it is shown:
+// decoded, a 1024 x 768 picture is 3 MiB for as long as the ad waits. A video waits as its file
+// too (VideoClip, checked to be WebM or MP4) and is decoded with FFmpeg only when shown.
 #pragma once
 
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,12 @@
 namespace platform {
 
 struct AdCreative {
-    std::string network;  // "general" or "kids"
-    std::string format;   // "banner", "interstitial" or "video"
-    std::shared_ptr<Sprite> picture;   // banners
+    std::string network;                // "general" or "kids"
+    std::string format;                 // "banner", "interstitial" or "video"
+    std::shared_ptr<Sprite> picture;    // banners
     std::vector<std::uint8_t> encoded;  // full-screen pictures: the PNG or JPEG file
     std::shared_ptr<VideoClip> video;
-    float aspect = 1;       // width / height as shown
+    float aspect = 1;       // width / height as shown (a video's: its own once it is ready)
     std::string click;      // "" when a tap opens nothing
     double minSeconds = 0;  // before the close control appears
     bool test = false;      // marked "Test ad"

@@ -1,9 +1,11 @@
 #include "platform/ads/ad_layer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
+#include "platform/ads/ad_system.h"
 #include "platform/ads/grown_up_check.h"
 #include "platform/core/class_state.h"
 #include "platform/core/engine.h"
@@ -19,6 +21,7 @@
 #include "platform/services/data_folder.h"
 #include "platform/services/image_codec.h"
 #include "platform/services/image_surface.h"
+#include "platform/services/settings.h"
 #include "platform/services/url.h"
 
 namespace platform {
@@ -246,21 +249,55 @@ bool AdLayer::showFullScreen(std::shared_ptr<AdCreative> creative, Hooks hooks) 
     }
     l.fullAd_ = std::move(creative);
     l.hooks_ = std::move(hooks);
-    l.shownAt_ = l.engine().time();
     l.ended_ = false;
-    l.fullPicture_->sprite = std::move(picture);
-    l.fullLabel_->setActive(l.fullAd_->test);
     l.close_->setActive(false);
     l.full_->setActive(true);
     if (l.fullAd_->video) {
-        l.fullAd_->video->restart();
-        if (const DecodedImage* first = l.fullAd_->video->pictureAt(0))
-            l.fullPicture_->sprite = Sprite::fromSurface(ImageSurface::create(*first));
-        l.startSound(*l.fullAd_->video);
+        // The veil alone (it takes every touch) until the first picture is ready; the video
+        // then appears on it as a whole, with its label and its sound.
+        l.starting_ = true;
+        l.showFrame_ = l.engine().frameCount();
+        l.startFrames_ = 0;
+        l.startLongestMs_ = 0;
+        l.fullPicture_->sprite = nullptr;
+        l.fullPicture_->object().setActive(false);
+        l.fullLabel_->setActive(false);
+        l.layout();
+        return true;
     }
-    l.layout();
-    Log::trace("ad shown " + l.fullAd_->network + " " + l.fullAd_->format);
+    l.fullPicture_->sprite = std::move(picture);
+    l.reveal();
     return true;
+}
+
+void AdLayer::reveal() {
+    shownAt_ = engine().time();
+    fullPicture_->object().setActive(true);
+    fullLabel_->setActive(fullAd_->test);
+    layout();
+    Log::trace("ad shown " + fullAd_->network + " " + fullAd_->format);
+    if (hooks_.shown) hooks_.shown();
+}
+
+// A frame of getting the video ready (see VideoClip::prepare): the veil stays while it works;
+// a video that does not play takes the veil away again and the show is reported failed, so
+// the child sees no broken ad and the game goes on.
+void AdLayer::prepareVideo() {
+    VideoClip& video = *fullAd_->video;
+    std::string why;
+    VideoClip::Step step = video.prepare(&why);
+    if (step == VideoClip::Step::Working) return;
+    starting_ = false;
+    if (step == VideoClip::Step::Failed) {
+        Log::warning("ad video cannot be shown: " + why);
+        return dropFullScreen(true);
+    }
+    fullAd_->aspect = static_cast<float>(video.width()) / static_cast<float>(video.height());
+    if (const DecodedImage* first = video.pictureAt(0))
+        fullPicture_->sprite = Sprite::fromSurface(ImageSurface::create(*first));
+    startSound(video);
+    reveal();
+    timingStart_ = Settings::getBool("ads.traceFrameTimes", false);
 }
 
 void AdLayer::startSound(const VideoClip& clip) {
@@ -294,17 +331,28 @@ bool AdLayer::closeFullScreen() {
 
 void AdLayer::close() {
     if (!full_->activeSelf()) return;
+    dropFullScreen(starting_);
+}
+
+void AdLayer::dropFullScreen(bool failed) {
+    starting_ = false;
+    timingStart_ = false;
     if (grownUps_->asking()) grownUps_->dismiss();
     auto sound = full_->get<AudioSource>();
     sound->stop();
     sound->clip = nullptr;
     full_->setActive(false);
     fullPicture_->sprite = nullptr;  // its pixels (or the video's last picture) go with the ad
-    auto ad = std::move(fullAd_);
-    auto closed = std::move(hooks_.closed);
+    fullPicture_->object().setActive(true);
+    auto ad = std::move(fullAd_);  // a video's decoders, and FFmpeg with the last of them
+    Hooks hooks = std::move(hooks_);
     hooks_ = Hooks{};
+    if (failed) {
+        if (hooks.failed) hooks.failed();
+        return;
+    }
     Log::trace("ad closed " + ad->network + " " + ad->format);
-    if (closed) closed();
+    if (hooks.closed) hooks.closed();
 }
 
 void AdLayer::bannerTapped() {
@@ -319,6 +367,22 @@ void AdLayer::pictureTapped() {
 
 void AdLayer::onUpdate() {
     if (!full_->activeSelf() || !fullAd_) return;
+    if ((starting_ || timingStart_) && engine().frameCount() != showFrame_) {
+        // Not in the frame that put the veil up: that one draws the veil first. Counted: the
+        // frames from the show to the first that drew the video, each measured a frame later
+        // (does getting a video ready hold up a frame?).
+        ++startFrames_;
+        startLongestMs_ = std::max(startLongestMs_, AdSystem::lastFrameMs());
+        if (timingStart_) {
+            timingStart_ = false;
+            char times[96];
+            std::snprintf(times, sizeof times, "ad started %s %s: %d frames, longest %.1f ms",
+                          fullAd_->network.c_str(), fullAd_->format.c_str(), startFrames_,
+                          startLongestMs_);
+            Log::trace(times);
+        }
+        if (starting_) return prepareVideo();
+    }
     double elapsed = engine().time() - shownAt_;
     if (VideoClip* video = fullAd_->video.get()) {
         if (!ended_) {

@@ -6,11 +6,18 @@
 //   - A full-screen ad (picture or video) covers everything and takes every touch; a large
 //     close control "AdClose" appears after the ad's minimum time. A video plays its sound
 //     and, when it ends, shows its close control at once (or closes itself without one).
+//   - A video is made ready when it is shown (VideoClip::prepare, a step per frame, FFmpeg
+//     loaded for it): meanwhile only the full-screen ad's dark veil is up, taking the touches,
+//     and the video appears on it once its first picture is ready. One that does not play
+//     takes the veil away again and the show fails (Hooks::failed), with no error to see.
 //   - A tap on an ad with a click-through address asks the grown-up's question first
 //     (GrownUpCheck); nothing opens without a pass.
-// With --trace: "ad shown <network> <format>", "ad closed <network> <format>".
+// With --trace: "ad shown <network> <format>", "ad closed <network> <format>"; with
+// ads.traceFrameTimes also "ad started kids video: <frames> frames, longest <ms> ms", the
+// frames from a video's show to its first drawn picture.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -41,15 +48,20 @@ class AdLayer : public Behaviour<AdLayer> {
     static void holdBanner(bool hold);
 
     struct Hooks {
+        std::function<void()> shown;    // the ad is on the screen (a video: its first picture)
+        std::function<void()> failed;   // a video did not start: the screen is the game's again
         std::function<void()> clicked;  // the grown-up passed and the address opened
         std::function<void()> ended;    // a video reached its end
         std::function<void()> closed;   // the full-screen ad went away
         bool closeButton = true;        // videos: false closes at the end instead
     };
-    // False (nothing shown) when a full-screen ad is already up or the creative is empty.
+    // False (nothing shown) when a full-screen ad is already up or the creative is empty. A
+    // picture is shown (and `shown` called) before it returns; a video later, or it fails.
     static bool showFullScreen(std::shared_ptr<AdCreative> creative, Hooks hooks);
+    // A full-screen ad is up, or a video's veil while it gets ready.
     static bool fullScreenShown();
-    // Closes the full-screen ad as its close control does (false when none is up).
+    // Closes the full-screen ad as its close control does (false when none is up); a video
+    // still getting ready fails instead.
     static bool closeFullScreen();
 
   protected:
@@ -66,6 +78,9 @@ class AdLayer : public Behaviour<AdLayer> {
     void bannerTapped();
     void pictureTapped();
     void close();
+    void reveal();
+    void prepareVideo();
+    void dropFullScreen(bool failed);
     void startSound(const VideoClip& clip);
 
     SceneObject* banner_ = nullptr;
@@ -83,6 +98,11 @@ class AdLayer : public Behaviour<AdLayer> {
     Hooks hooks_;
     double shownAt_ = 0;
     bool ended_ = false;
+    bool starting_ = false;  // a video's veil, while the video gets ready
+    std::uint64_t showFrame_ = 0;
+    int startFrames_ = 0;
+    double startLongestMs_ = 0;
+    bool timingStart_ = false;  // the start's frame times are traced next frame
 
     GrownUpCheck* grownUps_ = nullptr;
     Vec2 laidOutMin_{}, laidOutMax_{};  // the view the objects were last fitted to

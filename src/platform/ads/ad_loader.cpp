@@ -1,6 +1,7 @@
 #include "platform/ads/ad_loader.h"
 
 #include <SDL_surface.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -45,7 +46,6 @@ void AdLoader::cancel() {
     stage_ = Stage::Idle;
     done_ = nullptr;
     download_.reset();
-    video_.reset();
 }
 
 void AdLoader::finish(Result result) {
@@ -63,15 +63,13 @@ void AdLoader::finish(Result result) {
         // Frame times differ from run to run, so a seeded trace only has them on demand.
         if (Settings::getBool("ads.traceFrameTimes", false)) {
             char times[64];
-            std::snprintf(times, sizeof times, ": %d frames, longest %.1f ms", frames_,
-                          longestMs_);
+            std::snprintf(times, sizeof times, ": %d frames, longest %.1f ms", frames_, longestMs_);
             line += times;
         }
         Log::trace(line);
     }
     stage_ = Stage::Idle;
     download_.reset();
-    video_.reset();
     Done done = std::move(done_);
     done_ = nullptr;
     if (done) done(result);
@@ -146,29 +144,30 @@ void AdLoader::tick() {
                     creative->encoded = download_->bytes();
                 }
                 download_.reset();
-                creative->aspect = answer_.width > 0
-                                       ? static_cast<float>(answer_.width) / answer_.height
-                                       : aspect;
+                // The decoded picture (3 MiB for a 1024 x 768 one) was made in a decoding
+                // thread's heap, where freed pages stay resident until handed back: handed back
+                // now, or a still menu carries them for the whole run.
+                malloc_trim(0);
+                creative->aspect =
+                    answer_.width > 0 ? static_cast<float>(answer_.width) / answer_.height : aspect;
                 Result r;
                 r.outcome = Result::Outcome::Loaded;
                 r.creative = std::move(creative);
                 return finish(std::move(r));
             }
+            // A video is only checked to be a WebM or MP4 file here and kept as its bytes:
+            // decoding it needs FFmpeg, which is loaded when the video is shown (AdLayer), not
+            // for as long as the ad waits. One that does not play then fails to show.
             std::string why;
-            video_ = VideoClip::open(download_->bytes(), &why);
+            auto clip = VideoClip::open(download_->bytes(), &why);
             download_.reset();
-            if (!video_) return fail("ad video: " + why);
-            stage_ = Stage::Preparing;
-            return;
-        }
-        case Stage::Preparing: {
-            std::string why;
-            VideoClip::Step step = video_->prepare(&why);
-            if (step == VideoClip::Step::Working) return;
-            if (step == VideoClip::Step::Failed) return fail("ad video: " + why);
-            auto creative = makeCreative();
-            creative->video = video_;
-            creative->aspect = static_cast<float>(video_->width()) / video_->height();
+            if (!clip) return fail("ad video: " + why);
+            creative->video = std::move(clip);
+            // Until the file is opened at the show, the size the answer declares (or a wide
+            // screen's); the picture's own once it is known.
+            creative->aspect = answer_.width > 0 && answer_.height > 0
+                                   ? static_cast<float>(answer_.width) / answer_.height
+                                   : 16.f / 9.f;
             Result r;
             r.outcome = Result::Outcome::Loaded;
             r.creative = std::move(creative);

@@ -1,10 +1,14 @@
-// One ad load: the request to the ad server, then the creative it names (a picture through the
-// capped image decoder, or a video prepared by VideoClip). Everything is a download polled on
-// the main thread, so no frame waits on a load. A load that starts while another of the same
-// loader is running is refused, and the next request after a failed or empty load waits its
-// turn (AdThrottle) before it leaves. With --trace: "ad request <network> <format> <address>",
-// then "ad loaded|empty|failed <network> <format>", with ads.traceFrameTimes also
-// ": <frames> frames, longest <ms> ms" (the main-thread CPU time of the longest frame the load spanned).
+// One ad load, in stages: Waiting for its turn (AdThrottle), the request to the ad server
+// (Answer), then the creative it names (Creative): a picture through the capped image decoder,
+// or a video file whose first bytes show a WebM or MP4 container (VideoClip::open). A video is
+// kept as its bytes and decoded only when it is shown (AdLayer), so FFmpeg is not in the
+// process while the ad waits. Bodies are capped by the web layer (web.maxBodyBytes).
+// Everything is a download polled on the main thread, so no frame waits on a load. A load
+// that starts while another of the same loader is running is refused, and the next request
+// after a failed or empty load waits its turn before it leaves. With --trace: "ad request
+// <network> <format> <address>", then "ad loaded|empty|failed <network> <format>", with
+// ads.traceFrameTimes also ": <frames> frames, longest <ms> ms" (the main-thread CPU time of
+// the longest frame the load spanned).
 #pragma once
 
 #include <functional>
@@ -40,7 +44,7 @@ class AdLoader : public AdSystem::Ticker, public std::enable_shared_from_this<Ad
     void tick() override;
 
   private:
-    enum class Stage { Idle, Waiting, Answer, Creative, Preparing };
+    enum class Stage { Idle, Waiting, Answer, Creative };
     AdLoader(std::string network, std::string format);
     void finish(Result result);
     void fail(std::string message);
@@ -55,7 +59,6 @@ class AdLoader : public AdSystem::Ticker, public std::enable_shared_from_this<Ad
     Done done_;
     AdAnswer answer_;
     std::shared_ptr<Download> download_;
-    std::shared_ptr<VideoClip> video_;
     int frames_ = 0;
     double longestMs_ = 0;
 };

@@ -5,7 +5,8 @@
 //   ads.kids.server       the children's network's ad server
 //   ads.interstitialMinSeconds, ads.videoMinSeconds   before the close control, unless the
 //                         answer says otherwise
-//   ads.traceFrameTimes   the trace of each finished load also gives its longest frame
+//   ads.traceFrameTimes   the trace of each finished load, and of each video made ready to
+//                         show, also gives its longest frame
 #pragma once
 
 #include <string>

@@ -1,7 +1,14 @@
 #include "platform/ads/ffmpeg_library.h"
 
+#include <dlfcn.h>
 #include <malloc.h>
 
+#include <chrono>
+#include <future>
+#include <string>
+#include <utility>
+
+#include "platform/backend/runtime.h"
 #include "platform/core/lazy_library.h"
 
 namespace platform {
@@ -83,6 +90,30 @@ Library& library() {
 }
 
 int holdCount = 0;
+std::string testName;  // libavformat's name in use when not the real one
+
+const char* formatName() {
+    return testName.empty() ? "libavformat.so." LP_STR(LIBAVFORMAT_VERSION_MAJOR)
+                            : testName.c_str();
+}
+
+// The worker's own handles: they keep the libraries mapped until the hold that follows has
+// its own, then go (the loader counts handles, so nothing is unmapped or mapped twice).
+struct Mapped {
+    void* format = nullptr;
+    void* scale = nullptr;
+    void close() {
+        if (format) dlclose(format);
+        if (scale) dlclose(scale);
+        format = scale = nullptr;
+    }
+};
+std::future<Mapped> mapping;
+
+bool useWorker() {
+    Runtime* runtime = Runtime::current();
+    return runtime && runtime->wallClock();
+}
 
 }  // namespace
 
@@ -103,11 +134,35 @@ std::shared_ptr<const FfmpegApi> FfmpegLibrary::hold() {
     });
 }
 
+std::shared_ptr<const FfmpegApi> FfmpegLibrary::holdWhenMapped(bool* ready) {
+    *ready = true;
+    if (holdCount > 0 || !useWorker()) return hold();
+    if (!mapping.valid()) {
+        std::string format = formatName();
+        mapping = std::async(std::launch::async, [format] {
+            Mapped m;
+            m.format = dlopen(format.c_str(), RTLD_NOW | RTLD_LOCAL);
+            m.scale =
+                dlopen("libswscale.so." LP_STR(LIBSWSCALE_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
+            return m;
+        });
+    }
+    if (mapping.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        *ready = false;
+        return nullptr;
+    }
+    Mapped m = mapping.get();  // the future is empty again: the next first hold maps anew
+    auto held = hold();
+    m.close();
+    return held;
+}
+
 int FfmpegLibrary::holds() {
     return holdCount;
 }
 
 void FfmpegLibrary::useNameForTesting(const char* soname) {
+    testName = soname ? soname : "";
     library().useNameForTesting(soname);
 }
 

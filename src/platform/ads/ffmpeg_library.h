@@ -1,10 +1,13 @@
-// FFmpeg's libraries for ad videos, loaded on the first video instead of at process start (the
-// way the network library is): libavformat with what it brings (libavcodec, libavutil,
-// libswresample) and libswscale for turning pictures into RGBA. Mapped, they and what they pull
-// in hold about 20 MiB, so they are open only while a video is being checked or played: every
-// user holds them (hold()), and when the last hold goes they are closed again. The headers are included for
-// their types and constants only; every call goes through the tables below. Where a library
-// is missing, videos fail to load with "video library unavailable" and the game goes on.
+// FFmpeg's libraries for ad videos, loaded when a video is about to be shown instead of at
+// process start (the way the network library is): libavformat with what it brings
+// (libavcodec, libavutil, libswresample) and libswscale for turning pictures into RGBA. Mapped,
+// they and what they pull in hold about 20 MiB, so they are open only while a video is being
+// made ready or played: every user holds them (hold()), and when the last hold goes they are
+// closed again. Some of what they pull in (libopenmpt, libx265, libgio, ...) can never be
+// unloaded by the dynamic loader once mapped, which is why a video waiting to be shown is not
+// checked with them (VideoClip::open). The headers are included for their types and constants
+// only; every call goes through the tables below. Where a library is missing, videos fail to
+// show ("video library unavailable") and the game goes on.
 #pragma once
 
 #include <memory>
@@ -78,6 +81,12 @@ class FfmpegLibrary {
     // The same table, kept loaded while the hold lives; the libraries close when the last hold
     // goes (the next hold opens them again, about 30 ms). nullptr when they cannot be loaded.
     static std::shared_ptr<const FfmpegApi> hold();
+    // hold() without a long frame: mapping and relocating the libraries is most of a first
+    // hold's 20-30 ms, so while no hold is alive this maps them on a worker thread first and
+    // gives nullptr with *ready false; a later call (one per frame) then holds them in a
+    // moment, *ready true (and nullptr when they cannot be loaded). On virtual time (headless
+    // runs, tests) there is no worker: ready at once, so such runs give the same frames.
+    static std::shared_ptr<const FfmpegApi> holdWhenMapped(bool* ready);
     // Holds alive now (tests).
     static int holds();
     // Tests: load libavformat under another name from the next get() on ("" for the real one).

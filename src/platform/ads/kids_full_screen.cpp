@@ -83,10 +83,17 @@ void KidsFullScreen::play(int placementId) {
     hooks.closed = [this, alive, placementId] {
         if (!alive.expired()) report(placementId, KidsAdEvent::adClosed);
     };
+    // A picture is up at once; a video once it is ready to play, a few frames later. A video
+    // that turns out not to play is a show that could not happen, as when nothing is loaded.
+    hooks.shown = [this, alive, placementId] {
+        if (!alive.expired()) report(placementId, KidsAdEvent::adShown);
+    };
+    hooks.failed = [this, alive, placementId] {
+        if (!alive.expired()) report(placementId, KidsAdEvent::adFailedToShow);
+    };
     if (!AdLayer::showFullScreen(it->second.creative, std::move(hooks)))
         return report(placementId, KidsAdEvent::adFailedToShow);
     it->second.creative.reset();  // shown once per load
-    report(placementId, KidsAdEvent::adShown);
 }
 
 }  // namespace platform

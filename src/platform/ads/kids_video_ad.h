@@ -1,6 +1,8 @@
 // The children's ad network's video ad, class-level like KidsInterstitialAd, with its sound
 // and a close button; the end of the video reports adEnded, closing it adClosed. Without the
-// close button a video closes itself when it ends.
+// close button a video closes itself when it ends. A loaded video is only known to be a WebM
+// or MP4 file: play() makes it ready to play, so adShown comes a few frames later, once its
+// first picture is on the screen, and a file that does not play reports adFailedToShow.
 #pragma once
 
 #include "platform/ads/kids_ad_event.h"

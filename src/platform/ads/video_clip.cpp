@@ -213,54 +213,106 @@ struct VideoClip::Decoder {
 
 VideoClip::~VideoClip() = default;
 
-std::shared_ptr<VideoClip> VideoClip::open(std::vector<std::uint8_t> bytes, std::string* error) {
-    auto fail = [&](std::string why) -> std::shared_ptr<VideoClip> {
-        if (error) *error = std::move(why);
-        return nullptr;
+bool VideoClip::looksLikeVideo(const std::vector<std::uint8_t>& bytes, std::string* error) {
+    auto fail = [&](const char* why) {
+        if (error) *error = why;
+        return false;
     };
-    auto av = FfmpegLibrary::hold();
-    if (!av) return fail("video library unavailable");
     if (bytes.empty()) return fail("empty video file");
+    // WebM and Matroska are EBML documents: they open with its magic number.
+    static constexpr std::uint8_t kEbml[] = {0x1a, 0x45, 0xdf, 0xa3};
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), kEbml, 4) == 0) return true;
+    // MP4 and QuickTime open with an 'ftyp' box: a big-endian size, the type, a brand, a
+    // version and a few more brands. A size that cannot be one is a file of something else.
+    if (bytes.size() >= 16 && std::memcmp(bytes.data() + 4, "ftyp", 4) == 0) {
+        std::uint32_t size = static_cast<std::uint32_t>(bytes[0]) << 24 |
+                             static_cast<std::uint32_t>(bytes[1]) << 16 |
+                             static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
+        if (size >= 16 && size <= 4096 && size <= bytes.size()) return true;
+    }
+    return fail("not a WebM or MP4 file");
+}
+
+std::shared_ptr<VideoClip> VideoClip::open(std::vector<std::uint8_t> bytes, std::string* error) {
+    if (!looksLikeVideo(bytes, error)) return nullptr;
     std::shared_ptr<VideoClip> clip(new VideoClip());
     clip->bytes_ = std::move(bytes);
-    clip->loading_ = std::make_unique<Decoder>();
-    if (std::string why = clip->loading_->open(av, clip->bytes_, true); !why.empty())
-        return fail(why);
-    AVCodecParameters* p = clip->loading_->fmt->streams[clip->loading_->videoIndex]->codecpar;
-    double scale = std::min({1.0, static_cast<double>(kShowWidth) / p->width,
-                             static_cast<double>(kShowHeight) / p->height});
-    clip->width_ = std::max(2, static_cast<int>(p->width * scale) & ~1);
-    clip->height_ = std::max(2, static_cast<int>(p->height * scale) & ~1);
     return clip;
 }
 
+VideoClip::Step VideoClip::fail(std::string why, std::string* error) {
+    if (error) *error = std::move(why);
+    phase_ = Phase::Failed;
+    loading_.reset();
+    playing_.reset();
+    library_.reset();
+    std::vector<std::int16_t>().swap(sound_);
+    return Step::Failed;
+}
+
+// One phase per call, each a few milliseconds at most: loading the libraries (mapped on a
+// worker thread where frames run on the wall clock), opening the file (FFmpeg reads its headers and
+// the first packets), reading, opening playback.
 VideoClip::Step VideoClip::prepare(std::string* error) {
-    if (!loading_) return sawPicture_ ? Step::Ready : Step::Failed;
+    switch (phase_) {
+        case Phase::Library: {
+            bool ready = false;
+            library_ = FfmpegLibrary::holdWhenMapped(&ready);
+            if (!ready) return Step::Working;
+            if (!library_) return fail("video library unavailable", error);
+            phase_ = Phase::Open;
+            return Step::Working;
+        }
+        case Phase::Open: {
+            loading_ = std::make_unique<Decoder>();
+            if (std::string why = loading_->open(library_, bytes_, true); !why.empty())
+                return fail(why, error);
+            AVCodecParameters* p = loading_->fmt->streams[loading_->videoIndex]->codecpar;
+            double scale = std::min({1.0, static_cast<double>(kShowWidth) / p->width,
+                                     static_cast<double>(kShowHeight) / p->height});
+            width_ = std::max(2, static_cast<int>(p->width * scale) & ~1);
+            height_ = std::max(2, static_cast<int>(p->height * scale) & ~1);
+            phase_ = Phase::Read;
+            return Step::Working;
+        }
+        case Phase::Read:
+            return read(error);
+        case Phase::Playback:
+            playing_ = std::make_unique<Decoder>();
+            if (std::string why = playing_->open(library_, bytes_, false); !why.empty())
+                return fail(why, error);
+            library_.reset();  // the playback decoder holds FFmpeg from here on
+            phase_ = Phase::Ready;
+            return Step::Ready;
+        case Phase::Ready:
+            return Step::Ready;
+        case Phase::Failed:
+            break;
+    }
+    return Step::Failed;
+}
+
+VideoClip::Step VideoClip::read(std::string* error) {
     Decoder& d = *loading_;
-    auto fail = [&](std::string why) {
-        if (error) *error = std::move(why);
-        loading_.reset();
-        sound_.clear();
-        return Step::Failed;
-    };
     for (int i = 0; i < kPacketsPerStep; ++i) {
         if (d.av->read_frame(d.fmt, d.packet) < 0) {
             if (d.audio) {
                 d.av->codec_send_packet(d.audio, nullptr);
-                if (!d.drainSound(sound_)) return fail("video sound too long");
+                if (!d.drainSound(sound_)) return fail("video sound too long", error);
             }
             if (!sawPicture_) {
                 double t = 0;
                 d.readDone = true;
                 sawPicture_ = d.nextPicture(&t);
             }
-            if (!sawPicture_) return fail("video does not decode");
+            if (!sawPicture_) return fail("video does not decode", error);
             duration_ = std::max(d.videoEnd, static_cast<double>(sound_.size()) / 2 / kSoundRate);
-            if (duration_ > kMaxSeconds) return fail("video too long");
+            if (duration_ > kMaxSeconds) return fail("video too long", error);
             loading_.reset();
-            hasSound_ = !sound_.empty();
-            std::vector<std::int16_t>().swap(sound_);
-            return Step::Ready;
+            // Kept: the clip plays right after.
+            sound_.shrink_to_fit();
+            phase_ = Phase::Playback;
+            return Step::Working;
         }
         AVPacket* pk = d.packet;
         if (pk->stream_index == d.videoIndex) {
@@ -274,54 +326,17 @@ VideoClip::Step VideoClip::prepare(std::string* error) {
         } else if (d.audio && pk->stream_index == d.audioIndex) {
             if (d.av->codec_send_packet(d.audio, pk) >= 0 && !d.drainSound(sound_)) {
                 d.av->packet_unref(pk);
-                return fail("video sound too long");
+                return fail("video sound too long", error);
             }
         }
         d.av->packet_unref(pk);
-        if (d.videoEnd > kMaxSeconds) return fail("video too long");
+        if (d.videoEnd > kMaxSeconds) return fail("video too long", error);
     }
     return Step::Working;
 }
 
-void VideoClip::restart() {
-    playing_.reset();
-    havePending_ = false;
-    finished_ = false;
-    if (loading_) return;
-    // The playback decoder first: it keeps FFmpeg loaded for the sound's decoding too.
-    if (auto av = FfmpegLibrary::hold()) {
-        playing_ = std::make_unique<Decoder>();
-        if (!playing_->open(std::move(av), bytes_, false).empty()) playing_.reset();
-    }
-    if (hasSound_ && sound_.empty()) decodeSound();
-}
-
-// The whole sound in one go (a few milliseconds for a short ad, as it opens).
-void VideoClip::decodeSound() {
-    auto av = FfmpegLibrary::hold();
-    if (!av) return;
-    Decoder d;
-    if (!d.open(std::move(av), bytes_, true).empty() || !d.audio) return;
-    while (d.av->read_frame(d.fmt, d.packet) >= 0) {
-        bool more = d.packet->stream_index != d.audioIndex ||
-                    d.av->codec_send_packet(d.audio, d.packet) < 0 || d.drainSound(sound_);
-        d.av->packet_unref(d.packet);
-        if (!more) return;
-    }
-    d.av->codec_send_packet(d.audio, nullptr);
-    d.drainSound(sound_);
-}
-
 const DecodedImage* VideoClip::pictureAt(double t) {
-    if (finished_ || loading_) return nullptr;
-    if (!playing_) {
-        auto av = FfmpegLibrary::hold();
-        playing_ = std::make_unique<Decoder>();
-        if (!av || !playing_->open(av, bytes_, false).empty()) {
-            finished_ = true;
-            return nullptr;
-        }
-    }
+    if (finished_ || !playing_) return nullptr;
     bool due = false;
     for (;;) {
         if (!havePending_) {

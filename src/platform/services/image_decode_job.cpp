@@ -94,7 +94,7 @@ void ImageDecodeJob::setThreaded(std::optional<bool> threaded) {
 bool ImageDecodeJob::threaded() {
     if (threadedChoice) return *threadedChoice;
     Runtime* runtime = Runtime::current();
-    return runtime && (runtime->hasWindow() || runtime->options().realTime);
+    return runtime && runtime->wallClock();
 }
 
 }  // namespace platform

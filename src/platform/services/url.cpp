@@ -9,7 +9,7 @@
 #include "platform/core/class_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/services/curl_library.h"
+#include "platform/services/url_parts.h"
 
 namespace platform {
 namespace {
@@ -47,18 +47,10 @@ std::string schemeOf(std::string_view address) {
     return scheme;
 }
 
-// Without the network library no web address is taken for well-formed.
+// A web address that names a host (no "https:example.org", no "https://").
 bool webAddressWithHost(std::string_view address) {
-    const CurlApi* curl = CurlLibrary::get();
-    if (!curl) return false;
-    CURLU* u = curl->url();
-    if (!u) return false;
-    char* host = nullptr;
-    bool ok = curl->url_set(u, CURLUPART_URL, std::string(address).c_str(), 0) == CURLUE_OK &&
-              curl->url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && *host;
-    curl->free(host);
-    curl->url_cleanup(u);
-    return ok;
+    auto parts = UrlParts::parse(address);
+    return parts && !parts->host.empty();
 }
 
 // appstream://<component id> opens the desktop's software centre on that program's page. A

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -11,11 +13,13 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/services/app_info.h"
-#include "platform/services/curl_library.h"
 #include "platform/services/data_folder.h"
+#include "platform/services/fetch_process.h"
+#include "platform/services/fetch_protocol.h"
 #include "platform/services/image_codec.h"
-#include "platform/services/percent_encode.h"
+#include "platform/services/regular_file.h"
 #include "platform/services/settings.h"
+#include "platform/services/url_parts.h"
 #include "platform/services/web_system.h"
 
 namespace platform {
@@ -25,18 +29,36 @@ const char* const kOfflineError = "offline: net.offline is set, nothing is sent"
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// The helper is let go after this long without a web download; the next one starts it again.
+constexpr auto kHelperIdle = std::chrono::seconds(10);
+// Past its own limit a transfer the helper never finished is given up here (the helper stopped
+// answering, say).
+constexpr auto kGrace = std::chrono::seconds(5);
+
+// A web download, fetched by the helper.
 struct Transfer {
-    CURL* easy = nullptr;
+    std::uint32_t id = 0;
     std::shared_ptr<Download> download;
-    char errorText[CURL_ERROR_SIZE] = {};
     std::size_t maxBody = 0;
-    bool tooLarge = false;
+    Clock::time_point deadline;
+};
+
+// A file of the game's own, read in the next poll (so that every download ends in a frame after
+// it started, wherever it comes from).
+struct FileRead {
+    std::shared_ptr<Download> download;
+    fs::path path;
+    std::size_t maxBody = 0;
 };
 
 struct WebState {
-    const CurlApi* curl = nullptr;  // the table `multi` was made with
-    CURLM* multi = nullptr;
-    std::vector<std::unique_ptr<Transfer>> transfers;
+    FetchProcess helper;
+    std::uint32_t nextId = 1;
+    std::vector<Transfer> transfers;
+    std::vector<FileRead> reads;
+    Clock::time_point lastActive = Clock::now();
     std::vector<fs::path> fileFolders;
     WebSystem system;
 };
@@ -44,15 +66,6 @@ struct WebState {
 WebState& web() {
     static WebState s;
     return s;
-}
-
-CURLM* multi(const CurlApi& curl) {
-    WebState& s = web();
-    if (!s.multi) {
-        s.curl = &curl;
-        s.multi = curl.multi_init();
-    }
-    return s.multi;
 }
 
 // Downloads of a finished engine must not complete into the next one (the next test).
@@ -90,10 +103,6 @@ std::string forLog(std::string_view url) {
     return out;
 }
 
-std::string fileUrl(const fs::path& path) {
-    return "file://" + percentEncode(path.string(), "/-_.~");
-}
-
 bool inside(const fs::path& path, const fs::path& folder) {
     std::error_code ec;
     fs::path root = fs::weakly_canonical(folder, ec);
@@ -102,62 +111,37 @@ bool inside(const fs::path& path, const fs::path& folder) {
     return !rel.empty() && *rel.begin() != "..";
 }
 
-// A file address is only fetched from the game's own folders: feeds can name file
-// addresses, and they must not read arbitrary files of the machine.
-std::string checkFile(const CurlApi& curl, const std::string& url, std::string* address) {
-    CURLU* u = curl.url();
-    if (!u) return "malformed file address";
-    std::string why;
-    char* host = nullptr;
-    char* path = nullptr;
-    if (curl.url_set(u, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
-        curl.url_get(u, CURLUPART_PATH, &path, CURLU_URLDECODE) != CURLUE_OK) {
-        why = "malformed file address";
-    } else if (curl.url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && *host &&
-               lower(host) != "localhost") {
-        why = "file address on another host";
-    }
-    std::string decoded = path ? path : "";
-    curl.free(host);
-    curl.free(path);
-    curl.url_cleanup(u);
-    if (!why.empty()) return why;
-    if (decoded.find('\0') != std::string::npos) return "malformed file address";
-
+// A file address is only read from the game's own folders: feeds can name file addresses,
+// and they must not read arbitrary files of the machine.
+std::string checkFile(std::string_view url, fs::path* file) {
+    auto parts = UrlParts::parse(url);
+    if (!parts) return "malformed file address";
+    if (!parts->host.empty() && parts->host != "localhost") return "file address on another host";
+    auto decoded = parts->pathDecoded();
+    if (!decoded || decoded->empty()) return "malformed file address";
     std::error_code ec;
-    fs::path file = fs::weakly_canonical(fs::path(decoded), ec);
+    *file = fs::weakly_canonical(fs::path(*decoded), ec);
     if (ec) return "malformed file address";
-    bool allowed = inside(file, Assets::root());
-    for (auto& folder : web().fileFolders) allowed = allowed || inside(file, folder);
-    if (!allowed) allowed = inside(file, DataFolder::path());
+    bool allowed = inside(*file, Assets::root());
+    for (auto& folder : web().fileFolders) allowed = allowed || inside(*file, folder);
+    if (!allowed) allowed = inside(*file, DataFolder::path());
     if (!allowed) return "file address outside the game's folders";
-    if (fs::exists(file, ec) && !fs::is_regular_file(file, ec)) return "file address is not a file";
-    *address = fileUrl(file);
+    if (fs::exists(*file, ec) && !fs::is_regular_file(*file, ec))
+        return "file address is not a file";
     return {};
 }
 
-// The address curl fetches, or an error text for one that is not fetched at all.
-std::string resolve(const CurlApi& curl, std::string_view url, std::string* address) {
-    for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7f) return "malformed address";
-    std::string scheme = schemeOf(url);
-    if (scheme == "http" || scheme == "https") {
-        *address = std::string(url);
-        return {};
-    }
-    if (scheme == "file") return checkFile(curl, std::string(url), address);
-    if (scheme == "asset") {
-        std::string_view rest = url.substr(6);
-        if (rest.starts_with("//")) rest.remove_prefix(2);
-        fs::path rel(rest);
-        if (rest.empty() || rel.is_absolute() || rest.find('\\') != std::string_view::npos)
-            return "malformed asset address";
-        for (auto& part : rel)
-            if (part == "..") return "malformed asset address";
-        *address = fileUrl(Assets::root() / rel);
-        return {};
-    }
-    return "unsupported address";
+// The file an asset:// address names, or why it names none.
+std::string checkAsset(std::string_view url, fs::path* file) {
+    std::string_view rest = url.substr(6);
+    if (rest.starts_with("//")) rest.remove_prefix(2);
+    fs::path rel(rest);
+    if (rest.empty() || rel.is_absolute() || rest.find('\\') != std::string_view::npos)
+        return "malformed asset address";
+    for (auto& part : rel)
+        if (part == "..") return "malformed asset address";
+    *file = Assets::root() / rel;
+    return {};
 }
 
 // Addresses that are read from this machine's own folders and never touch a network.
@@ -170,6 +154,10 @@ std::string progressText(float p) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", static_cast<double>(p));
     return buf;
+}
+
+std::string tooLargeText(std::size_t maxBody) {
+    return "body larger than " + std::to_string(maxBody) + " bytes";
 }
 
 }  // namespace
@@ -188,38 +176,34 @@ struct DownloadWriter {
         Log::trace(line);
     }
 
-    static size_t onBody(char* data, size_t size, size_t count, void* user) {
-        auto* t = static_cast<Transfer*>(user);
-        size_t n = size * count;
-        auto& body = t->download->body_;
-        if (body.size() + n > t->maxBody) {
-            t->tooLarge = true;
-            return 0;  // anything but n stops the transfer
+    static std::shared_ptr<Download> failed(std::shared_ptr<Download> d, std::string why) {
+        finish(*d, std::move(why));
+        traceDone(*d);
+        return d;
+    }
+
+    // The body has arrived whole: an error status or a picture that does not decode still
+    // fails the download.
+    static void succeed(Download& d, int status) {
+        d.status_ = status;
+        d.progress_ = 1;
+        std::string error;
+        if (status >= 400) {
+            error = "HTTP " + std::to_string(status);
+        } else if (d.wantImage_) {
+            std::string why;
+            d.image_ = ImageCodec::decode(d.body_, &why);
+            if (!d.image_) error = why;
         }
-        body.insert(body.end(), reinterpret_cast<std::uint8_t*>(data),
-                    reinterpret_cast<std::uint8_t*>(data) + n);
-        return n;
+        finish(d, std::move(error));
+        traceDone(d);
     }
 
-    static int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
-        auto* t = static_cast<Transfer*>(user);
-        // 1 is kept for a finished transfer, whatever the byte counts say on the way.
-        if (total > 0)
-            t->download->progress_ = std::min(
-                0.99f, static_cast<float>(static_cast<double>(now) / static_cast<double>(total)));
-        return 0;
-    }
-
-    static void setProtocols(const CurlApi& curl, CURL* e) {
-#if LIBCURL_VERSION_NUM >= 0x075500
-        curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
-        // A server must never redirect us to a local file.
-        curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-#else
-        curl.easy_setopt(e, CURLOPT_PROTOCOLS,
-                         long(CURLPROTO_HTTP | CURLPROTO_HTTPS | CURLPROTO_FILE));
-        curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-#endif
+    static void fail(Download& d, std::string error) {
+        d.body_.clear();  // half a body is never something to use
+        d.progress_ = std::min(d.progress_, 0.99f);
+        finish(d, std::move(error));
+        traceDone(d);
     }
 
     static std::shared_ptr<Download> start(std::string_view url, bool image) {
@@ -228,76 +212,94 @@ struct DownloadWriter {
         d->wantImage_ = image;
         Log::trace("net get " + forLog(url));
         if (Engine* engine = Engine::current()) Web::attach(*engine);
+        for (unsigned char c : url)
+            if (c <= 0x20 || c == 0x7f) return failed(d, "malformed address");
 
-        // Offline means nothing leaves the machine: refused before the network library is
-        // even loaded. The game's own files (file://, asset://) are still read.
-        if (Web::offline() && !isLocal(url)) {
-            finish(*d, kOfflineError);
-            traceDone(*d);
-            return d;
-        }
+        // Offline means nothing leaves the machine: refused before the helper is even
+        // started. The game's own files (file://, asset://) are still read.
+        if (Web::offline() && !isLocal(url)) return failed(d, kOfflineError);
 
-        const CurlApi* curl = CurlLibrary::get();
-        if (!curl) {
-            finish(*d, "network library unavailable");
-            traceDone(*d);
-            return d;
-        }
-        std::string address;
-        std::string why = resolve(*curl, url, &address);
-        if (!why.empty()) {
-            finish(*d, why);
-            traceDone(*d);
-            return d;
-        }
-
-        auto t = std::make_unique<Transfer>();
-        t->download = d;
-        t->maxBody = static_cast<std::size_t>(
+        WebState& s = web();
+        auto maxBody = static_cast<std::size_t>(
             Settings::getInt("web.maxBodyBytes", 8388608, 1, 1024 * 1024 * 1024));
-        t->easy = curl->easy_init();
-        CURLM* m = multi(*curl);
-        if (!t->easy || !m) {
-            if (t->easy) curl->easy_cleanup(t->easy);
-            finish(*d, "downloads are not available");
-            traceDone(*d);
+        std::string scheme = schemeOf(url);
+        if (scheme == "file" || scheme == "asset") {
+            fs::path file;
+            std::string why = scheme == "file" ? checkFile(url, &file) : checkAsset(url, &file);
+            if (!why.empty()) return failed(d, why);
+            s.reads.push_back({d, std::move(file), maxBody});
             return d;
         }
-        CURL* e = t->easy;
+        if (scheme != "http" && scheme != "https") return failed(d, "unsupported address");
+
+        std::string why;
+        if (!s.helper.start(&why)) {
+            Log::warning(why);
+            return failed(d, "network library unavailable");
+        }
         // Bounded so that the milliseconds fit a long: 1e16 seconds must not wrap to 1 ms.
         long connectMs =
             static_cast<long>(Settings::getFloat("web.connectTimeout", 10, 0.001, 3600) * 1000);
         long totalMs =
             static_cast<long>(Settings::getFloat("web.totalTimeout", 30, 0.001, 86400) * 1000);
-        std::string agent = "LittleParrot/" + AppInfo::version();
-        curl->easy_setopt(e, CURLOPT_URL, address.c_str());
-        curl->easy_setopt(e, CURLOPT_PRIVATE, t.get());
-        curl->easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-        curl->easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-        curl->easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-        curl->easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
-        curl->easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
-        curl->easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-        curl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        setProtocols(*curl, e);
-        curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl->easy_setopt(e, CURLOPT_MAXREDIRS,
-                          static_cast<long>(Settings::getInt("web.maxRedirects", 5, 0, 50)));
-        curl->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, connectMs));
-        curl->easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, totalMs));
-        curl->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->maxBody));
-        curl->easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-        curl->easy_setopt(e, CURLOPT_USERAGENT, agent.c_str());  // curl copies option strings
-        if (web().curl->multi_add_handle(m, e) != CURLM_OK) {
-            curl->easy_cleanup(e);
-            finish(*d, "downloads are not available");
-            traceDone(*d);
-            return d;
-        }
-        web().transfers.push_back(std::move(t));
+        long redirects = Settings::getInt("web.maxRedirects", 5, 0, 50);
+        Transfer t;
+        t.id = s.nextId++;
+        t.download = d;
+        t.maxBody = maxBody;
+        t.deadline = Clock::now() + std::chrono::milliseconds(std::max(1L, totalMs)) + kGrace;
+        s.helper.send("G " + std::to_string(t.id) + " " + std::to_string(maxBody) + " " +
+                      std::to_string(connectMs) + " " + std::to_string(totalMs) + " " +
+                      std::to_string(redirects) + " " + std::string(url));
+        s.transfers.push_back(std::move(t));
         return d;
+    }
+
+    static void read(FileRead& r) {
+        Download& d = *r.download;
+        FileContents file = RegularFile::read(r.path, r.maxBody);
+        switch (file.status) {
+            case FileContents::Status::Ok:
+                d.body_.assign(file.data.begin(), file.data.end());
+                return succeed(d, 0);
+            case FileContents::Status::Missing:
+                return fail(d, "no such file");
+            case FileContents::Status::TooLarge:
+                return fail(d, tooLargeText(r.maxBody));
+            default:
+                return fail(d, file.problem.empty() ? "file cannot be read" : file.problem);
+        }
+    }
+
+    // One record from the helper for transfer t; true when it ended the transfer.
+    static bool apply(Transfer& t, const FetchProcess::Record& r) {
+        Download& d = *t.download;
+        if (r.kind == fetch::kProgress && r.data.size() == sizeof(float)) {
+            float p;
+            std::memcpy(&p, r.data.data(), sizeof p);
+            // 1 is kept for a finished transfer, whatever the byte counts say on the way.
+            if (p >= 0) d.progress_ = std::min(0.99f, p);
+        } else if (r.kind == fetch::kBody) {
+            if (d.body_.size() + r.data.size() > t.maxBody) {
+                fail(d, tooLargeText(t.maxBody));
+                return true;
+            }
+            d.body_.insert(d.body_.end(), r.data.begin(), r.data.end());
+        } else if (r.kind == fetch::kDone && r.data.size() >= 5) {
+            std::int32_t status;
+            std::memcpy(&status, r.data.data(), 4);
+            auto flags = static_cast<std::uint8_t>(r.data[4]);
+            if (flags & fetch::kTooLarge) {
+                fail(d, tooLargeText(t.maxBody));
+            } else if (flags & fetch::kOk) {
+                succeed(d, status);
+            } else {
+                std::string error = r.data.substr(5);
+                fail(d, error.empty() ? "download failed" : error);
+            }
+            return true;
+        }
+        return false;
     }
 
     static void cancel(Download& d) {
@@ -305,45 +307,7 @@ struct DownloadWriter {
         finish(d, "cancelled");
         traceDone(d);
     }
-
-    static void complete(Transfer& t, CURLcode result) {
-        Download& d = *t.download;
-        std::string error;
-        if (result == CURLE_OK) {
-            long status = 0;
-            web().curl->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-            d.status_ = static_cast<int>(status);
-            d.progress_ = 1;
-            if (status >= 400) {
-                error = "HTTP " + std::to_string(status);
-            } else if (d.wantImage_) {
-                std::string why;
-                d.image_ = ImageCodec::decode(d.body_, &why);
-                if (!d.image_) error = why;
-            }
-        } else {
-            if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-                error = "body larger than " + std::to_string(t.maxBody) + " bytes";
-            } else {
-                error = t.errorText[0] ? t.errorText : web().curl->easy_strerror(result);
-            }
-            d.body_.clear();  // half a body is never something to use
-            d.progress_ = std::min(d.progress_, 0.99f);
-        }
-        finish(d, std::move(error));
-        traceDone(d);
-    }
 };
-
-namespace {
-
-void release(Transfer& t) {
-    const CurlApi& curl = *web().curl;
-    curl.multi_remove_handle(web().multi, t.easy);
-    curl.easy_cleanup(t.easy);
-}
-
-}  // namespace
 
 std::shared_ptr<Download> Web::get(std::string_view url) {
     return DownloadWriter::start(url, false);
@@ -356,21 +320,34 @@ std::shared_ptr<Download> Web::getImage(std::string_view url) {
 void Web::poll() {
     (void)registered;
     WebState& s = web();
-    if (!s.multi || s.transfers.empty()) return;
-    int running = 0;
-    s.curl->multi_perform(s.multi, &running);
-    int queued = 0;
-    while (CURLMsg* msg = s.curl->multi_info_read(s.multi, &queued)) {
-        if (msg->msg != CURLMSG_DONE) continue;
+    auto reads = std::move(s.reads);
+    s.reads.clear();
+    for (FileRead& r : reads) DownloadWriter::read(r);
+
+    auto now = Clock::now();
+    if (!s.transfers.empty()) s.lastActive = now;
+    if (!s.helper.running() && s.transfers.empty()) return;
+    std::vector<FetchProcess::Record> records;
+    bool alive = s.helper.running() && s.helper.pump(records);
+    for (const auto& r : records) {
         auto it = std::find_if(s.transfers.begin(), s.transfers.end(),
-                               [&](auto& t) { return t->easy == msg->easy_handle; });
-        if (it == s.transfers.end()) continue;
-        CURLcode result = msg->data.result;  // msg is invalid once the handle is removed
-        std::unique_ptr<Transfer> t = std::move(*it);
+                               [&](const Transfer& t) { return t.id == r.id; });
+        if (it == s.transfers.end()) continue;  // cancelled meanwhile
+        if (!DownloadWriter::apply(*it, r)) continue;
+        if (!it->download->done()) continue;
         s.transfers.erase(it);
-        DownloadWriter::complete(*t, result);
-        release(*t);
+        s.helper.send("C " + std::to_string(r.id));  // harmless if it is over there already
     }
+    for (auto it = s.transfers.begin(); it != s.transfers.end();) {
+        if (alive && now < it->deadline) {
+            ++it;
+            continue;
+        }
+        if (alive) s.helper.send("C " + std::to_string(it->id));
+        DownloadWriter::fail(*it->download, alive ? "timed out" : "network helper stopped");
+        it = s.transfers.erase(it);
+    }
+    if (s.transfers.empty() && now - s.lastActive > kHelperIdle) s.helper.stop();
 }
 
 void Web::attach(Engine& engine) {
@@ -378,17 +355,20 @@ void Web::attach(Engine& engine) {
 }
 
 int Web::activeCount() {
-    return static_cast<int>(web().transfers.size());
+    return static_cast<int>(web().transfers.size() + web().reads.size());
 }
 
 void Web::cancelAll() {
     WebState& s = web();
     auto transfers = std::move(s.transfers);
+    auto reads = std::move(s.reads);
     s.transfers.clear();
+    s.reads.clear();
     for (auto& t : transfers) {
-        release(*t);
-        DownloadWriter::cancel(*t->download);
+        s.helper.send("C " + std::to_string(t.id));
+        DownloadWriter::cancel(*t.download);
     }
+    for (auto& r : reads) DownloadWriter::cancel(*r.download);
 }
 
 bool Web::offline() {
@@ -397,6 +377,14 @@ bool Web::offline() {
 
 void Web::allowFileFolder(const fs::path& dir) {
     web().fileFolders.push_back(dir);
+}
+
+bool Web::helperRunning() {
+    return web().helper.running();
+}
+
+void Web::stopHelper() {
+    web().helper.stop();
 }
 
 }  // namespace platform

@@ -1,17 +1,21 @@
 // Web downloads for feeds, ad configuration and promotion pictures: many at once, never
-// blocking a frame. Transfers run on libcurl's multi interface and advance only in poll(),
-// which the Web system calls at the start of every frame (Web::attach, or WebSystem).
+// blocking a frame. Web addresses are fetched by the fetch helper process (FetchProcess,
+// littleparrot-fetch, with libcurl), so the game itself never loads the network and TLS
+// libraries; the helper is started at the first web download and let go after ten seconds
+// without one. The game's own files are read here, in the frame after the request. Downloads
+// advance only in poll(), which the Web system calls at the start of every frame (Web::attach,
+// or WebSystem).
 //
 // Addresses: http and https (certificates verified), file:// for files in the asset folder,
 // the data folder or a folder allowed with allowFileFolder, and asset://path for a file in the
 // asset folder. Redirects are followed up to web.maxRedirects, only to http or https. Bodies
-// larger than web.maxBodyBytes fail. web.connectTimeout and web.totalTimeout (seconds) bound
-// every transfer, so a dead server cannot hold a routine forever. With net.offline true no
-// request leaves the machine: http and https downloads are done at once with kOfflineError,
-// without loading the network library; file:// and asset:// addresses are still read.
-// Settings are read when a download starts. With --trace: "net get <url>" and "net done <url>
-// <progress> <error>". libcurl is loaded at the first download (CurlLibrary); where it is missing,
-// downloads are done at once with the error "network library unavailable".
+// larger than web.maxBodyBytes fail (checked by the helper and again here). web.connectTimeout
+// and web.totalTimeout (seconds) bound every transfer, so a dead server cannot hold a routine
+// forever. With net.offline true no request leaves the machine: http and https downloads are
+// done at once with kOfflineError, without starting the helper; file:// and asset:// addresses
+// are still read. Settings are read when a download starts. With --trace: "net get <url>" and
+// "net done <url> <progress> <error>". Where the helper cannot be started, web downloads are
+// done at once with the error "network library unavailable" (and a warning saying why).
 #pragma once
 
 #include <filesystem>
@@ -49,6 +53,10 @@ class Web {
 
     // Also allow file:// addresses below dir (tests, tools).
     static void allowFileFolder(const std::filesystem::path& dir);
+
+    // Whether the fetch helper process runs now; stopHelper ends it at once (tests).
+    static bool helperRunning();
+    static void stopHelper();
 };
 
 }  // namespace platform

@@ -1,8 +1,11 @@
-// The children's network's video ads: the house video plays with sound and closes, ends by
-// itself without its close control, and fails to load without the video library.
+// The children's network's video ads: a load only checks the file's container and never
+// needs FFmpeg; the house video gets ready behind a plain veil when shown, plays with sound and
+// closes, ends by itself without its close control; a file that does not play, or a missing
+// video library, is a failed show and nothing of it stays on the screen.
 #include <gtest/gtest.h>
 
 #include "ad_sdk_fixture.h"
+#include "platform/ads/video_clip.h"
 
 using namespace platform;
 using namespace ad_sdk_test;
@@ -18,13 +21,20 @@ TEST_F(AdSdkTest, HouseVideoPlaysWithSoundEndsAndCloses) {
     ASSERT_TRUE(until([&] { return !events.got.empty(); }));
     ASSERT_EQ(events.got[0].second, KidsAdEvent::adLoaded) << log.lines().back();
     EXPECT_TRUE(log.contains("ad request kids video asset://ads/kids/video.xml"));
+    EXPECT_EQ(FfmpegLibrary::holds(), 0);
 
+    // The veil alone while the video gets ready: no picture, no label, no close control.
     KidsVideoAd::play(3);
-    EXPECT_EQ(events.count(KidsAdEvent::adShown),
-              0);  // reported at the next frame, not inside play
-    frames(1);
-    EXPECT_EQ(events.count(KidsAdEvent::adShown), 1);
+    frames(2);
+    EXPECT_TRUE(AdLayer::fullScreenShown());
+    EXPECT_FALSE(active("AdPicture"));
+    EXPECT_FALSE(active("AdLabel"));
+    EXPECT_FALSE(active("AdClose"));
+    EXPECT_EQ(events.count(KidsAdEvent::adShown), 0);
+    EXPECT_FALSE(log.contains("ad shown kids video"));
+    ASSERT_TRUE(until([&] { return events.saw(KidsAdEvent::adShown); }, 60));
     EXPECT_TRUE(log.contains("ad shown kids video"));
+    EXPECT_TRUE(active("AdPicture"));
     EXPECT_TRUE(active("AdLabel"));  // "Test ad"
     auto* sound = Engine::get().find("AdFullScreen")->get<AudioSource>();
     EXPECT_TRUE(sound->isPlaying());
@@ -44,6 +54,7 @@ TEST_F(AdSdkTest, HouseVideoPlaysWithSoundEndsAndCloses) {
     EXPECT_EQ(events.count(KidsAdEvent::adClosed), 1);
     EXPECT_FALSE(sound->isPlaying());
     EXPECT_TRUE(log.contains("ad closed kids video"));
+    EXPECT_EQ(FfmpegLibrary::holds(), 0);  // released with the video
 }
 
 TEST_F(AdSdkTest, WithoutItsCloseButtonAVideoClosesItselfAtTheEnd) {
@@ -54,6 +65,7 @@ TEST_F(AdSdkTest, WithoutItsCloseButtonAVideoClosesItselfAtTheEnd) {
     KidsVideoAd::load(3);
     ASSERT_TRUE(until([&] { return events.saw(KidsAdEvent::adLoaded); }));
     KidsVideoAd::play(3);
+    ASSERT_TRUE(until([&] { return events.saw(KidsAdEvent::adShown); }, 60));
     h->engine.advance(5.5);
     EXPECT_FALSE(active("AdClose"));
     h->engine.advance(1.5);
@@ -63,15 +75,76 @@ TEST_F(AdSdkTest, WithoutItsCloseButtonAVideoClosesItselfAtTheEnd) {
     EXPECT_FALSE(AdLayer::fullScreenShown());
 }
 
-TEST_F(AdSdkTest, VideoWithoutTheVideoLibraryFailsToLoad) {
-    Settings::set("ads.kids.server", "asset://ads/kids");
-    FfmpegLibrary::useNameForTesting("libnot-ffmpeg.so.0");
-    KidsEvents events;
-    KidsVideoAd::setCallback(events.callback());
-    KidsVideoAd::load(3);
-    bool done = until([&] { return !events.got.empty(); });
-    FfmpegLibrary::useNameForTesting("");
-    ASSERT_TRUE(done);
-    EXPECT_EQ(events.got[0].second, KidsAdEvent::adFailedToLoad);
-    EXPECT_TRUE(log.contains("video library unavailable"));
+// Loaded, a file that begins as a WebM file but does not decode, or a video with no video
+// library to decode it, fails when shown: the veil goes, the SDK reports a failed show, and
+// the next video plays as usual.
+TEST_F(AdSdkTest, AVideoThatDoesNotPlayIsAFailedShow) {
+    const std::string cut = houseVideo().substr(0, 700);  // the container's header, no more
+    for (bool noLibrary : {false, true}) {
+        SCOPED_TRACE(noLibrary ? "no video library" : "cut short");
+        fresh();
+        ads.serve("/kids/video.xml", {200, vast("v.webm"), "text/xml"});
+        ads.serve("/kids/v.webm", {200, noLibrary ? houseVideo() : cut, "video/webm"});
+        log.clear();
+        // The load never needs the library.
+        if (noLibrary) FfmpegLibrary::useNameForTesting("libnot-ffmpeg.so.0");
+        KidsEvents events;
+        KidsVideoAd::setCallback(events.callback());
+        KidsVideoAd::load(3);
+        ASSERT_TRUE(until([&] { return !events.got.empty(); }));
+        ASSERT_EQ(events.got[0].second, KidsAdEvent::adLoaded);
+
+        KidsVideoAd::play(3);
+        bool failed = until([&] { return events.saw(KidsAdEvent::adFailedToShow); }, 60);
+        FfmpegLibrary::useNameForTesting("");
+        ASSERT_TRUE(failed);
+        EXPECT_FALSE(events.saw(KidsAdEvent::adShown));
+        EXPECT_FALSE(AdLayer::fullScreenShown());
+        EXPECT_FALSE(log.contains("ad shown kids video"));
+        EXPECT_TRUE(log.contains(noLibrary ? "ad video cannot be shown: video library unavailable"
+                                           : "ad video cannot be shown"));
+        EXPECT_EQ(FfmpegLibrary::holds(), 0);
+
+        ads.serve("/kids/v.webm", {200, houseVideo(), "video/webm"});
+        KidsVideoAd::load(3);
+        ASSERT_TRUE(until([&] { return events.count(KidsAdEvent::adLoaded) == 2; }));
+        KidsVideoAd::play(3);
+        EXPECT_TRUE(until([&] { return events.saw(KidsAdEvent::adShown); }, 60));
+    }
+}
+
+// What a load checks of a video file, with no decoder: its container's signature.
+TEST(VideoClipCheck, OnlyWebmAndMp4SignaturesPass) {
+    auto bytes = [](std::initializer_list<int> head, size_t size) {
+        std::vector<std::uint8_t> b(size, 0);
+        size_t i = 0;
+        for (int v : head) b[i++] = static_cast<std::uint8_t>(v);
+        return b;
+    };
+    const int f = 'f', t = 't', y = 'y', p = 'p';
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> file;
+        bool ok;
+    } cases[] = {
+        {"WebM", bytes({0x1a, 0x45, 0xdf, 0xa3, 0x9f}, 64), true},
+        {"MP4", bytes({0, 0, 0, 0x20, f, t, y, p, 'i', 's', 'o', 'm'}, 64), true},
+        {"empty", {}, false},
+        {"EBML cut", bytes({0x1a, 0x45, 0xdf}, 3), false},
+        {"text", bytes({'<', 'h', 't', 'm', 'l', '>'}, 64), false},
+        {"ftyp too small", bytes({0, 0, 0, 8, f, t, y, p}, 64), false},
+        {"ftyp past the end", bytes({0, 0, 0, 0x80, f, t, y, p}, 64), false},
+        {"ftyp 64-bit size", bytes({0, 0, 0, 1, f, t, y, p}, 64), false},
+        {"ftyp over 4 KiB", bytes({0, 0, 0x20, 0, f, t, y, p}, 10000), false},
+        {"ftyp not at 4", bytes({f, t, y, p, 0, 0, 0, 0x20}, 64), false},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_EQ(VideoClip::looksLikeVideo(c.file, &why), c.ok) << c.what;
+        EXPECT_EQ(VideoClip::open(c.file, &why) != nullptr, c.ok) << c.what;
+        if (!c.ok) {
+            EXPECT_FALSE(why.empty()) << c.what;
+        }
+    }
+    EXPECT_EQ(FfmpegLibrary::holds(), 0);
 }

@@ -12,7 +12,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/services/curl_library.h"
+#include "platform/services/fetch_process.h"
 #include "platform/services/settings.h"
 #include "platform/services/web.h"
 #include "support/local_server.h"
@@ -194,22 +194,38 @@ TEST_F(WebTest, ConnectionRefusedGivesCurlsMessage) {
     EXPECT_TRUE(d->bytes().empty());
 }
 
-TEST_F(WebTest, WithoutTheNetworkLibraryDownloadsFailAtOnce) {
+TEST_F(WebTest, WithoutTheHelperWebDownloadsFailAtOnceAndFilesAreStillRead) {
     Log::Capture log;
-    CurlLibrary::useNameForTesting("liblp-no-such-library.so.0");
+    Web::stopHelper();
+    FetchProcess::useHelperForTesting("/nonexistent/littleparrot-fetch");
     auto a = Web::get(server.url("/ok"));
     auto b = Web::getImage("asset://settings.json");
-    CurlLibrary::useNameForTesting("");
+    auto c = Web::get(server.url("/ok"));
+    FetchProcess::useHelperForTesting("");
     EXPECT_TRUE(a->done());
-    EXPECT_TRUE(b->done());
     EXPECT_EQ(a->error(), "network library unavailable");
-    EXPECT_EQ(b->error(), "network library unavailable");
-    EXPECT_EQ(Web::activeCount(), 0);
-    EXPECT_EQ(log.count("warning: network library unavailable"), 1);
+    EXPECT_EQ(c->error(), "network library unavailable");
+    EXPECT_FALSE(Web::helperRunning());
+    EXPECT_EQ(log.count("warning: network helper unavailable"), 2);
+    ASSERT_TRUE(run({b}));
+    // Read without the helper, then refused as a picture.
+    EXPECT_NE(b->error().find("not a PNG or JPEG"), std::string::npos) << b->error();
 
-    auto c = Web::get(server.url("/ok"));  // the real library again
-    ASSERT_TRUE(run({c}));
-    EXPECT_EQ(c->text(), "hello");
+    auto d = Web::get(server.url("/ok"));  // the real helper again
+    ASSERT_TRUE(run({d}));
+    EXPECT_EQ(d->text(), "hello");
+}
+
+TEST_F(WebTest, AHelperThatDiesFailsItsDownloadsAndTheNextOneStartsAgain) {
+    auto slow = Web::get(server.url("/slow"));
+    Web::poll();
+    ASSERT_TRUE(Web::helperRunning());
+    Web::stopHelper();  // as if it had crashed
+    ASSERT_TRUE(run({slow}));
+    EXPECT_EQ(slow->error(), "network helper stopped");
+    auto again = Web::get(server.url("/ok"));
+    ASSERT_TRUE(run({again}));
+    EXPECT_EQ(again->text(), "hello");
 }
 
 TEST_F(WebTest, ThirtyOnePicturesDownloadInParallel) {
@@ -257,12 +273,14 @@ TEST_F(WebTest, OfflineSendsNothingAndStillReadsLocalFiles) {
         return httplib::Server::HandlerResponse::Unhandled;
     });
     Settings::set("net.offline=true");
-    // Refused before the network library is looked at: a missing library changes nothing.
-    CurlLibrary::useNameForTesting("liblp-no-such-library.so.0");
+    // Refused before the helper is started: a missing helper changes nothing.
+    Web::stopHelper();
+    FetchProcess::useHelperForTesting("/nonexistent/littleparrot-fetch");
     auto plain = Web::get(server.url("/ok"));
     auto picture = Web::getImage(server.url("/picture"));
     auto secure = Web::get("HTTPS://127.0.0.1:1/x");
-    CurlLibrary::useNameForTesting("");
+    FetchProcess::useHelperForTesting("");
+    EXPECT_FALSE(Web::helperRunning());
     for (auto& d : {plain, picture, secure}) {
         EXPECT_TRUE(d->done());
         EXPECT_EQ(d->error(), kOfflineError);
