@@ -112,6 +112,16 @@ void DerivedTextures::forget(SDL_Texture* source) {
     }
 }
 
+void DerivedTextures::forgetNear(SDL_Texture* source, int w, int h) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        auto next = std::next(it);
+        const Key& k = it->first;
+        if (k.source == source && k.angle == 0 && std::abs(k.w - w) <= 1 && std::abs(k.h - h) <= 1)
+            drop(it);
+        it = next;
+    }
+}
+
 void DerivedTextures::clear() {
     for (auto& [key, e] : entries_)
         if (e.copy.texture) SDL_DestroyTexture(e.copy.texture);

@@ -37,6 +37,8 @@ class DerivedTextures {
     void evict(std::uint64_t frame, std::uint64_t keep);
     // The source texture is about to be destroyed.
     void forget(SDL_Texture* source);
+    // Drops the unturned copies of `source` within a pixel of w x h (drawn otherwise now).
+    void forgetNear(SDL_Texture* source, int w, int h);
     void clear();
     std::size_t bytes() const { return bytes_; }
 

@@ -190,20 +190,24 @@ SDL_Texture* Renderer::exactTexture(const Sprite& sprite, int w, int h, bool sil
     bool stored = appearing && e.pending == 1 && sprite.isVector() && RasterCache::enabled() &&
                   RasterCache::has(sprite, w, h, silhouette);
     if (e.pending < (exactAtOnce_ ? 1 : kHoldFrames) && !stored) return nullptr;
-    if (adoptStandIn(sprite, w, h, silhouette, e)) {
-        e.dropped = false;
-        ++e.made;
-        return e.texture;
+    if (!adoptStandIn(sprite, w, h, silhouette, e)) {
+        if (collecting_ && sprite.isVector()) {
+            jobs_.push_back({it->first, &sprite, w, h, silhouette});
+            return nullptr;
+        }
+        e.texture = makeTexture(sprite, w, h, silhouette);
+        if (e.texture) SDL_QueryTexture(e.texture, nullptr, nullptr, &e.w, &e.h);
     }
-    if (collecting_ && sprite.isVector()) {
-        jobs_.push_back({it->first, &sprite, w, h, silhouette});
-        return nullptr;
-    }
-    e.texture = makeTexture(sprite, w, h, silhouette);
     e.dropped = false;
     ++e.made;
-    if (e.texture) SDL_QueryTexture(e.texture, nullptr, nullptr, &e.w, &e.h);
+    if (e.texture) exactMade(e.owner, w, h);
     return e.texture;
+}
+
+void Renderer::exactMade(std::uint64_t owner, int w, int h) {
+    // The stand-ins' scaled copies of about this size are not drawn any more.
+    for (const auto& [key, t] : textures_)
+        if (key[0] == 's' && t.owner == owner && t.texture) derived_.forgetNear(t.texture, w, h);
 }
 
 SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, bool silhouette) {
@@ -311,6 +315,7 @@ void Renderer::rasteriseJobs() {
             e.w = j.surface->w;
             e.h = j.surface->h;
             SDL_FreeSurface(j.surface);
+            if (j.key[0] == 'e' && e.texture) exactMade(e.owner, j.w, j.h);
         }
         e.pending = std::max(e.pending, kHoldFrames);
     }
@@ -318,8 +323,8 @@ void Renderer::rasteriseJobs() {
 }
 
 void Renderer::evict() {
-    // Keep textures used recently: every second or so drop what has not been drawn for that
-    // long (old text, sizes passed once), and sooner when many pile up. Small ones stay for a
+    // Keep textures used recently: every third of a second drop what has not been drawn for a
+    // second (old text, sizes passed once), and sooner when many pile up. Small ones stay for a
     // few seconds: an idle animation comes back to the same sizes every cycle. So does a big
     // picture that had to be made again after it was dropped (the mascot's stand-in while it
     // squashes): its entry outlives its texture to count that. A stand-in whose sprite is now
@@ -327,7 +332,7 @@ void Renderer::evict() {
     // (a pulse that rests longer comes back to it).
     bool crowded = textures_.size() >= 256;
     if (derived_.bytes() > kDerivedBudget) derived_.evict(buildCount_, 150);
-    if (!crowded && buildCount_ % 30 != 0) return;
+    if (!crowded && buildCount_ % 10 != 0) return;
     derived_.evict(buildCount_, crowded ? 2 : 150);
     std::erase_if(seen_, [&](const auto& s) { return buildCount_ - s.second.last > 150; });
     for (auto it = textures_.begin(); it != textures_.end();) {

@@ -190,14 +190,20 @@ TEST_F(RenderTest, AStandInGoesSoonOnceTheExactRasterIsDrawn) {
     renderer.setExactAtOnce(false);
     float ppu = renderer.outputPixelsPerUnit();
     // 100 px has a stand-in of 104; at 112 px the stand-in is the exact size already.
-    for (int px : {100, 112}) {
+    struct Case {
+        int px, standIn;
+    };
+    for (auto [px, standInPx] : {Case{100, 104}, Case{112, 0}}) {
         SCOPED_TRACE(px);
         auto& o = h.engine.createObject("Picture");
         auto& r = o.add<SpriteRenderer>(vector, Vec2{px / ppu, px / ppu});
         renderer.build();
         EXPECT_GT(renderer.textureBytes(), 0u) << "the stand-in at once";
-        for (int i = 0; i < 70; ++i) renderer.build();  // a little over two seconds
+        for (int i = 0; i < 11; ++i) renderer.build();  // the size is held: the exact raster
         std::size_t exact = static_cast<std::size_t>(px) * px * 4;
+        std::size_t standIn = static_cast<std::size_t>(standInPx) * standInPx * 4;
+        EXPECT_EQ(renderer.textureBytes(), exact + standIn) << "no copy of the stand-in";
+        for (int i = 0; i < 60; ++i) renderer.build();  // two seconds more
         EXPECT_EQ(renderer.textureBytes(), exact) << "the exact raster alone";
         r.size = {(px + 1.4f) / ppu, (px + 0.6f) / ppu};
         for (int i = 0; i < 3; ++i) renderer.build();
