@@ -112,11 +112,12 @@ void DerivedTextures::forget(SDL_Texture* source) {
     }
 }
 
-void DerivedTextures::forgetNear(SDL_Texture* source, int w, int h) {
+void DerivedTextures::forgetNear(SDL_Texture* source, int w, int h, std::uint64_t inUse) {
     for (auto it = entries_.begin(); it != entries_.end();) {
         auto next = std::next(it);
         const Key& k = it->first;
-        if (k.source == source && k.angle == 0 && std::abs(k.w - w) <= 1 && std::abs(k.h - h) <= 1)
+        if (k.source == source && k.angle == 0 && std::abs(k.w - w) <= 1 &&
+            std::abs(k.h - h) <= 1 && (inUse == 0 || it->second.lastUsed != inUse))
             drop(it);
         it = next;
     }

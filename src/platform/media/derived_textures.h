@@ -37,8 +37,9 @@ class DerivedTextures {
     void evict(std::uint64_t frame, std::uint64_t keep);
     // The source texture is about to be destroyed.
     void forget(SDL_Texture* source);
-    // Drops the unturned copies of `source` within a pixel of w x h (drawn otherwise now).
-    void forgetNear(SDL_Texture* source, int w, int h);
+    // Drops the unturned copies of `source` within a pixel of w x h (drawn otherwise now),
+    // but not one drawn in frame `inUse` (0: none is).
+    void forgetNear(SDL_Texture* source, int w, int h, std::uint64_t inUse);
     void clear();
     std::size_t bytes() const { return bytes_; }
 

@@ -145,8 +145,9 @@ class Renderer {
     // An exact raster of the sprite already made a pixel or less off w x h, or null (as near
     // as a scaled copy is reused; drawn 1:1 then).
     SDL_Texture* nearExactTexture(const Sprite& sprite, int w, int h, bool silhouette);
-    // An exact raster of the sprite (owner) at w x h was made.
-    void exactMade(std::uint64_t owner, int w, int h);
+    // An exact raster of the sprite (owner) at w x h was made; inDraw: while the frame's quads
+    // are collected (a copy they draw stays).
+    void exactMade(std::uint64_t owner, int w, int h, bool inDraw);
     // The stand-in of the same size, when there is one, becomes the exact raster.
     bool adoptStandIn(const Sprite& sprite, int w, int h, bool silhouette, CachedTexture& exact);
     SDL_Texture* spriteTexture(const Sprite& sprite, int w, int h, bool silhouette);

@@ -200,14 +200,15 @@ SDL_Texture* Renderer::exactTexture(const Sprite& sprite, int w, int h, bool sil
     }
     e.dropped = false;
     ++e.made;
-    if (e.texture) exactMade(e.owner, w, h);
+    if (e.texture) exactMade(e.owner, w, h, true);
     return e.texture;
 }
 
-void Renderer::exactMade(std::uint64_t owner, int w, int h) {
+void Renderer::exactMade(std::uint64_t owner, int w, int h, bool inDraw) {
     // The stand-ins' scaled copies of about this size are not drawn any more.
     for (const auto& [key, t] : textures_)
-        if (key[0] == 's' && t.owner == owner && t.texture) derived_.forgetNear(t.texture, w, h);
+        if (key[0] == 's' && t.owner == owner && t.texture)
+            derived_.forgetNear(t.texture, w, h, inDraw ? buildCount_ : 0);
 }
 
 SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, bool silhouette) {
@@ -315,7 +316,8 @@ void Renderer::rasteriseJobs() {
             e.w = j.surface->w;
             e.h = j.surface->h;
             SDL_FreeSurface(j.surface);
-            if (j.key[0] == 'e' && e.texture) exactMade(e.owner, j.w, j.h);
+            // Between collecting and collecting again: no quad is kept.
+            if (j.key[0] == 'e' && e.texture) exactMade(e.owner, j.w, j.h, false);
         }
         e.pending = std::max(e.pending, kHoldFrames);
     }
