@@ -33,20 +33,6 @@ bool headless() {
     return engine && engine->config().headless;
 }
 
-std::string schemeOf(std::string_view address) {
-    size_t colon = address.find(':');
-    if (colon == std::string_view::npos || colon == 0) return {};
-    std::string scheme;
-    for (size_t i = 0; i < colon; ++i) {
-        unsigned char c = static_cast<unsigned char>(address[i]);
-        bool ok =
-            std::isalpha(c) || (i > 0 && (std::isdigit(c) || c == '+' || c == '-' || c == '.'));
-        if (!ok) return {};
-        scheme += static_cast<char>(std::tolower(c));
-    }
-    return scheme;
-}
-
 // A web address that names a host (no "https:example.org", no "https://").
 bool webAddressWithHost(std::string_view address) {
     auto parts = UrlParts::parse(address);
@@ -81,7 +67,7 @@ std::string printable(std::string_view address) {
 }  // namespace
 
 std::string Url::scheme(std::string_view address) {
-    return schemeOf(address);
+    return UrlParts::schemeOf(address);
 }
 
 bool Url::allowed(std::string_view address) {
@@ -89,7 +75,7 @@ bool Url::allowed(std::string_view address) {
     if (address.empty() || std::any_of(address.begin(), address.end(),
                                        [](unsigned char c) { return c <= 0x20 || c == 0x7f; }))
         return false;
-    std::string scheme = schemeOf(address);
+    std::string scheme = UrlParts::schemeOf(address);
     std::string_view rest = address.substr(std::min(address.size(), scheme.size() + 1));
     if (scheme == "http" || scheme == "https")
         return rest.starts_with("//") && webAddressWithHost(address);

@@ -45,16 +45,10 @@ bool validHost(std::string_view host) {
 std::optional<UrlParts> UrlParts::parse(std::string_view address) {
     for (unsigned char c : address)
         if (c <= 0x20 || c == 0x7f) return std::nullopt;
-    size_t colon = address.find(':');
-    if (colon == std::string_view::npos || colon == 0) return std::nullopt;
-    for (size_t i = 0; i < colon; ++i) {
-        unsigned char c = static_cast<unsigned char>(address[i]);
-        if (!(std::isalpha(c) || (i > 0 && (std::isdigit(c) || c == '+' || c == '-' || c == '.'))))
-            return std::nullopt;
-    }
     UrlParts parts;
-    parts.scheme = lower(address.substr(0, colon));
-    std::string_view rest = address.substr(colon + 1);
+    parts.scheme = schemeOf(address);
+    if (parts.scheme.empty()) return std::nullopt;
+    std::string_view rest = address.substr(parts.scheme.size() + 1);
     if (!rest.starts_with("//")) return std::nullopt;
     rest.remove_prefix(2);
 
@@ -97,6 +91,17 @@ std::optional<UrlParts> UrlParts::parse(std::string_view address) {
     if (!wellEscaped(rest)) return std::nullopt;
     parts.path = std::string(rest);
     return parts;
+}
+
+std::string UrlParts::schemeOf(std::string_view address) {
+    size_t colon = address.find(':');
+    if (colon == std::string_view::npos || colon == 0) return {};
+    for (size_t i = 0; i < colon; ++i) {
+        unsigned char c = static_cast<unsigned char>(address[i]);
+        if (!(std::isalpha(c) || (i > 0 && (std::isdigit(c) || c == '+' || c == '-' || c == '.'))))
+            return {};
+    }
+    return lower(address.substr(0, colon));
 }
 
 std::optional<std::string> UrlParts::pathDecoded() const {

@@ -22,6 +22,10 @@ struct UrlParts {
     // name (other than for file:), or a "%" not followed by two hex digits in the path.
     static std::optional<UrlParts> parse(std::string_view address);
 
+    // The scheme of any address ("" when it has none: no colon, or a character a scheme cannot
+    // hold before it), lower case. Also for addresses without "//" (mailto:).
+    static std::string schemeOf(std::string_view address);
+
     // The path with %XX decoded; none when it would hold a NUL byte.
     std::optional<std::string> pathDecoded() const;
 };

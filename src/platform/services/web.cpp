@@ -1,7 +1,6 @@
 #include "platform/services/web.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -71,25 +70,6 @@ WebState& web() {
 // Downloads of a finished engine must not complete into the next one (the next test).
 const bool registered = ClassState::onReset([] { Web::cancelAll(); });
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-// The scheme of an address ("" when it has none), lower case.
-std::string schemeOf(std::string_view url) {
-    size_t colon = url.find(':');
-    if (colon == std::string_view::npos || colon == 0) return {};
-    for (size_t i = 0; i < colon; ++i) {
-        unsigned char c = static_cast<unsigned char>(url[i]);
-        if (!(std::isalpha(c) || (i > 0 && (std::isdigit(c) || c == '+' || c == '-' || c == '.'))))
-            return {};
-    }
-    return lower(url.substr(0, colon));
-}
-
 // Addresses in logs without any user:password part.
 std::string forLog(std::string_view url) {
     std::string out;
@@ -146,7 +126,7 @@ std::string checkAsset(std::string_view url, fs::path* file) {
 
 // Addresses that are read from this machine's own folders and never touch a network.
 bool isLocal(std::string_view url) {
-    std::string scheme = schemeOf(url);
+    std::string scheme = UrlParts::schemeOf(url);
     return scheme == "file" || scheme == "asset";
 }
 
@@ -222,7 +202,7 @@ struct DownloadWriter {
         WebState& s = web();
         auto maxBody = static_cast<std::size_t>(
             Settings::getInt("web.maxBodyBytes", 8388608, 1, 1024 * 1024 * 1024));
-        std::string scheme = schemeOf(url);
+        std::string scheme = UrlParts::schemeOf(url);
         if (scheme == "file" || scheme == "asset") {
             fs::path file;
             std::string why = scheme == "file" ? checkFile(url, &file) : checkAsset(url, &file);
