@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/core/assets.h"
@@ -58,6 +59,7 @@ struct WebState {
     std::vector<Transfer> transfers;
     std::vector<FileRead> reads;
     Clock::time_point lastActive = Clock::now();
+    bool helperWarned = false;
     std::vector<fs::path> fileFolders;
     WebSystem system;
 };
@@ -214,7 +216,8 @@ struct DownloadWriter {
 
         std::string why;
         if (!s.helper.start(&why)) {
-            Log::warning(why);
+            // Said once: a missing helper is an install fault, not news at every download.
+            if (!std::exchange(s.helperWarned, true)) Log::warning(why);
             return failed(d, "network library unavailable");
         }
         // Bounded so that the milliseconds fit a long: 1e16 seconds must not wrap to 1 ms.
