@@ -1,9 +1,9 @@
 #include "platform/core/assets.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
-#include <unistd.h>
 
 // Where an install puts the assets, relative to the installed binary (set by the build).
 #ifndef LP_INSTALLED_ASSET_DIR
@@ -19,15 +19,9 @@ fs::path& rootStore() {
     return r;
 }
 
-fs::path executableDir() {
-    std::error_code ec;
-    auto exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : exe.parent_path();
-}
-
 fs::path findRoot() {
     if (const char* env = std::getenv("LP_ASSET_DIR"); env && *env) return env;
-    auto dir = executableDir();
+    auto dir = Assets::programDir();
     // Beside the binary or one up (a build folder), then the installed copy found from the
     // binary's own place, so a moved prefix still finds its assets.
     for (auto candidate : {dir / "assets", dir.parent_path() / "assets",
@@ -44,12 +38,20 @@ fs::path findRoot() {
 
 }  // namespace
 
+fs::path Assets::programDir() {
+    std::error_code ec;
+    auto exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : exe.parent_path();
+}
+
 const fs::path& Assets::root() {
     if (rootStore().empty()) rootStore() = findRoot();
     return rootStore();
 }
 
-void Assets::setRoot(fs::path root) { rootStore() = std::move(root); }
+void Assets::setRoot(fs::path root) {
+    rootStore() = std::move(root);
+}
 
 std::optional<fs::path> Assets::resolve(std::string_view path,
                                         std::initializer_list<const char*> exts) {

@@ -14,13 +14,16 @@
 namespace platform {
 
 class Assets {
-public:
+  public:
     static const std::filesystem::path& root();
     static void setRoot(std::filesystem::path root);
     // The first existing file for path + one of the extensions, or none. Paths that try to
     // leave the asset folder ("..", absolute paths) give none.
     static std::optional<std::filesystem::path> resolve(std::string_view path,
                                                         std::initializer_list<const char*> exts);
+    // The folder of the running program (empty when the system will not say): what an
+    // install places beside or relative to it (assets, helpers) is found from here.
+    static std::filesystem::path programDir();
 };
 
 }  // namespace platform

@@ -117,7 +117,7 @@ class Renderer {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         std::uint64_t lastUsed = 0;
-        std::uint64_t owner = 0;  // pictures: the sprite's id * 2 + silhouette
+        std::uint64_t owner = 0;  // pictures: ownerKey of the sprite
         int pending = 0;          // frames in a row an exact size was asked for before it is made
         int made = 0;             // times its texture was made (> 1: again after being dropped)
         bool dropped = false;     // its texture was dropped; the entry stays to count
@@ -148,6 +148,10 @@ class Renderer {
     // An exact raster of the sprite (owner) at w x h was made; inDraw: while the frame's quads
     // are collected (a copy they draw stays).
     void exactMade(std::uint64_t owner, int w, int h, bool inDraw);
+    // One key for a sprite drawn plain or as a silhouette (its rasters, when it was seen).
+    static std::uint64_t ownerKey(const Sprite& sprite, bool silhouette) {
+        return sprite.id() * 2 + silhouette;
+    }
     // The stand-in of the same size, when there is one, becomes the exact raster.
     bool adoptStandIn(const Sprite& sprite, int w, int h, bool silhouette, CachedTexture& exact);
     SDL_Texture* spriteTexture(const Sprite& sprite, int w, int h, bool silhouette);
@@ -184,7 +188,7 @@ class Renderer {
     // A stand-in not drawn for this many builds while its sprite is drawn from an exact raster
     // goes at the next eviction (longer than a squash holds its ends).
     static constexpr std::uint64_t kStandInGrace = 30;
-    std::unordered_map<std::uint64_t, Seen> seen_;  // by sprite id and silhouette
+    std::unordered_map<std::uint64_t, Seen> seen_;  // by ownerKey
     // Pictures missing from the cache in this build: rasterised together on all cores, then
     // the frame is collected again (the first frame of a scene shows up much sooner).
     struct RasterJob {

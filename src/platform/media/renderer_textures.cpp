@@ -131,7 +131,7 @@ SDL_Texture* Renderer::makeTexture(const Sprite& sprite, int w, int h, bool silh
 }
 
 Renderer::Seen& Renderer::seen(const Sprite& sprite, bool silhouette) {
-    auto [it, added] = seen_.try_emplace(sprite.id() * 2 + silhouette);
+    auto [it, added] = seen_.try_emplace(ownerKey(sprite, silhouette));
     Seen& s = it->second;
     if (added || s.last + 1 < buildCount_) s.since = buildCount_;
     s.last = buildCount_;
@@ -182,7 +182,7 @@ SDL_Texture* Renderer::exactTexture(const Sprite& sprite, int w, int h, bool sil
     CachedTexture& e = it->second;
     if (!added && e.lastUsed + 1 < buildCount_) e.pending = 0;  // not held: start counting again
     e.lastUsed = buildCount_;
-    e.owner = sprite.id() * 2 + silhouette;
+    e.owner = ownerKey(sprite, silhouette);
     if (e.texture) return e.texture;
     // A picture that appears (not one that is changing size) at a size an earlier run
     // rasterised is read at once.
@@ -225,7 +225,7 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, bool si
     }
     if (it == textures_.end()) it = textures_.emplace(std::move(key), CachedTexture{}).first;
     CachedTexture& entry = it->second;
-    entry.owner = sprite.id() * 2 + silhouette;
+    entry.owner = ownerKey(sprite, silhouette);
     entry.texture = makeTexture(sprite, w, h, silhouette);
     entry.lastUsed = buildCount_;
     entry.dropped = false;
@@ -307,7 +307,7 @@ void Renderer::rasteriseJobs() {
     for (RasterJob& j : jobs_) {
         CachedTexture& e = textures_[j.key];
         e.lastUsed = buildCount_;
-        e.owner = j.sprite->id() * 2 + j.silhouette;
+        e.owner = ownerKey(*j.sprite, j.silhouette);
         if (j.surface) {
             destroyTexture(e.texture);
             e.texture = upload(j.surface, j.opaque);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/core/assets.h"
 #include "platform/core/log.h"
 #include "platform/services/app_info.h"
 #include "platform/services/fetch_protocol.h"
@@ -42,8 +43,7 @@ bool executable(const fs::path& p) {
 
 fs::path FetchProcess::helperPath() {
     if (!testingPath().empty()) return testingPath();
-    std::error_code ec;
-    fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    fs::path dir = Assets::programDir();
     for (const fs::path& candidate :
          {dir / kHelperName, (dir / LP_INSTALLED_FETCH_HELPER).lexically_normal()})
         if (executable(candidate)) return candidate;
