@@ -23,10 +23,9 @@ using namespace platform;
 
 namespace {
 
-const char* kSprites[] = {"images/fruits/apple",    "images/fruits/banana",
-                          "images/fruits/cherry", "images/fruits/lemon",
-                          "images/fruits/orange",   "images/fruits/pear",
-                          "images/fruits/peach",    "images/fruits/strawberry"};
+const char* kSprites[] = {"images/fruits/apple", "images/fruits/banana",    "images/fruits/cherry",
+                          "images/fruits/lemon", "images/fruits/orange",    "images/fruits/pear",
+                          "images/fruits/peach", "images/fruits/strawberry"};
 
 void board(Engine& engine, int sprites, int labels) {
     auto& bg = engine.createObject("Background");

@@ -6,7 +6,7 @@
 namespace app {
 
 class AdCheck {
-public:
+  public:
     virtual ~AdCheck() = default;
     virtual bool OnCheckAds() = 0;
 };

@@ -8,9 +8,14 @@ namespace app {
 
 void CreditController::creditEvent(int numTapped) {
     switch (numTapped) {
-        case 1: platform::SceneManager::loadScene(scene::Setting); break;
-        case 2: platform::Url::open(platform::Settings::getString("links.makerSite")); break;
-        default: break;
+        case 1:
+            platform::SceneManager::loadScene(scene::Setting);
+            break;
+        case 2:
+            platform::Url::open(platform::Settings::getString("links.makerSite"));
+            break;
+        default:
+            break;
     }
 }
 

@@ -7,7 +7,7 @@
 namespace app {
 
 class CreditController : public platform::Behaviour<CreditController> {
-public:
+  public:
     void creditEvent(int numTapped);
 };
 

@@ -4,8 +4,12 @@
 
 namespace app {
 
-void GameBtnPressed::homeBtnPress() { platform::SceneManager::loadScene(scene::LevelScreen); }
+void GameBtnPressed::homeBtnPress() {
+    platform::SceneManager::loadScene(scene::LevelScreen);
+}
 
-void GameBtnPressed::onPointerDown(const platform::PointerEvent&) { homeBtnPress(); }
+void GameBtnPressed::onPointerDown(const platform::PointerEvent&) {
+    homeBtnPress();
+}
 
 }  // namespace app

@@ -7,7 +7,7 @@
 namespace app {
 
 class GameBtnPressed : public platform::Behaviour<GameBtnPressed> {
-public:
+  public:
     void homeBtnPress();
     void onPointerDown(const platform::PointerEvent& e) override;
 };

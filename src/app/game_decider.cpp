@@ -22,25 +22,44 @@ static const bool kReset = platform::ClassState::onReset([] {
 int GameDecider::boardIndexFor(int activity) {
     switch (activity) {
         case kAddition:
-        case kSubtraction: return 0;
-        case kCounting: return 1;
-        case kMissingNumbers: return 2;
-        case kSizes: return 3;
-        case kMatching: return 4;
-        default: return -1;
+        case kSubtraction:
+            return 0;
+        case kCounting:
+            return 1;
+        case kMissingNumbers:
+            return 2;
+        case kSizes:
+            return 3;
+        case kMatching:
+            return 4;
+        default:
+            return -1;
     }
 }
 
 void GameDecider::onStart() {
     for (auto* a : object().getAll<QuestionActivity>()) {
         switch (a->activityNumber()) {
-            case kAddition: addition = a; break;
-            case kSubtraction: subtraction = a; break;
-            case kCounting: counting = a; break;
-            case kMissingNumbers: missingNumbers = a; break;
-            case kSizes: sizes = a; break;
-            case kMatching: matching = a; break;
-            default: break;
+            case kAddition:
+                addition = a;
+                break;
+            case kSubtraction:
+                subtraction = a;
+                break;
+            case kCounting:
+                counting = a;
+                break;
+            case kMissingNumbers:
+                missingNumbers = a;
+                break;
+            case kSizes:
+                sizes = a;
+                break;
+            case kMatching:
+                matching = a;
+                break;
+            default:
+                break;
         }
     }
     decideWhichGame();
@@ -96,13 +115,20 @@ void GameDecider::OnStartGame() {
 
 QuestionActivity* GameDecider::activityFor(int number) const {
     switch (number) {
-        case kAddition: return addition;
-        case kSubtraction: return subtraction;
-        case kCounting: return counting;
-        case kMissingNumbers: return missingNumbers;
-        case kSizes: return sizes;
-        case kMatching: return matching;
-        default: return nullptr;
+        case kAddition:
+            return addition;
+        case kSubtraction:
+            return subtraction;
+        case kCounting:
+            return counting;
+        case kMissingNumbers:
+            return missingNumbers;
+        case kSizes:
+            return sizes;
+        case kMatching:
+            return matching;
+        default:
+            return nullptr;
     }
 }
 

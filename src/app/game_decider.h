@@ -11,7 +11,7 @@
 namespace app {
 
 class GameDecider : public platform::Behaviour<GameDecider> {
-public:
+  public:
     // Set in the scene: the activity boards (0 addition and subtraction, 1 counting,
     // 2 missing numbers, 3 sizes, 4 matching) and the board as a whole.
     std::vector<platform::SceneObject*> objectsOfGame;
@@ -39,11 +39,11 @@ public:
     // Board entry for an activity number, or -1.
     static int boardIndexFor(int activity);
 
-protected:
+  protected:
     void onStart() override;
     void onDisable() override;
 
-private:
+  private:
     float musicVolumeBefore_ = -1;  // the music's volume when the game started, to give back
     QuestionActivity* activityFor(int number) const;
     void hideAllBoards();

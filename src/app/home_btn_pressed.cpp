@@ -17,6 +17,8 @@ void HomeBtnPressed::homeBtnPress() {
         platform::SceneManager::loadSceneAsync(scene::MainMenu);
 }
 
-void HomeBtnPressed::onPointerDown(const platform::PointerEvent&) { homeBtnPress(); }
+void HomeBtnPressed::onPointerDown(const platform::PointerEvent&) {
+    homeBtnPress();
+}
 
 }  // namespace app

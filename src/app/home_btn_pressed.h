@@ -8,7 +8,7 @@
 namespace app {
 
 class HomeBtnPressed : public platform::Behaviour<HomeBtnPressed> {
-public:
+  public:
     void homeBtnPress();
     void onPointerDown(const platform::PointerEvent& e) override;
 };

@@ -14,8 +14,8 @@ struct LaunchOptions {
     long frames = -1;
     bool trace = false;
     std::string screenshot;
-    std::string scene;     // first scene instead of the main menu
-    int activity = -1;     // chosen activity before the first scene opens
+    std::string scene;  // first scene instead of the main menu
+    int activity = -1;  // chosen activity before the first scene opens
     std::string dataDir;
     std::vector<std::string> settings;  // "key=value" overrides
     bool autoplay = false;

@@ -8,7 +8,9 @@ MainAppManager* gInstance = nullptr;
 const bool kReset = platform::ClassState::onReset([] { gInstance = nullptr; });
 }  // namespace
 
-MainAppManager* MainAppManager::Instance() { return gInstance; }
+MainAppManager* MainAppManager::Instance() {
+    return gInstance;
+}
 
 void MainAppManager::onCreate() {
     if (gInstance) {

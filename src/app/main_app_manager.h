@@ -8,7 +8,7 @@
 namespace app {
 
 class MainAppManager : public platform::Behaviour<MainAppManager> {
-public:
+  public:
     int previewsScene = 0;  // 1 when the game was entered from the level screen, else 0
     int levelNumber = 0;    // the chosen activity number; 0 plays all
 
@@ -18,7 +18,7 @@ public:
     int getLevel() const { return levelNumber; }
     void setLevel(int num) { levelNumber = num; }
 
-protected:
+  protected:
     void onCreate() override;
 };
 

@@ -6,7 +6,7 @@
 namespace app {
 
 class PlayBtn : public platform::Behaviour<PlayBtn> {
-public:
+  public:
     void LoadLevel();
 };
 

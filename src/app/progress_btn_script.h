@@ -7,7 +7,7 @@
 namespace app {
 
 class ProgressBtnScript : public platform::Behaviour<ProgressBtnScript> {
-public:
+  public:
     void selectGame(int Num);
 };
 

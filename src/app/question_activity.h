@@ -16,7 +16,7 @@ enum ActivityNumber : int {
 };
 
 class QuestionActivity {
-public:
+  public:
     virtual ~QuestionActivity() = default;
     virtual int activityNumber() const = 0;
     // Builds one question on the activity's board and queues its spoken prompt.

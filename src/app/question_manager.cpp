@@ -8,7 +8,9 @@ platform::Ref<platform::Text> gLabel;
 const bool kReset = platform::ClassState::onReset([] { gLabel = {}; });
 }  // namespace
 
-void QuestionManager::onCreate() { gLabel = object().get<platform::Text>(); }
+void QuestionManager::onCreate() {
+    gLabel = object().get<platform::Text>();
+}
 
 void QuestionManager::setQuestionText(const std::string& question) {
     if (auto* label = gLabel.get()) {

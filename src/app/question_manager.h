@@ -9,10 +9,10 @@
 namespace app {
 
 class QuestionManager : public platform::Behaviour<QuestionManager> {
-public:
+  public:
     static void setQuestionText(const std::string& question);
 
-protected:
+  protected:
     void onCreate() override;
 };
 

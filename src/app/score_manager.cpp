@@ -11,7 +11,9 @@ platform::Ref<ScoreManager> gInstance;
 const bool kReset = platform::ClassState::onReset([] { gInstance = {}; });
 }  // namespace
 
-ScoreManager* ScoreManager::Instance() { return gInstance.get(); }
+ScoreManager* ScoreManager::Instance() {
+    return gInstance.get();
+}
 
 void ScoreManager::onCreate() {
     if (!gInstance)

@@ -8,7 +8,7 @@
 namespace app {
 
 class ScoreManager : public platform::Behaviour<ScoreManager> {
-public:
+  public:
     int questionNumber = 0;
 
     // The live counter, or none (an instance whose object is gone counts as absent).
@@ -17,10 +17,10 @@ public:
     void increaseQuestionNumber();
     void resetQuestionNumber() { questionNumber = 0; }
 
-protected:
+  protected:
     void onCreate() override;
 
-private:
+  private:
     platform::Routine stickerRoutine();
     platform::Text* text_ = nullptr;
 };

@@ -1,4 +1,6 @@
 // The version text shown in the settings and logged at start.
 namespace app {
-const char* versionText() { return LP_VERSION; }
+const char* versionText() {
+    return LP_VERSION;
+}
 }  // namespace app

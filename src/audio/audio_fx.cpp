@@ -23,7 +23,9 @@ void playOn(const std::shared_ptr<platform::AudioClip>& clip) {
 }
 }  // namespace
 
-void AudioFx::onStart() { audioFx = object().get<platform::AudioSource>(); }
+void AudioFx::onStart() {
+    audioFx = object().get<platform::AudioSource>();
+}
 
 void AudioFx::playCorrectAudio() {
     correctFx = platform::Resources::clip("audio/fx/correct");

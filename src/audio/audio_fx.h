@@ -11,7 +11,7 @@
 namespace audio {
 
 class AudioFx : public platform::Behaviour<AudioFx> {
-public:
+  public:
     static platform::Ref<platform::AudioSource> audioFx;
     static std::shared_ptr<platform::AudioClip> correctFx;
     static std::shared_ptr<platform::AudioClip> wrongFx;
@@ -19,7 +19,7 @@ public:
     static void playCorrectAudio();
     static void playWrongAudio();
 
-protected:
+  protected:
     void onStart() override;
 };
 

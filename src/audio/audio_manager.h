@@ -8,7 +8,7 @@
 namespace audio {
 
 class AudioManager : public platform::Behaviour<AudioManager> {
-public:
+  public:
     platform::AudioSource* audioPlayer = nullptr;  // its own source; the clip is the pop
 
     // The registered instance; when none is yet, the first one found in the loaded scenes is
@@ -19,7 +19,7 @@ public:
 
     void OnPopButton(const platform::Message& m);
 
-protected:
+  protected:
     void onCreate() override;
     void onStart() override;
     void onDisable() override;

@@ -9,14 +9,14 @@
 namespace audio {
 
 class CharacterController : public platform::Behaviour<CharacterController> {
-public:
+  public:
     platform::SceneObject* character = nullptr;  // carries the Animator
     platform::Animator* anim = nullptr;
 
     void OnCorrectAnswer(const platform::Message& m);
     void OnWrongAnswer(const platform::Message& m);
 
-protected:
+  protected:
     void onStart() override;
     void onDisable() override;
 };

@@ -4,7 +4,7 @@
 namespace audio {
 
 class IRecyle {
-public:
+  public:
     virtual ~IRecyle() = default;
     virtual void Restart() = 0;
     virtual void Shutdown() = 0;

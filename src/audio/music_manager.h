@@ -8,13 +8,13 @@
 namespace audio {
 
 class MusicManager : public platform::Behaviour<MusicManager> {
-public:
+  public:
     static constexpr const char* kMusicKey = "musicCheck";
     bool musicStatus = true;  // whether music is meant to be playing
 
     static MusicManager* instance();
 
-protected:
+  protected:
     void onCreate() override;
     void onEnable() override;
 };

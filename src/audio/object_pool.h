@@ -10,15 +10,15 @@
 namespace audio {
 
 class ObjectPool : public platform::Behaviour<ObjectPool> {
-public:
-    RecycleSceneObject* template_ = nullptr;      // the template's recyclable component
+  public:
+    RecycleSceneObject* template_ = nullptr;         // the template's recyclable component
     std::vector<RecycleSceneObject*> poolInstances;  // every clone made, in creation order
 
     // Reuses the most recently created inactive clone (moved to `position`), or makes one.
     RecycleSceneObject* NextObject(platform::Vec3 position);
     RecycleSceneObject* CreateInstance(platform::Vec3 position);
 
-protected:
+  protected:
     void onDisable() override { poolInstances.clear(); }
 };
 

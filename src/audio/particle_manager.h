@@ -7,13 +7,13 @@
 namespace audio {
 
 class ParticleManager : public platform::Behaviour<ParticleManager> {
-public:
+  public:
     platform::SceneObject* effectTemplate = nullptr;  // particle system + RecycleSceneObject
     platform::Color32 particlecolor{255, 196, 40, 255};
 
     void OnParticle(const platform::Message& m);
 
-protected:
+  protected:
     void onCreate() override;
     void onDisable() override;
 };

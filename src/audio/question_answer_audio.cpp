@@ -26,10 +26,14 @@ const bool kReset = platform::ClassState::onReset([] {
     QuestionAnswerAudio::stopQ = false;
 });
 
-std::shared_ptr<AudioClip> load(const std::string& path) { return Resources::clip(path); }
+std::shared_ptr<AudioClip> load(const std::string& path) {
+    return Resources::clip(path);
+}
 }  // namespace
 
-void QuestionAnswerAudio::onCreate() { audioPlayer = object().get<platform::AudioSource>(); }
+void QuestionAnswerAudio::onCreate() {
+    audioPlayer = object().get<platform::AudioSource>();
+}
 
 void QuestionAnswerAudio::queQuestion(const std::string& questionType,
                                       const std::optional<std::string>& objectType,
@@ -94,7 +98,9 @@ void QuestionAnswerAudio::stopQuestions() {
     stopQ = true;
 }
 
-void QuestionAnswerAudio::resetStopCondition() { stopQ = false; }
+void QuestionAnswerAudio::resetStopCondition() {
+    stopQ = false;
+}
 
 void QuestionAnswerAudio::playCountNumber(const std::string& numberString) {
     countingNumber = load("audio/numbers/" + numberString);

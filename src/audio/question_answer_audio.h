@@ -15,7 +15,7 @@
 namespace audio {
 
 class QuestionAnswerAudio : public platform::Behaviour<QuestionAnswerAudio> {
-public:
+  public:
     // The voice channel: the audio source of the object that carries the component.
     static platform::Ref<platform::AudioSource> audioPlayer;
     static std::shared_ptr<platform::AudioClip> questionPart1;
@@ -37,10 +37,10 @@ public:
     // Speaks a number at once on the voice channel, cutting off whatever it was saying.
     static void playCountNumber(const std::string& numberString);
 
-protected:
+  protected:
     void onCreate() override;
 
-private:
+  private:
     static void playOn(const std::shared_ptr<platform::AudioClip>& clip);
 };
 

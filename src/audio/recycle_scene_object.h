@@ -10,7 +10,7 @@
 namespace audio {
 
 class RecycleSceneObject : public platform::Behaviour<RecycleSceneObject> {
-public:
+  public:
     // The other components of the object that hear about reuse, in component order; built
     // once, when the component is created.
     std::vector<IRecyle*> recycleComponents;
@@ -18,7 +18,7 @@ public:
     void Restart();   // activate, then tell recycleComponents
     void Shutdown();  // deactivate, then tell recycleComponents
 
-protected:
+  protected:
     void onCreate() override;
     void onUpdate() override;
 };

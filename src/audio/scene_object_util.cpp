@@ -26,7 +26,8 @@ platform::SceneObject* SceneObjectUtil::Instantiate(platform::SceneObject& origi
 ObjectPool* SceneObjectUtil::GetObjectPool(RecycleSceneObject& reference) {
     auto it = pools.find(&reference);
     if (it != pools.end()) return it->second;
-    auto& poolObject = platform::Engine::get().createObject(reference.object().name() + "ObjectPool");
+    auto& poolObject =
+        platform::Engine::get().createObject(reference.object().name() + "ObjectPool");
     auto& pool = poolObject.add<ObjectPool>();
     pool.template_ = &reference;
     pools[&reference] = &pool;
@@ -40,6 +41,8 @@ void SceneObjectUtil::Destroy(platform::SceneObject& object) {
         platform::Engine::get().destroy(object);
 }
 
-void SceneObjectUtil::clearAll() { pools.clear(); }
+void SceneObjectUtil::clearAll() {
+    pools.clear();
+}
 
 }  // namespace audio

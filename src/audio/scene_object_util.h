@@ -11,7 +11,7 @@
 namespace audio {
 
 class SceneObjectUtil {
-public:
+  public:
     static std::map<const RecycleSceneObject*, ObjectPool*> pools;
 
     static platform::SceneObject* Instantiate(platform::SceneObject& original,

@@ -22,7 +22,9 @@ const bool kReset = platform::ClassState::onReset([] {
 });
 }
 
-void SoundEffectsAudio::onCreate() { audioPlayer = object().get<platform::AudioSource>(); }
+void SoundEffectsAudio::onCreate() {
+    audioPlayer = object().get<platform::AudioSource>();
+}
 
 void SoundEffectsAudio::onStart() {
     commentsAudio = platform::SceneObject::find("SoundEffectsAudio");

@@ -12,7 +12,7 @@
 namespace audio {
 
 class SoundEffectsAudio : public platform::Behaviour<SoundEffectsAudio> {
-public:
+  public:
     platform::SceneObject* commentsAudio = nullptr;  // the object "SoundEffectsAudio"
     static platform::Ref<platform::AudioSource> audioPlayer;
     static std::shared_ptr<platform::AudioClip> positive;
@@ -21,12 +21,12 @@ public:
     void OnCorrectAnswer(const platform::Message& m);
     void OnWrongAnswer(const platform::Message& m);
 
-protected:
+  protected:
     void onCreate() override;
     void onStart() override;
     void onDisable() override;
 
-private:
+  private:
     void say(const std::string& path, std::shared_ptr<platform::AudioClip>& slot);
 };
 

@@ -175,8 +175,8 @@ Routine CanvasCrossPromo::btn(int num, int numUI) {
         auto job = ImageDecodeJob::start(d->bytes(), true);
         if (!job->done()) co_await WaitFor<ImageDecodeJob>{job};
         if (job->image()) {
-            UIObj[slot] = encodedSprite(job->png().empty() ? d->bytes() : job->png(),
-                                        *job->image(), file);
+            UIObj[slot] =
+                encodedSprite(job->png().empty() ? d->bytes() : job->png(), *job->image(), file);
             // Named with the version in use now, which the update check may have moved on.
             std::string target = CacheFileName::forImage(AppID, imageName, jsonVersion);
             if (job->png().empty() || !DataFolder::writeBytes(target, job->png()))

@@ -4,7 +4,9 @@
 
 namespace scenes {
 
-void DropIn::onStart() { startRoutine(run()); }
+void DropIn::onStart() {
+    startRoutine(run());
+}
 
 platform::Routine DropIn::run() {
     auto& o = object();

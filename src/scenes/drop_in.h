@@ -7,7 +7,7 @@
 namespace scenes {
 
 class DropIn : public platform::Behaviour<DropIn> {
-public:
+  public:
     DropIn() = default;
     DropIn(float delay, float height = 6, float duration = 0.9f)
         : delay(delay), height(height), duration(duration) {}
@@ -15,10 +15,10 @@ public:
     float height = 6;  // world units above its place
     float duration = 0.9f;
 
-protected:
+  protected:
     void onStart() override;
 
-private:
+  private:
     platform::Routine run();
 };
 

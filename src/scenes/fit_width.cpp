@@ -9,7 +9,9 @@ void FitWidth::onStart() {
     fit();
 }
 
-void FitWidth::onLateUpdate() { fit(); }
+void FitWidth::onLateUpdate() {
+    fit();
+}
 
 void FitWidth::fit() {
     auto* text = object().get<platform::Text>();

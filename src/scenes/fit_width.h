@@ -9,16 +9,16 @@
 namespace scenes {
 
 class FitWidth : public platform::Behaviour<FitWidth> {
-public:
+  public:
     FitWidth() = default;
     explicit FitWidth(float maxWidth) : maxWidth(maxWidth) {}
     float maxWidth = 7;  // world units
 
-protected:
+  protected:
     void onStart() override;
     void onLateUpdate() override;
 
-private:
+  private:
     void fit();
     float baseSize_ = 0;
     std::string fitted_;

@@ -30,8 +30,8 @@
 #include "platform/media/particle_system.h"
 #include "scenes/fit_width.h"
 #include "scenes/hide_during.h"
-#include "scenes/score_binding.h"
 #include "scenes/scenes.h"
+#include "scenes/score_binding.h"
 #include "scenes/ui_factory.h"
 
 namespace scenes {
@@ -44,11 +44,11 @@ void buildGameScene(Engine& e) {
     // Top strip: back on the left, the question, the counter, and home on the right. Home and
     // back act on press, so they sit in opposite corners: a touch meant for one never hits the
     // other.
-    auto& back = makeButton(e, "BackButton", "images/ui/back", {-4.3f, 3.05f, 0}, {0.9f, 0.9f},
-                            nullptr);
+    auto& back =
+        makeButton(e, "BackButton", "images/ui/back", {-4.3f, 3.05f, 0}, {0.9f, 0.9f}, nullptr);
     back.object().add<app::GameBtnPressed>();
-    auto& home = makeButton(e, "HomeButton", "images/ui/home", {4.3f, 3.05f, 0}, {0.9f, 0.9f},
-                            nullptr);
+    auto& home =
+        makeButton(e, "HomeButton", "images/ui/home", {4.3f, 3.05f, 0}, {0.9f, 0.9f}, nullptr);
     home.object().add<app::HomeBtnPressed>();
 
     auto& instruction = makeLabel(e, "Instruction", "", {-0.2f, 3.1f, 0}, 0.56f);

@@ -7,11 +7,11 @@
 namespace scenes {
 
 class HideDuring : public platform::Behaviour<HideDuring> {
-public:
+  public:
     platform::SceneObject* board = nullptr;   // while this is shown...
     platform::SceneObject* target = nullptr;  // ...this is hidden
 
-protected:
+  protected:
     void onLateUpdate() override;
 };
 

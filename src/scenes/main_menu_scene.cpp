@@ -30,13 +30,13 @@ void buildMainMenu(Engine& e) {
     title.shadow = true;
     title.object().add<ui::TitleTween>();
 
-    auto& parrot = makePicture(e, "Mascot", "images/parrot", {-3.3f, -0.1f, 0}, {2.8f, 2.8f},
-                               nullptr, {10});
+    auto& parrot =
+        makePicture(e, "Mascot", "images/parrot", {-3.3f, -0.1f, 0}, {2.8f, 2.8f}, nullptr, {10});
     parrot.add<Animator>(Animator::parrotStates());
     parrot.add<DropIn>(0.35f);
 
-    auto& play = makeButton(e, "PlayButton", "images/ui/play", {0.9f, 0.15f, 0}, {2.3f, 2.3f},
-                            nullptr);
+    auto& play =
+        makeButton(e, "PlayButton", "images/ui/play", {0.9f, 0.15f, 0}, {2.3f, 2.3f}, nullptr);
     auto& playBtn = play.object().add<app::PlayBtn>();
     play.onClick.addListener(HandlerKey::owned(&playBtn), [&playBtn] { playBtn.LoadLevel(); });
     // A gentle "press me" pulse now and then; between pulses it rests, so the still menu costs
@@ -49,7 +49,8 @@ void buildMainMenu(Engine& e) {
     auto& settings = makeButton(e, "SettingsButton", "images/ui/settings", {4.3f, 3.05f, 0},
                                 {0.9f, 0.9f}, nullptr);
     auto& credits = settings.object().add<app::CreditController>();
-    settings.onClick.addListener(HandlerKey::owned(&credits), [&credits] { credits.creditEvent(1); });
+    settings.onClick.addListener(HandlerKey::owned(&credits),
+                                 [&credits] { credits.creditEvent(1); });
 
     // Clear of the strip at the bottom edge where the ad banner goes.
     buildActivityRow(e, {0, -2.35f, 0}, 1.12f, 1.36f, nullptr);

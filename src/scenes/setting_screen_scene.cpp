@@ -196,8 +196,8 @@ void buildDropDown(Engine& e) {
     // Its "music" flag has no control here, as its link names have none: the settings panel's
     // switch (saved as "musicCheck") is the screen's one music switch, so a parent never sees
     // two that disagree.
-    wordButton(e, "DropDownCredits", "About", {0, 1.75f, 0}, {2.2f, 0.75f}, &setting,
-               kSorting + 1, [&script] { script.BtnTapped("credits"); });
+    wordButton(e, "DropDownCredits", "About", {0, 1.75f, 0}, {2.2f, 0.75f}, &setting, kSorting + 1,
+               [&script] { script.BtnTapped("credits"); });
     makeButton(
         e, "DropDownClose", "images/ui/close", {1.85f, 2.85f, 0}, {0.6f, 0.6f},
         [&script] { script.BtnTapped("close"); }, &setting, kSorting + 2);

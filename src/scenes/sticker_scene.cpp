@@ -54,12 +54,17 @@ void buildStickerScene(Engine& e) {
     }
     auto& frame = makePicture(e, "StickerFrame", "images/ui/star-filled", {0, 0.35f, 0},
                               {4.4f, 4.4f}, nullptr, {0, Color{1, 1, 1, 0.55f}});
-    frame.add<Animator>(std::vector<AnimationState>{
-        {"Idle", 6.f, {{MotionType::Spin, 1.f, 1}}, true, "", {}}});
+    frame.add<Animator>(
+        std::vector<AnimationState>{{"Idle", 6.f, {{MotionType::Spin, 1.f, 1}}, true, "", {}}});
     auto& sticker = makePicture(e, "Sticker", picture, {0, 0.35f, 0}, {3.0f, 3.0f}, nullptr, {10});
     sticker.add<DropIn>(0.3f, 7.f, 1.1f);
-    sticker.add<Animator>(std::vector<AnimationState>{
-        {"Idle", 1.6f, {{MotionType::Pulse, 0.06f, 1}, {MotionType::Bob, 0.06f, 1}}, true, "", {}}});
+    sticker.add<Animator>(
+        std::vector<AnimationState>{{"Idle",
+                                     1.6f,
+                                     {{MotionType::Pulse, 0.06f, 1}, {MotionType::Bob, 0.06f, 1}},
+                                     true,
+                                     "",
+                                     {}}});
 
     addConfetti(e, {-2.6f, 0.8f, 0}, Color::rgb(255, 90, 120));
     addConfetti(e, {2.6f, 0.8f, 0}, Color::rgb(80, 170, 255));
@@ -80,8 +85,8 @@ void buildStickerScene(Engine& e) {
         auto* manager = app::MainAppManager::Instance();
         script.selectGame(manager ? manager->getLevel() : 0);
     });
-    auto& home = makeButton(e, "HomeButton", "images/ui/home", {-2.2f, -2.25f, 0}, {1.2f, 1.2f},
-                            nullptr);
+    auto& home =
+        makeButton(e, "HomeButton", "images/ui/home", {-2.2f, -2.25f, 0}, {1.2f, 1.2f}, nullptr);
     home.object().add<app::HomeBtnPressed>();
 
     // The book with every sticker so far, between the two.

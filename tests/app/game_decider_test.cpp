@@ -19,7 +19,7 @@ namespace {
 std::vector<int> gSetups;
 
 class FakeActivity : public Behaviour<FakeActivity>, public app::QuestionActivity {
-public:
+  public:
     explicit FakeActivity(int n = 1) : number(n) {}
     int number;
     int activityNumber() const override { return number; }
@@ -27,7 +27,7 @@ public:
 };
 
 class FakeAds : public Behaviour<FakeAds>, public app::AdCheck {
-public:
+  public:
     bool answer = false;
     int asked = 0;
     bool OnCheckAds() override {
@@ -84,8 +84,8 @@ struct LoopScene {
 };
 
 TEST(GameDeciderTest, EachActivityShowsItsBoardAndIsAsked) {
-    const std::array<std::pair<int, int>, 8> table{{
-        {1, 0}, {2, 0}, {3, 1}, {4, 2}, {5, 3}, {6, 4}, {7, -1}, {-3, -1}}};
+    const std::array<std::pair<int, int>, 8> table{
+        {{1, 0}, {2, 0}, {3, 1}, {4, 2}, {5, 3}, {6, 4}, {7, -1}, {-3, -1}}};
     for (auto [level, board] : table) {
         LoopScene s(level, false);
         SCOPED_TRACE(level);

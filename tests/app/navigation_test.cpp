@@ -18,12 +18,12 @@ namespace {
 // One path through the shell: where it starts, what is pressed, where it lands.
 struct NavCase {
     const char* name;
-    const char* start;         // scene to be in (entered through the activity button path)
-    int startPreviews;         // previewsScene before the press
-    const char* press;         // "play", "activity3", "home", "homeDown", "back", "backDown"
+    const char* start;  // scene to be in (entered through the activity button path)
+    int startPreviews;  // previewsScene before the press
+    const char* press;  // "play", "activity3", "home", "homeDown", "back", "backDown"
     const char* expectedScene;
-    int pops;                  // PopButton messages
-    int sceneOvers;            // OnSceneOver messages
+    int pops;        // PopButton messages
+    int sceneOvers;  // OnSceneOver messages
     int expectedPreviews;
 };
 
@@ -63,8 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         NavCase{"HomeFromGameViaMenu", "GameScene", 0, "home", "MainMenuScene", 1, 1, 0},
         NavCase{"HomeFromGameViaLevels", "GameScene", 1, "home", "LevelScreenScene", 1, 1, 1},
         NavCase{"HomeDownFromGame", "GameScene", 1, "homeDown", "LevelScreenScene", 1, 1, 1},
-        NavCase{"HomeElsewhereGoesToMenu", "LevelScreenScene", 1, "home", "MainMenuScene", 1, 1,
-                1},
+        NavCase{"HomeElsewhereGoesToMenu", "LevelScreenScene", 1, "home", "MainMenuScene", 1, 1, 1},
         NavCase{"BackIsSilent", "GameScene", 0, "back", "LevelScreenScene", 0, 0, 0},
         NavCase{"BackDownIsSilent", "GameScene", 0, "backDown", "LevelScreenScene", 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -78,7 +78,7 @@ TEST(FeedbackTest, DisabledListenersNoLongerReact) {
 }
 
 class MusicTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/littleparrot-music-XXXXXX";
         dir = mkdtemp(pattern);

@@ -53,16 +53,26 @@ struct PromptCase {
 
 TEST(QuestionAnswerAudioTest, EachQuestionTypeChainsItsFragments) {
     const std::vector<PromptCase> table{
-        {"addition", "apples", none,
+        {"addition",
+         "apples",
+         none,
          {"audio/questions/how-many", "audio/fruits/apples", "audio/questions/are-there"}},
-        {"subtraction", "pears", none,
+        {"subtraction",
+         "pears",
+         none,
          {"audio/questions/how-many", "audio/fruits/pears", "audio/questions/are-there"}},
-        {"counting", "1", "parrot",
+        {"counting",
+         "1",
+         "parrot",
          {"audio/questions/find", "audio/numbers/1", "audio/questions/parrot"}},
-        {"counting", "5", "parrots",
+        {"counting",
+         "5",
+         "parrots",
          {"audio/questions/find", "audio/numbers/5", "audio/questions/parrots"}},
         {"missingNumbers", none, none, {"audio/questions/what-is-the-missing-number"}},
-        {"sizes", "star", "bigger",
+        {"sizes",
+         "star",
+         "bigger",
          {"audio/questions/which", "audio/shapes/star", "audio/questions/is",
           "audio/questions/bigger"}},
         {"matching", none, none, {"audio/questions/match-the-object-to-its-shadow"}},
@@ -82,8 +92,8 @@ TEST(QuestionAnswerAudioTest, FragmentsStartBackToBackAtTheClipLengths) {
     VoiceScene s;
     QuestionAnswerAudio::queQuestion("sizes", "heart", "smaller");
     s.host->startRoutine(QuestionAnswerAudio::playQuestion());
-    double total = QuestionAnswerAudio::questionPart1->length() +
-                   QuestionAnswerAudio::questionPart2->length();
+    double total =
+        QuestionAnswerAudio::questionPart1->length() + QuestionAnswerAudio::questionPart2->length();
     int frames = 0;
     while (s.played().size() < 3 && frames < 400) {
         s.engine.step();
@@ -140,8 +150,8 @@ TEST(QuestionAnswerAudioTest, CountedNumberCutsInAndTheNextFragmentCutsIt) {
     EXPECT_EQ(s.voice->clip->path(), "audio/numbers/3");
     EXPECT_TRUE(s.voice->isPlaying());
     s.engine.advance(6);
-    std::vector<std::string> expected{"audio/questions/find", "audio/numbers/3",
-                                      "audio/numbers/3", "audio/questions/parrots"};
+    std::vector<std::string> expected{"audio/questions/find", "audio/numbers/3", "audio/numbers/3",
+                                      "audio/questions/parrots"};
     EXPECT_EQ(s.played(), expected);
     EXPECT_FALSE(QuestionAnswerAudio::stopQ);
 }

@@ -112,7 +112,7 @@ TEST(GameSceneTest, HomeAndBackSitFarApart) {
     auto [home, homeSize] = rect("HomeButton");
     auto [back, backSize] = rect("BackButton");
     const float gap = std::abs(home.x - back.x) - (homeSize.x + backSize.x) / 2;
-    EXPECT_GT(gap, 4.0f);  // about half the screen between them
+    EXPECT_GT(gap, 4.0f);           // about half the screen between them
     EXPECT_LT(home.x * back.x, 0);  // one on each side
 }
 

@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
+#include "app/main_app_manager.h"
 #include "platform/media/camera.h"
 #include "platform/media/input.h"
 #include "platform/services/data_folder.h"
 #include "platform/services/save_store.h"
 #include "platform/services/settings.h"
-#include "app/main_app_manager.h"
 #include "scenes/scenes.h"
 
 using namespace platform;
@@ -35,7 +35,9 @@ GameHarness::~GameHarness() {
     DataFolder::setOverride({});
 }
 
-Vec2 GameHarness::toScreen(Vec3 world) { return Camera::main().worldToScreen(world); }
+Vec2 GameHarness::toScreen(Vec3 world) {
+    return Camera::main().worldToScreen(world);
+}
 
 void GameHarness::clickWorld(Vec3 world) {
     Input::injectPointerDown(toScreen(world));

@@ -13,7 +13,7 @@
 #include "platform/core/log.h"
 
 class GameHarness {
-public:
+  public:
     // Loads the main menu (making the long-lived objects), sets the chosen activity (unless
     // negative) and then loads `scene`.
     explicit GameHarness(int activity = -1, std::string_view scene = "GameScene",
@@ -50,6 +50,6 @@ public:
     // Log lines that contain `text`, in order.
     std::vector<std::string> lines(std::string_view text) const;
 
-private:
+  private:
     static platform::Vec2 toScreen(platform::Vec3 world);
 };

@@ -46,7 +46,9 @@ void deliver(const Message& m) {
 
 }  // namespace
 
-int Message::asInt() const { return std::holds_alternative<int>(data) ? std::get<int>(data) : 0; }
+int Message::asInt() const {
+    return std::holds_alternative<int>(data) ? std::get<int>(data) : 0;
+}
 float Message::asFloat() const {
     return std::holds_alternative<float>(data) ? std::get<float>(data) : 0.f;
 }
@@ -65,7 +67,9 @@ std::string describe(const MessageData& d) {
         std::string operator()(std::monostate) const { return "none"; }
         std::string operator()(int i) const { return "int " + std::to_string(i); }
         std::string operator()(float f) const { return "float " + number(f); }
-        std::string operator()(bool b) const { return std::string("bool ") + (b ? "true" : "false"); }
+        std::string operator()(bool b) const {
+            return std::string("bool ") + (b ? "true" : "false");
+        }
         std::string operator()(Vec3 v) const {
             return "vec3 " + number(v.x) + " " + number(v.y) + " " + number(v.z);
         }

@@ -28,10 +28,10 @@ struct Message {
     std::string name;
     MessageData data;
 
-    int asInt() const;          // 0 unless the data is an int
-    float asFloat() const;      // 0 unless the data is a float
-    bool asBool() const;        // false unless the data is a bool
-    Vec3 asVec3() const;        // zero unless the data is a position
+    int asInt() const;             // 0 unless the data is an int
+    float asFloat() const;         // 0 unless the data is a float
+    bool asBool() const;           // false unless the data is a bool
+    Vec3 asVec3() const;           // zero unless the data is a position
     std::string asString() const;  // empty unless the data is a string
 };
 
@@ -39,7 +39,7 @@ struct Message {
 std::string describe(const MessageData& data);
 
 class MessageHandler {
-public:
+  public:
     template <class T>
     static MessageHandler of(T* instance, void (T::*method)(const Message&)) {
         MessageHandler h;
@@ -57,13 +57,13 @@ public:
     const HandlerKey& key() const { return key_; }
     void operator()(const Message& m) const { fn_(m); }
 
-private:
+  private:
     HandlerKey key_;
     std::function<void(const Message&)> fn_;
 };
 
 class Bus {
-public:
+  public:
     static void send(Component* sender, std::string_view name, MessageData data = {},
                      float delay = 0);
     static void addListener(std::string_view name, MessageHandler handler, bool immediate = true);

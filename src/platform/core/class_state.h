@@ -7,7 +7,7 @@
 namespace platform {
 
 class ClassState {
-public:
+  public:
     // Registers a function that puts a class's static fields back to their first values.
     // Returns true so it can initialise a static: `static const bool r = ClassState::onReset(..)`.
     static bool onReset(std::function<void()> reset);

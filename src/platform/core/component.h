@@ -30,13 +30,13 @@ class SceneObject;
 class Engine;
 
 struct PointerEvent {
-    Vec2 screen;    // pixels, origin top-left, y down
-    Vec3 world;     // the screen point at depth 0 through the main camera
+    Vec2 screen;  // pixels, origin top-left, y down
+    Vec3 world;   // the screen point at depth 0 through the main camera
     int pointerId = 0;
 };
 
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component&) : Component() {}  // a copy is a fresh, unattached component
     Component& operator=(const Component&) = delete;
@@ -54,7 +54,7 @@ public:
 
     virtual std::unique_ptr<Component> cloneComponent() const = 0;
 
-protected:
+  protected:
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
@@ -63,13 +63,13 @@ protected:
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
-public:  // called by the input system
+  public:  // called by the input system
     virtual void onPointerDown(const PointerEvent&) {}
     virtual void onDrag(const PointerEvent&) {}
     virtual void onPointerUp(const PointerEvent&) {}
     virtual void onPointerClick(const PointerEvent&) {}
 
-private:
+  private:
     friend class Engine;
     friend class SceneObject;
     SceneObject* object_ = nullptr;
@@ -83,7 +83,7 @@ private:
 
 template <class Derived>
 class Behaviour : public Component {
-public:
+  public:
     std::unique_ptr<Component> cloneComponent() const override {
         if constexpr (std::is_copy_constructible_v<Derived>) {
             return std::make_unique<Derived>(static_cast<const Derived&>(*this));

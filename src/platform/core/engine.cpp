@@ -37,16 +37,24 @@ Engine::~Engine() {
     gCurrent = nullptr;
 }
 
-Engine& Engine::get() { return *gCurrent; }
-Engine* Engine::current() { return gCurrent; }
+Engine& Engine::get() {
+    return *gCurrent;
+}
+Engine* Engine::current() {
+    return gCurrent;
+}
 
 void Engine::registerScene(std::string name, SceneBuilder builder) {
     builders_[std::move(name)] = std::move(builder);
 }
 
-bool Engine::hasScene(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+bool Engine::hasScene(std::string_view name) const {
+    return builders_.find(name) != builders_.end();
+}
 
-void Engine::loadScene(std::string_view name) { performLoad(std::string(name)); }
+void Engine::loadScene(std::string_view name) {
+    performLoad(std::string(name));
+}
 
 void Engine::loadSceneAsync(std::string_view name) {
     pendingLoad_ = std::string(name);
@@ -145,7 +153,9 @@ SceneObject& Engine::clone(const SceneObject& original, Vec3 worldPosition, Scen
     return copy;
 }
 
-void Engine::destroy(SceneObject& object) { destroyNow(object); }
+void Engine::destroy(SceneObject& object) {
+    destroyNow(object);
+}
 
 SceneObject* Engine::find(std::string_view name) const {
     for (auto& o : objects_)
@@ -239,8 +249,8 @@ void Engine::destroyNow(SceneObject& o) {
     auto kids = o.children_;
     for (auto* k : kids) destroyNow(*k);
     if (o.parent_ && !o.parent_->destroyed_) std::erase(o.parent_->children_, &o);
-    auto it = std::find_if(objects_.begin(), objects_.end(),
-                           [&](auto& p) { return p.get() == &o; });
+    auto it =
+        std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == &o; });
     if (it != objects_.end()) {
         graveyard_.push_back(std::move(*it));
         objects_.erase(it);
@@ -342,7 +352,9 @@ void Engine::frame(double dt) {
     freeDestroyed();
 }
 
-void Engine::freeDestroyed() { graveyard_.clear(); }
+void Engine::freeDestroyed() {
+    graveyard_.clear();
+}
 
 void Engine::step(int frames) {
     for (int i = 0; i < frames && !quit_; ++i) frame(frameDuration());
@@ -358,6 +370,8 @@ void Engine::addSystem(EngineSystem* system) {
         systems_.push_back(system);
 }
 
-void Engine::removeSystem(EngineSystem* system) { std::erase(systems_, system); }
+void Engine::removeSystem(EngineSystem* system) {
+    std::erase(systems_, system);
+}
 
 }  // namespace platform

@@ -32,7 +32,7 @@ class RoutineState;
 
 // Subsystems that hook into the frame (input, audio, rendering, downloads).
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual void beginFrame() {}
     virtual void endFrame() {}
@@ -44,7 +44,7 @@ public:
 using SceneBuilder = std::function<void(Engine&)>;
 
 class Engine {
-public:
+  public:
     struct Config {
         bool headless = true;
         int targetFrameRate = 30;
@@ -93,8 +93,8 @@ public:
 
     // Frame loop.
     void frame(double dt);
-    void step(int frames = 1);         // whole frames of 1/targetFrameRate
-    void advance(double seconds);      // whole frames until that much game time has passed
+    void step(int frames = 1);     // whole frames of 1/targetFrameRate
+    void advance(double seconds);  // whole frames until that much game time has passed
     double time() const { return time_; }
     double deltaTime() const { return dt_; }
     std::uint64_t frameCount() const { return frameCount_; }
@@ -117,7 +117,7 @@ public:
     void stopRoutines(const Component& owner);
     int runningRoutines() const;
 
-private:
+  private:
     friend class SceneObject;
     void performLoad(const std::string& name);
     void runBuilder(const std::string& name);

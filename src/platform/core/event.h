@@ -11,7 +11,7 @@
 namespace platform {
 
 class Event {
-public:
+  public:
     template <class T>
     void subscribe(T* instance, void (T::*method)()) {
         add(HandlerKey(instance, method), [instance, method] { (instance->*method)(); });
@@ -27,7 +27,7 @@ public:
     bool hasSubscribers() const { return !entries_.empty(); }
     void clear() { entries_.clear(); }
 
-private:
+  private:
     struct Entry {
         HandlerKey key;
         std::function<void()> fn;

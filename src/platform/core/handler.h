@@ -10,7 +10,7 @@
 namespace platform {
 
 class HandlerKey {
-public:
+  public:
     HandlerKey() : type_(typeid(void)) {}
     template <class T, class M>
     HandlerKey(const T* instance, M method) : instance_(instance), type_(typeid(M)) {
@@ -29,7 +29,7 @@ public:
         return instance_ == o.instance_ && type_ == o.type_ && bytes_ == o.bytes_;
     }
 
-private:
+  private:
     const void* instance_ = nullptr;
     std::type_index type_;
     std::array<unsigned char, 16> bytes_{};

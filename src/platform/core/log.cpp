@@ -24,20 +24,38 @@ void Log::write(std::string line) {
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-void Log::info(std::string_view line) { write(std::string(line)); }
-void Log::warning(std::string_view line) { write("warning: " + std::string(line)); }
-void Log::error(std::string_view line) { write("error: " + std::string(line)); }
+void Log::info(std::string_view line) {
+    write(std::string(line));
+}
+void Log::warning(std::string_view line) {
+    write("warning: " + std::string(line));
+}
+void Log::error(std::string_view line) {
+    write("error: " + std::string(line));
+}
 void Log::trace(std::string_view line) {
     if (gTracing) write(std::string(line));
 }
-bool Log::tracing() { return gTracing; }
-void Log::setTracing(bool on) { gTracing = on; }
-void Log::setTimestamps(std::function<double()> clock) { gClock = std::move(clock); }
+bool Log::tracing() {
+    return gTracing;
+}
+void Log::setTracing(bool on) {
+    gTracing = on;
+}
+void Log::setTimestamps(std::function<double()> clock) {
+    gClock = std::move(clock);
+}
 
-Log::Capture::Capture(bool echo) : echo_(echo), previous_(gCapture) { gCapture = this; }
-Log::Capture::~Capture() { gCapture = previous_; }
+Log::Capture::Capture(bool echo) : echo_(echo), previous_(gCapture) {
+    gCapture = this;
+}
+Log::Capture::~Capture() {
+    gCapture = previous_;
+}
 
-bool Log::Capture::contains(std::string_view text) const { return count(text) > 0; }
+bool Log::Capture::contains(std::string_view text) const {
+    return count(text) > 0;
+}
 int Log::Capture::count(std::string_view text) const {
     int n = 0;
     for (auto& l : lines_)

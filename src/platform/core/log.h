@@ -11,7 +11,7 @@
 namespace platform {
 
 class Log {
-public:
+  public:
     static void info(std::string_view line);
     static void warning(std::string_view line);  // written as "warning: <line>"
     static void error(std::string_view line);    // written as "error: <line>"
@@ -23,7 +23,7 @@ public:
 
     // Collects every line written while it lives (and still echoes them when echo is set).
     class Capture {
-    public:
+      public:
         explicit Capture(bool echo = false);
         ~Capture();
         Capture(const Capture&) = delete;
@@ -33,14 +33,14 @@ public:
         int count(std::string_view text) const;
         void clear() { lines_.clear(); }
 
-    private:
+      private:
         friend class Log;
         std::vector<std::string> lines_;
         bool echo_;
         Capture* previous_;
     };
 
-private:
+  private:
     static void write(std::string line);
 };
 

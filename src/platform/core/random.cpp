@@ -27,18 +27,28 @@ std::int64_t systemTicks() {
 }
 }  // namespace
 
-void Random::seed(std::uint32_t s) { generator().seed(s); }
+void Random::seed(std::uint32_t s) {
+    generator().seed(s);
+}
 
 int Random::range(int a, int b) {
     if (a > b) std::swap(a, b);
     return std::uniform_int_distribution<int>(a, b)(generator());
 }
 
-float Random::value() { return std::uniform_real_distribution<float>(0.f, 1.f)(generator()); }
+float Random::value() {
+    return std::uniform_real_distribution<float>(0.f, 1.f)(generator());
+}
 
-float Random::range(float a, float b) { return a + (b - a) * value(); }
+float Random::range(float a, float b) {
+    return a + (b - a) * value();
+}
 
-std::int64_t Clock::ticks() { return gTickSource ? gTickSource() : systemTicks(); }
-void Clock::setSource(std::int64_t (*source)()) { gTickSource = source; }
+std::int64_t Clock::ticks() {
+    return gTickSource ? gTickSource() : systemTicks();
+}
+void Clock::setSource(std::int64_t (*source)()) {
+    gTickSource = source;
+}
 
 }  // namespace platform

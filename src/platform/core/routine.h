@@ -38,7 +38,7 @@ struct WaitFor {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         std::function<bool()> ready;  // the current wait; empty while running
         bool finished = false;
@@ -86,7 +86,7 @@ public:
     explicit operator bool() const { return static_cast<bool>(handle_); }
     Handle release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     void reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -98,13 +98,13 @@ private:
 // or to stop it.
 class RoutineState;
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::weak_ptr<RoutineState> s) : state_(std::move(s)) {}
     bool running() const;
     void stop();
 
-private:
+  private:
     std::weak_ptr<RoutineState> state_;
 };
 

@@ -8,7 +8,7 @@ namespace platform {
 class Component;
 
 class RoutineState {
-public:
+  public:
     Routine::Handle handle;
     const Component* owner = nullptr;
     bool cancelled = false;

@@ -125,7 +125,9 @@ Vec3 SceneObject::lossyScale() const {
     return s;
 }
 
-void SceneObject::touch() { engine_->touch(); }
+void SceneObject::touch() {
+    engine_->touch();
+}
 
 void SceneObject::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
@@ -142,6 +144,8 @@ void SceneObject::attach(std::unique_ptr<Component> c) {
     raw->startQueued_ = true;
 }
 
-SceneObject* SceneObject::find(std::string_view name) { return Engine::get().find(name); }
+SceneObject* SceneObject::find(std::string_view name) {
+    return Engine::get().find(name);
+}
 
 }  // namespace platform

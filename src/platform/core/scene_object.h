@@ -22,34 +22,34 @@ class Engine;
 class SceneObject;
 
 class ObjectRef {
-public:
+  public:
     ObjectRef() = default;
     ObjectRef(SceneObject* o);  // NOLINT: implicit on purpose
     SceneObject* get() const;
     SceneObject* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
 
-private:
+  private:
     std::weak_ptr<SceneObject*> handle_;
 };
 
 // A reference to a component that reads as empty once its object is destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(T* c) : ptr_(c), object_(c ? &c->object() : nullptr) {}  // NOLINT
     T* get() const { return object_.get() ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     ObjectRef object_;
 };
 
 class SceneObject {
-public:
+  public:
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
@@ -74,16 +74,25 @@ public:
     SceneObject* parent() const { return parent_; }
     const std::vector<SceneObject*>& children() const { return children_; }
     void setParent(SceneObject* parent, bool keepWorldPosition = true);
-    SceneObject* child(std::string_view name) const;  // direct child by name
+    SceneObject* child(std::string_view name) const;      // direct child by name
     SceneObject* findChild(std::string_view name) const;  // any descendant by name
 
     // Transform, local.
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; touch(); }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        touch();
+    }
     Vec3 localRotation() const { return localRotation_; }
-    void setLocalRotation(Vec3 r) { localRotation_ = r; touch(); }
+    void setLocalRotation(Vec3 r) {
+        localRotation_ = r;
+        touch();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; touch(); }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        touch();
+    }
     // Transform, world.
     Vec3 position() const;
     void setPosition(Vec3 world);
@@ -130,7 +139,7 @@ public:
     // Engine-wide lookups by name (live, active objects of the loaded scenes).
     static SceneObject* find(std::string_view name);
 
-private:
+  private:
     friend class Engine;
     friend class ObjectRef;
     SceneObject(Engine& engine, std::string name);

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <cctype>
-#include <cstdio>
 #include <optional>
 #include <sstream>
 

@@ -66,7 +66,8 @@ class Sprite {
     const std::string& cacheKey() const { return cacheKey_; }
 
     // A new RGBA32 surface of this picture at w x h pixels (the caller frees it): vectors are
-    // rasterised at that size (stretched when w x h has another aspect); bitmaps are returned at their own size (the GPU scales them).
+    // rasterised at that size (stretched when w x h has another aspect); bitmaps are returned at
+    // their own size (the GPU scales them).
     SDL_Surface* rasterize(int w, int h) const;
     // The decoded bitmap (null for vectors); owned by the sprite. Decodes a sprite made with
     // fromEncoded on the first call (from any thread).

@@ -5,13 +5,13 @@ namespace platform {
 
 enum class Ease {
     Linear,
-    OutQuad,   // the default: quick start, gentle stop
+    OutQuad,  // the default: quick start, gentle stop
     InQuad,
     InOutQuad,
     OutCubic,
-    OutBack,   // overshoots a little, then settles
+    OutBack,  // overshoots a little, then settles
     OutBounce,
-    Spring,    // overshoots and settles in a few damped swings
+    Spring,  // overshoots and settles in a few damped swings
 };
 
 constexpr Ease kDefaultEase = Ease::OutQuad;

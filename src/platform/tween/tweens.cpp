@@ -12,7 +12,7 @@ namespace platform {
 enum class TweenKind { Move, MoveY, MoveLocal, Scale, PunchRotation, PunchScale, Shake, Value };
 
 class TweenState {
-public:
+  public:
     ObjectRef target;
     TweenKind kind = TweenKind::Move;
     Vec3 from{}, to{};
@@ -51,12 +51,24 @@ float punchCurve(float t, int vibrato, float elasticity) {
 
 void begin(TweenState& t, SceneObject& o) {
     switch (t.kind) {
-        case TweenKind::Move: t.from = o.position(); break;
-        case TweenKind::MoveY: t.from = o.position(); break;
-        case TweenKind::MoveLocal: t.from = o.localPosition(); break;
-        case TweenKind::Scale: t.from = o.localScale(); break;
-        case TweenKind::PunchRotation: t.from = o.localRotation(); break;
-        case TweenKind::PunchScale: t.from = o.localScale(); break;
+        case TweenKind::Move:
+            t.from = o.position();
+            break;
+        case TweenKind::MoveY:
+            t.from = o.position();
+            break;
+        case TweenKind::MoveLocal:
+            t.from = o.localPosition();
+            break;
+        case TweenKind::Scale:
+            t.from = o.localScale();
+            break;
+        case TweenKind::PunchRotation:
+            t.from = o.localRotation();
+            break;
+        case TweenKind::PunchScale:
+            t.from = o.localScale();
+            break;
         case TweenKind::Shake: {
             t.from = o.position();
             std::mt19937 rng(static_cast<unsigned>(o.engine().frameCount() * 2654435761u));
@@ -75,22 +87,29 @@ void begin(TweenState& t, SceneObject& o) {
             t.shakeKeys.push_back({});
             break;
         }
-        case TweenKind::Value: break;
+        case TweenKind::Value:
+            break;
     }
 }
 
 void applyAt(TweenState& t, SceneObject& o, float u) {
     float e = evaluate(t.ease, u);
     switch (t.kind) {
-        case TweenKind::Move: o.setPosition(Vec3::lerp(t.from, t.to, e)); break;
+        case TweenKind::Move:
+            o.setPosition(Vec3::lerp(t.from, t.to, e));
+            break;
         case TweenKind::MoveY: {
             Vec3 p = o.position();
             p.y = t.from.y + (t.to.y - t.from.y) * e;
             o.setPosition(p);
             break;
         }
-        case TweenKind::MoveLocal: o.setLocalPosition(Vec3::lerp(t.from, t.to, e)); break;
-        case TweenKind::Scale: o.setLocalScale(Vec3::lerp(t.from, t.to, e)); break;
+        case TweenKind::MoveLocal:
+            o.setLocalPosition(Vec3::lerp(t.from, t.to, e));
+            break;
+        case TweenKind::Scale:
+            o.setLocalScale(Vec3::lerp(t.from, t.to, e));
+            break;
         case TweenKind::PunchRotation:
             o.setLocalRotation(t.from + t.to * punchCurve(u, t.vibrato, t.elasticity));
             break;
@@ -104,8 +123,9 @@ void applyAt(TweenState& t, SceneObject& o, float u) {
             }
             float f = u * (t.shakeKeys.size() - 1);
             size_t i = static_cast<size_t>(f);
-            Vec3 k = Vec3::lerp(t.shakeKeys[i], t.shakeKeys[std::min(i + 1, t.shakeKeys.size() - 1)],
-                                f - static_cast<float>(i));
+            Vec3 k =
+                Vec3::lerp(t.shakeKeys[i], t.shakeKeys[std::min(i + 1, t.shakeKeys.size() - 1)],
+                           f - static_cast<float>(i));
             o.setPosition(t.from + k);
             break;
         }
@@ -125,7 +145,9 @@ Tween& Tween::setEase(Ease ease) {
     if (state_) state_->ease = ease;
     return *this;
 }
-bool Tween::active() const { return state_ && !state_->done && !state_->killed; }
+bool Tween::active() const {
+    return state_ && !state_->done && !state_->killed;
+}
 void Tween::kill() {
     if (state_) state_->killed = true;
 }
@@ -191,7 +213,9 @@ Tween Tween::value(SceneObject& owner, float duration, std::function<void(float)
     return Tween(s);
 }
 
-void Tweens::add(std::shared_ptr<TweenState> t) { tweens_.push_back(std::move(t)); }
+void Tweens::add(std::shared_ptr<TweenState> t) {
+    tweens_.push_back(std::move(t));
+}
 
 void Tweens::kill(const SceneObject& target) {
     for (auto& t : tweens_)

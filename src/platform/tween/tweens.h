@@ -19,7 +19,7 @@ namespace platform {
 class TweenState;
 
 class Tween {
-public:
+  public:
     Tween() = default;
     explicit Tween(std::shared_ptr<TweenState> s) : state_(std::move(s)) {}
     Tween& onComplete(std::function<void()> fn);
@@ -44,25 +44,25 @@ public:
                             float elasticity = 1);
     // Shakes the position around its start by up to `strength`, `vibrato` moves per second,
     // `randomness` degrees of direction change; snapping rounds to whole units.
-    static Tween shakePosition(SceneObject& target, float duration, Vec3 strength,
-                               int vibrato = 10, float randomness = 90, bool snapping = false);
+    static Tween shakePosition(SceneObject& target, float duration, Vec3 strength, int vibrato = 10,
+                               float randomness = 90, bool snapping = false);
     // A plain timer driving a callback with eased progress (fades, pulses).
     static Tween value(SceneObject& owner, float duration, std::function<void(float)> apply,
                        Ease ease = kDefaultEase);
 
-private:
+  private:
     std::shared_ptr<TweenState> state_;
 };
 
 class Tweens {
-public:
+  public:
     void add(std::shared_ptr<TweenState> t);
     void step(double dt, std::uint64_t frame);
     void kill(const SceneObject& target);
     int count() const { return static_cast<int>(tweens_.size()); }
     void clear() { tweens_.clear(); }
 
-private:
+  private:
     std::vector<std::shared_ptr<TweenState>> tweens_;
 };
 

@@ -19,7 +19,7 @@ struct Listener {
 };
 
 class BusTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
 };
 
@@ -58,9 +58,10 @@ TEST_F(BusTest, NestedSendIsDeliveredBeforeTheOuterSendReturns) {
                          Bus::send(nullptr, "PARENTGATERETURN", std::string("likeus"));
                          order.push_back("gate done");
                      }));
-    Bus::addListener("PARENTGATERETURN", MessageHandler::owned(&owner, [&](const Message& m) {
-                         order.push_back("return " + m.asString());
-                     }, 1));
+    Bus::addListener(
+        "PARENTGATERETURN",
+        MessageHandler::owned(
+            &owner, [&](const Message& m) { order.push_back("return " + m.asString()); }, 1));
     Bus::send(nullptr, "PARENTGATE", std::string("LIKEUS"));
     order.push_back("sent");
     std::vector<std::string> expected{"gate LIKEUS", "return likeus", "gate done", "sent"};
@@ -88,8 +89,8 @@ TEST_F(BusTest, TraceLinesDescribeEveryKindOfData) {
     Bus::send(nullptr, "RATEUSPOPUP");
     Log::setTracing(false);
     std::vector<std::string> expected{"msg QUESTIONOVER float 1", "msg OnParticle vec3 1.5 -2 0",
-                                      "msg OnNetWorkCheck bool true", "msg PARENTGATE string RATING",
-                                      "msg RATEUSPOPUP none"};
+                                      "msg OnNetWorkCheck bool true",
+                                      "msg PARENTGATE string RATING", "msg RATEUSPOPUP none"};
     EXPECT_EQ(log.lines(), expected);
 }
 

@@ -14,14 +14,14 @@ std::vector<std::string> gCalls;
 
 // Records every hook it receives as "<tag>.<hook>".
 class Probe : public Behaviour<Probe> {
-public:
+  public:
     explicit Probe(std::string tag = "p", bool destroySelfInCreate = false)
         : tag(std::move(tag)), destroySelf(destroySelfInCreate) {}
     std::string tag;
     bool destroySelf;
     int updates = 0;
 
-protected:
+  protected:
     void onCreate() override {
         gCalls.push_back(tag + ".create");
         if (destroySelf) engine().destroy(object());
@@ -34,7 +34,7 @@ protected:
 };
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { gCalls.clear(); }
     Engine engine;
 };
@@ -48,9 +48,9 @@ TEST_F(LifecycleTest, NewSceneCreatesAndEnablesEverythingBeforeAnyStart) {
     });
     engine.loadScene("S");
     engine.step();
-    std::vector<std::string> expected{"a.create",  "a.enable",  "b1.create", "b2.create",
-                                      "b1.enable", "b2.enable", "a.start",   "b1.start",
-                                      "b2.start"};
+    std::vector<std::string> expected{"a.create",  "a.enable",  "b1.create",
+                                      "b2.create", "b1.enable", "b2.enable",
+                                      "a.start",   "b1.start",  "b2.start"};
     EXPECT_EQ(gCalls, expected);
 }
 

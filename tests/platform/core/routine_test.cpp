@@ -69,9 +69,8 @@ Routine loadsScene(const char* name) {
 
 TEST(RoutineTest, RoutineMayUnloadItsOwnScene) {
     Engine engine;
-    engine.registerScene("A", [](Engine& e) {
-        e.createObject("Host").add<Host>().startRoutine(loadsScene("B"));
-    });
+    engine.registerScene(
+        "A", [](Engine& e) { e.createObject("Host").add<Host>().startRoutine(loadsScene("B")); });
     engine.registerScene("B", [](Engine& e) { e.createObject("InB"); });
     engine.loadScene("A");
     engine.step(10);

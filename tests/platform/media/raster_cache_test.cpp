@@ -92,8 +92,9 @@ TEST_F(RasterCacheTest, AChangedFileIsANewPicture) {
 }
 
 TEST(SpriteRaster, ADifferentAspectIsStretchedToFill) {
-    auto sprite = Sprite::fromSvg(R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">)"
-                                  R"(<rect width="40" height="20" fill="#f00"/></svg>)");
+    auto sprite =
+        Sprite::fromSvg(R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">)"
+                        R"(<rect width="40" height="20" fill="#f00"/></svg>)");
     ASSERT_TRUE(sprite);
     SDL_Surface* s = sprite->rasterize(30, 60);
     ASSERT_NE(s, nullptr);
