@@ -1,5 +1,6 @@
 #include "promo/canvas_cross_promo.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/messages.h"
@@ -7,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/services/data_folder.h"
 #include "platform/services/download.h"
+#include "platform/services/image_codec.h"
 #include "platform/services/image_decode_job.h"
 #include "platform/services/preferences.h"
 #include "platform/services/url.h"
@@ -37,12 +39,9 @@ std::string printable(std::string_view text) {
     return out;
 }
 
-// The panel is seldom opened: its 31 pictures wait as their files (about 200 KB in all instead
-// of 6 MiB of pixels) and are decoded when the panel first shows them.
-std::shared_ptr<Sprite> encodedSprite(std::vector<std::uint8_t> bytes, const DecodedImage& image,
-                                      const std::string& name) {
-    auto sprite = Sprite::fromEncoded(std::move(bytes), image.w, image.h, name);
-    return sprite ? sprite : Sprite::fromImage(image, name);
+bool isPng(const std::vector<std::uint8_t>& bytes) {
+    static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    return bytes.size() >= 8 && std::equal(kSignature, kSignature + 8, bytes.begin());
 }
 
 std::string seconds(double s) {
@@ -148,17 +147,20 @@ Routine CanvasCrossPromo::btn(int num, int numUI) {
     AppName[static_cast<size_t>(num)] = imageName;
     auto slot = static_cast<size_t>(num);
 
+    // The panel is seldom opened: its 31 pictures wait as their files (about 200 KB in all
+    // instead of 6 MiB of pixels) and are decoded when the panel first shows them.
     std::string file = CacheFileName::forImage(AppID, imageName, jsonVersion);
     if (loadedFrom_[slot] == file && UIObj[slot]) co_return;  // a restart: already in
     if (auto bytes = DataFolder::readBytes(file)) {
-        auto job = ImageDecodeJob::start(*bytes);
-        if (!job->done()) co_await WaitFor<ImageDecodeJob>{job};
-        if (job->image()) {
-            UIObj[slot] = encodedSprite(std::move(*bytes), *job->image(), file);
+        // Our own file, decoded and checked when it was cached: its chunks are checked now
+        // (a damaged or cut file is fetched again), its pixels when the panel first shows it.
+        std::string why;
+        if (auto size = ImageCodec::check(*bytes, ImageLimits::forDownloads(), &why)) {
+            UIObj[slot] = Sprite::fromEncoded(std::move(*bytes), size->w, size->h, file);
             loadedFrom_[slot] = file;
             co_return;
         }
-        Log::warning("promo: cached picture " + file + " does not decode (" + job->error() +
+        Log::warning("promo: cached picture " + file + " does not decode (" + why +
                      "), fetching it again");
     }
 
@@ -172,14 +174,17 @@ Routine CanvasCrossPromo::btn(int num, int numUI) {
     if (d->progress() < 1.0f && !error.starts_with("body larger than")) co_return;
     if (error.empty()) {
         // Too big, cut short, not a picture at all: as bad as a failed download.
-        auto job = ImageDecodeJob::start(d->bytes(), true);
+        // A PNG that decodes is cached as it came; anything else as the PNG of its pixels.
+        const bool png = isPng(d->bytes());
+        auto job = ImageDecodeJob::start(d->bytes(), !png);
         if (!job->done()) co_await WaitFor<ImageDecodeJob>{job};
         if (job->image()) {
-            UIObj[slot] =
-                encodedSprite(job->png().empty() ? d->bytes() : job->png(), *job->image(), file);
+            const auto& cache = png ? d->bytes() : job->png();
+            UIObj[slot] = Sprite::fromEncoded(cache.empty() ? d->bytes() : cache, job->image()->w,
+                                              job->image()->h, file);
             // Named with the version in use now, which the update check may have moved on.
             std::string target = CacheFileName::forImage(AppID, imageName, jsonVersion);
-            if (job->png().empty() || !DataFolder::writeBytes(target, job->png()))
+            if (cache.empty() || !DataFolder::writeBytes(target, cache))
                 Log::warning("promo: could not cache " + target);
             loadedFrom_[slot] = target;
             co_return;

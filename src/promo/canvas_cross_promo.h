@@ -9,9 +9,10 @@
 //                  preference "jsonversion" and the list is written for the next start
 //   OnStart        reads the cached list (a damaged one counts as absent) or downloads it,
 //                  then starts the 31 picture routines btn(slot, role), all downloads at once
-//   btn            cached PNG, else download, decode (off the main thread with a window),
-//                  re-encode as PNG and cache. A failed picture restarts the whole load after
-//                  a pause that doubles from 1 s to 5 minutes.
+//   btn            cached PNG (its chunks checked, decoded when first shown), else download,
+//                  decode (off the main thread with a window) and cache (a JPEG as PNG). A
+//                  failed picture restarts the whole load after a pause that doubles from 1 s
+//                  to 5 minutes.
 // Each frame, in this order: the pictures are put on the panel once (the first frame it is
 // open after readiness), then readiness is tested (every slot filled: `promo ready`, the open
 // control is shown).
