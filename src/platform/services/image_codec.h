@@ -57,9 +57,10 @@ class ImageCodec {
     static std::optional<ImageSize> declaredSize(std::span<const std::uint8_t> bytes,
                                                  std::string* error = nullptr);
     // Everything decode() would refuse short of decoding the pixels: the byte cap, the declared
-    // size against the limits, and for a PNG every chunk up to IEND inside the bytes with its
-    // CRC intact (so a damaged or cut file is told in microseconds). For a picture that is to
-    // wait as its file and be decoded when it is first shown (a cache of our own making).
+    // size against the limits, for a JPEG its end marker, and for a PNG every chunk up to IEND
+    // inside the bytes with its CRC intact (so a damaged or cut file is told in microseconds). For
+    // a picture that is to wait as its file and be decoded when it is first shown (a cache of our
+    // own making).
     static std::optional<ImageSize> check(std::span<const std::uint8_t> bytes,
                                           const ImageLimits& limits, std::string* error = nullptr);
     // PNG file bytes, or empty when the image is empty or encoding failed.
