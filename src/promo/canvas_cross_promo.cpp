@@ -1,12 +1,14 @@
 #include "promo/canvas_cross_promo.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <vector>
 
 #include "app/messages.h"
 #include "platform/core/class_state.h"
 #include "platform/core/log.h"
 #include "platform/services/address_backoff.h"
+#include "platform/services/cache_budget.h"
 #include "platform/services/data_folder.h"
 #include "platform/services/download.h"
 #include "platform/services/image_codec.h"
@@ -31,11 +33,6 @@ std::optional<std::string> versionOf(const JsonValue& list) {
     JsonValue v = list["lastNetworkUpdate"];
     if (!v.present() || v.isArray() || v.isObject()) return std::nullopt;
     return v.text();
-}
-
-bool isPng(const std::vector<std::uint8_t>& bytes) {
-    static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    return bytes.size() >= 8 && std::equal(kSignature, kSignature + 8, bytes.begin());
 }
 
 std::string seconds(double s) {
@@ -119,6 +116,8 @@ Routine CanvasCrossPromo::OnStart() {
 
 // itemData already holds JsonString parsed: takeList parsed it to check it.
 void CanvasCrossPromo::OnDoneDownloadJson() {
+    measureSlots();
+    removeOtherVersions();
     for (int num = 0; num < PromoRoles::kCount; ++num) startRoutine(btn(num, num + 1));
 }
 
@@ -149,14 +148,34 @@ Routine CanvasCrossPromo::btn(int num, int numUI) {
     if ((*loading_)[slot]) co_return;
     SlotLoading busy(loading_, slot);
     if (auto bytes = DataFolder::readBytes(file)) {
-        // Our own file, decoded and checked when it was cached: its chunks are checked now
-        // (a damaged or cut file is fetched again), its pixels when the panel first shows it.
+        // A file larger than its slot (cached before pictures were kept at their drawn size)
+        // is made smaller once and cached again. Any other is our own file, decoded and
+        // checked when it was cached: its chunks are checked now (a damaged or cut file is
+        // fetched again), its pixels when the panel first shows it.
+        auto declared = ImageCodec::declaredSize(*bytes);
+        const ImageSize fit = fit_[slot];
+        const bool shrink = declared && fit.w > 0 && (declared->w > fit.w || declared->h > fit.h);
         std::string why;
-        if (auto size = ImageCodec::check(*bytes, ImageLimits::forDownloads(), &why)) {
-            UIObj[slot] = Sprite::fromEncoded(std::move(*bytes), size->w, size->h, file);
+        if (!shrink) {
+            if (auto size = ImageCodec::check(*bytes, ImageLimits::forDownloads(), &why)) {
+                UIObj[slot] = Sprite::fromEncoded(std::move(*bytes), size->w, size->h, file);
+                loadedFrom_[slot] = file;
+                co_return;
+            }
+        }
+        auto job = shrink ? ImageDecodeJob::start(*bytes, true, fit) : nullptr;
+        if (job && !job->done()) co_await WaitFor<ImageDecodeJob>{job};
+        if (job && job->image()) {
+            if (!job->png().empty()) {
+                *bytes = job->png();
+                CacheBudget::write(file, *bytes);
+            }
+            UIObj[slot] =
+                Sprite::fromEncoded(std::move(*bytes), job->image()->w, job->image()->h, file);
             loadedFrom_[slot] = file;
             co_return;
         }
+        if (job) why = job->error();
         Log::warning("promo: cached picture " + file + " does not decode (" + why +
                      "), fetching it again");
     }
@@ -173,17 +192,17 @@ Routine CanvasCrossPromo::btn(int num, int numUI) {
     if (d->progress() < 1.0f && !error.starts_with("body larger than")) co_return;
     if (error.empty()) {
         // Too big, cut short, not a picture at all: as bad as a failed download.
-        // A PNG that decodes is cached as it came; anything else as the PNG of its pixels.
-        const bool png = isPng(d->bytes());
-        auto job = ImageDecodeJob::start(d->bytes(), !png);
+        auto job = ImageDecodeJob::start(d->bytes(), true, fit_[slot]);
         if (!job->done()) co_await WaitFor<ImageDecodeJob>{job};
         if (job->image()) {
-            const auto& cache = png ? d->bytes() : job->png();
-            UIObj[slot] = Sprite::fromEncoded(cache.empty() ? d->bytes() : cache, job->image()->w,
-                                              job->image()->h, file);
+            UIObj[slot] = Sprite::fromEncoded(job->png().empty() ? d->bytes() : job->png(),
+                                              job->image()->w, job->image()->h, file);
             // Named with the version in use now, which the update check may have moved on.
             std::string target = CacheFileName::forImage(AppID, imageName, jsonVersion);
-            if (cache.empty() || !DataFolder::writeBytes(target, cache))
+            // Cached as kept (the size it is drawn at), and only what a later start can read
+            // back: a file past the picture byte cap would be fetched and written at every start.
+            if (job->png().empty() || job->png().size() > ImageLimits::forDownloads().maxBytes ||
+                !CacheBudget::write(target, job->png()))
                 Log::warning("promo: could not cache " + target);
             loadedFrom_[slot] = target;
             AddressBackoff::succeeded(*address);
@@ -199,6 +218,23 @@ Routine CanvasCrossPromo::btn(int num, int numUI) {
 // The load starts again from the list after the failed address's pause. The other pictures'
 // routines go on meanwhile: what has arrived is still decoded and cached, and a restart finds
 // it in place (or on its way) instead of fetching it again.
+// Pictures of feed versions no longer in use would stay on the disk for good (a feed whose
+// version moves at every start filled it): this app's pictures of any other version go.
+void CanvasCrossPromo::removeOtherVersions() {
+    const std::string prefix = CacheFileName::part(AppID) + "_";
+    const std::string current = "_v" + CacheFileName::part(jsonVersion) + ".png";
+    std::error_code ec;
+    std::vector<std::string> old;
+    for (auto& entry : std::filesystem::directory_iterator(DataFolder::path(), ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix) && name.ends_with(".png") && !name.ends_with(current))
+            old.push_back(std::move(name));
+    }
+    for (auto& name : old) DataFolder::remove(name);
+    if (!old.empty())
+        Log::info("promo: " + std::to_string(old.size()) + " pictures of other versions removed");
+}
+
 void CanvasCrossPromo::restartLoad(const std::string& why, const std::string& address) {
     Log::warning(why);
     double pause = AddressBackoff::failed(address);
