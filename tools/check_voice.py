@@ -6,7 +6,14 @@ listener hears at the joins and across the clips:
 - the pause at each join (trailing quiet of one clip plus the leading quiet of the next);
 - the pitch step at each join, in semitones, between the last voiced sound of one clip and
   the first voiced sound of the next: a clip spoken on its own ends falling, as a sentence
-  does, and the next one starts high again, which is what makes a chain sound like a list.
+  does, and the next one starts high again, which is what makes a chain sound like a list;
+- how every clip that ends a prompt or is heard alone ends: in the voice's own decay, its last
+  10 ms at least 30 dB under its loudest 10 ms (a word cut while still voiced is heard clipped,
+  with a click), and that no clip starts or ends on a sample above -40 dB;
+- the length of clips that must be heard whole ("is" keeps its /z/).
+
+The clip checks are functions (ending_problems, clip_problems) that the voices of other
+languages use on their own folders, e.g. clip_problems("assets/audio/fr", paths, alone).
 
 Usage: tools/check_voice.py [ASSETS_DIR] [--report]
 Exits non-zero when a clip or a join is out of bounds; --report prints every prompt.
@@ -17,7 +24,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import voice_lines  # noqa: E402
-from voice_measure import TARGET_DB, Edges, loudness_db, pitch_step  # noqa: E402
+from voice_measure import (EDGE_SAMPLE_DB, ENDING_DROP_DB, TARGET_DB, Edges,  # noqa: E402
+                           Ending, loudness_db, pitch_step)
 
 LOUDNESS_TOLERANCE_DB = 1.0
 MAX_EDGE_S = 0.040         # quiet before a prompt starts or after it ends
@@ -36,6 +44,37 @@ def reference():
                 continue
             sentence, k, step, gap = line.rstrip("\n").split("\t")
             out[(sentence, int(k))] = (float(step) if step else None, float(gap))
+    return out
+
+
+def ending_problems(file, name, alone=True, min_seconds=0.0):
+    """What is wrong with how one clip starts and ends: [] when nothing. alone: the clip ends a
+    prompt or is heard on its own, so it must end in the voice's own decay."""
+    e = Ending(file)
+    out = []
+    if alone and e.drop < ENDING_DROP_DB:
+        out.append(f"{name}: ends while still sounding (last 10 ms {e.drop:.1f} dB under its "
+                   f"loudest, at least {ENDING_DROP_DB:.0f})")
+    for side, level in (("first", e.first_sample), ("last", e.last_sample)):
+        if level > EDGE_SAMPLE_DB:
+            out.append(f"{name}: {side} sample at {level:.1f} dB, above {EDGE_SAMPLE_DB:.0f} dB "
+                       "(a click)")
+    if e.seconds < min_seconds:
+        out.append(f"{name}: {e.seconds * 1000:.0f} ms, too short to be heard whole (at least "
+                   f"{min_seconds * 1000:.0f} ms)")
+    return out
+
+
+def clip_problems(audio_dir, paths, alone=(), min_seconds=None):
+    """ending_problems for every clip path (without extension) under audio_dir; a missing clip
+    is a problem too. alone: the paths that end a prompt or are heard on their own."""
+    out = []
+    for path in paths:
+        f = os.path.join(audio_dir, path + ".ogg")
+        if not os.path.exists(f):
+            out.append(f"{path}: missing")
+            continue
+        out += ending_problems(f, path, path in alone, (min_seconds or {}).get(path, 0.0))
     return out
 
 
@@ -65,6 +104,9 @@ def main():
         c = clip(path)
         if c and abs(c.loudness - TARGET_DB) > LOUDNESS_TOLERANCE_DB:
             problems.append(f"{path}: loudness {c.loudness:.1f} dB, target {TARGET_DB:.0f} dB")
+    present = [p for p in voice_lines.chained_clips() + list(voice_lines.WHOLE) if clips.get(p)]
+    problems += clip_problems(audio, present, set(voice_lines.alone_clips()),
+                              voice_lines.MIN_SECONDS)
 
     # A prompt must start and end right on the speech (a whole clip at both its ends).
     outer = [(p, "lead") for p in voice_lines.WHOLE] + [(p, "trail") for p in voice_lines.WHOLE]
@@ -118,6 +160,11 @@ def main():
         print(f"{family:10s} pitch at joins off the whole sentence's: median "
               f"{values[len(values) // 2]:.1f}, max {values[-1]:.1f} semitones "
               f"({len(values)} joins)")
+    drops = sorted(Ending(os.path.join(audio, p + ".ogg")).drop for p in voice_lines.alone_clips()
+                   if clips.get(p))
+    if drops:
+        print(f"clips heard alone: {len(drops)}, last 10 ms under the loudest by {drops[0]:.1f} "
+              f"dB or more (at least {ENDING_DROP_DB:.0f})")
     for p in problems:
         print("FAIL:", p)
     print("voice check:", "ok" if not problems else f"{len(problems)} problems")
