@@ -10,7 +10,10 @@ listener hears at the joins and across the clips:
 - how every clip that ends a prompt or is heard alone ends: in the voice's own decay, its last
   10 ms at least 30 dB under its loudest 10 ms (a word cut while still voiced is heard clipped,
   with a click), and that no clip starts or ends on a sample above -40 dB;
-- the length of clips that must be heard whole ("is" keeps its /z/).
+- the length of clips that must be heard whole ("is" keeps its /z/);
+- the music against the voice: the theme's integrated loudness at the volume it plays at
+  during a question (0.3) at least 15 LU under the voice clips' (every prompt and every clip
+  spoken whole, one after another), so that it never masks a word.
 
 The clip checks are functions (ending_problems, clip_problems) that the voices of other
 languages use on their own folders, e.g. clip_problems("assets/audio/fr", paths, alone).
@@ -25,13 +28,15 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import voice_lines  # noqa: E402
 from voice_measure import (EDGE_SAMPLE_DB, ENDING_DROP_DB, TARGET_DB, Edges,  # noqa: E402
-                           Ending, loudness_db, pitch_step)
+                           Ending, integrated_lufs, loudness_db, pitch_step)
 
 LOUDNESS_TOLERANCE_DB = 1.0
 MAX_EDGE_S = 0.040         # quiet before a prompt starts or after it ends
 MAX_GAP_S = 0.120          # longer than a stop consonant's closure reads as a pause
 GAP_TOLERANCE_S = 0.040    # against the same join in the sentence spoken whole
 PITCH_TOLERANCE = 3.0      # semitones, against the same join in the sentence spoken whole
+MUSIC_IN_PLAY_VOLUME = 0.3  # the music's volume while a question is asked
+MUSIC_UNDER_VOICE_LU = 15.0
 JOINS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "voice_joins.tsv")
 
 
@@ -76,6 +81,19 @@ def clip_problems(audio_dir, paths, alone=(), min_seconds=None):
             continue
         out += ending_problems(f, path, path in alone, (min_seconds or {}).get(path, 0.0))
     return out
+
+
+def music_problems(music_file, voice_files, volume=MUSIC_IN_PLAY_VOLUME):
+    """The music at `volume` against the voice: ([problems], report line)."""
+    voice = integrated_lufs(voice_files)
+    music = integrated_lufs([music_file], volume)
+    if voice is None or music is None:
+        return ["music against the voice: cannot measure (ffmpeg missing?)"], ""
+    line = (f"music at {volume:g}: {music:.1f} LUFS, voice {voice:.1f} LUFS, "
+            f"{voice - music:.1f} LU under (at least {MUSIC_UNDER_VOICE_LU:.0f})")
+    if voice - music < MUSIC_UNDER_VOICE_LU:
+        return [f"the music masks the voice: {line}"], line
+    return [], line
 
 
 class Clip:
@@ -165,6 +183,16 @@ def main():
     if drops:
         print(f"clips heard alone: {len(drops)}, last 10 ms under the loudest by {drops[0]:.1f} "
               f"dB or more (at least {ENDING_DROP_DB:.0f})")
+    voice_files = [os.path.join(audio, p + ".ogg")
+                   for _, _, fragments in voice_lines.asked_prompts() for p, _ in fragments]
+    voice_files += [os.path.join(audio, p + ".ogg") for p in voice_lines.WHOLE]
+    voice_files = [f for f in voice_files if os.path.exists(f)]
+    theme = os.path.join(audio, "music", "theme.ogg")
+    if voice_files and os.path.exists(theme):
+        found, line = music_problems(theme, voice_files)
+        problems += found
+        if line:
+            print(line)
     for p in problems:
         print("FAIL:", p)
     print("voice check:", "ok" if not problems else f"{len(problems)} problems")

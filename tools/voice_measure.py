@@ -15,6 +15,7 @@ with a short fade, ends a few dB down, and a listener hears the word clipped and
 """
 import array
 import math
+import shutil
 import subprocess
 
 TARGET_DB = -18.0   # every voice clip, within +-1 dB
@@ -85,6 +86,22 @@ class Ending:
         self.first_sample = 20 * math.log10(abs(d[0])) if d and d[0] else -150.0
         self.last_sample = 20 * math.log10(abs(d[-1])) if d and d[-1] else -150.0
         self.seconds = len(d) / rate
+
+
+def integrated_lufs(paths, gain=1.0):
+    """Integrated loudness (EBU R128, LUFS) of the files played one after another at `gain`,
+    as ffmpeg's ebur128 filter measures it; None without ffmpeg. Files of one rate and layout
+    (sox joins them)."""
+    if not shutil.which("ffmpeg"):
+        return None
+    joined = subprocess.Popen(["sox"] + list(paths) + ["-t", "wav", "-"],
+                              stdout=subprocess.PIPE)
+    report = subprocess.run(["ffmpeg", "-hide_banner", "-nostats", "-i", "-", "-af",
+                             f"volume={gain},ebur128", "-f", "null", "-"],
+                            stdin=joined.stdout, capture_output=True, text=True).stderr
+    joined.wait()
+    values = [line.split()[1] for line in report.splitlines() if line.strip().startswith("I:")]
+    return float(values[-1]) if values else None
 
 
 def loudness_db(path):
