@@ -103,8 +103,9 @@ int launch(const LaunchOptions& o) {
     // The bot plays through the same pointer path as a finger, from the first frame on.
     std::unique_ptr<autoplay::AutoPlayer> bot;
     if (o.autoplay) {
-        bot = std::make_unique<autoplay::AutoPlayer>(
-            engine, autoplay::AutoPlayer::Options{o.activity >= 0 ? o.activity : 0, o.seed});
+        autoplay::AutoPlayer::Options play{o.activity >= 0 ? o.activity : 0, o.seed};
+        play.with = autoplay::AutoPlayer::handsNamed(o.autoplayWith);
+        bot = std::make_unique<autoplay::AutoPlayer>(engine, play);
         engine.addSystem(bot.get());
     }
     std::unique_ptr<autoplay::InputScript> replay;

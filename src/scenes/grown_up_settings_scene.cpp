@@ -8,7 +8,9 @@
 // read. The page pages itself when the rows outgrow the window.
 #include "app/messages.h"
 #include "platform/ads/no_banner_here.h"
+#include "platform/media/key_role.h"
 #include "platform/services/app_info.h"
+#include "scenes/access_rows.h"
 #include "scenes/grown_ups_page.h"
 #include "scenes/row_list.h"
 #include "scenes/scenes.h"
@@ -45,7 +47,9 @@ void buildGrownUpSettings(Engine& e) {
     title.outlineWidth = 0.05f;
     makeButton(
         e, "BackButton", "images/ui/back", {-4.45f, -0.65f, 0}, {0.85f, 0.85f},
-        [] { SceneManager::loadSceneAsync(app::scene::Setting); }, &header);
+        [] { SceneManager::loadSceneAsync(app::scene::Setting); }, &header)
+        .object()
+        .add<KeyRole>();  // Escape goes back too
 
     // Kept at the bottom: the page turns, shown only when the rows need more than one page.
     auto& footer = e.createObject("PageFooter");
@@ -60,6 +64,7 @@ void buildGrownUpSettings(Engine& e) {
 
     GrownUpsPage page(e, list, kRowSorting);
     addThisPageRows(page);
+    addAccessRows(page);
 }
 
 }  // namespace scenes

@@ -6,9 +6,11 @@
 #include "audio/audio_manager.h"
 #include "audio/music_manager.h"
 #include "platform/media/audio_source.h"
+#include "platform/media/key_focus.h"
 #include "platform/media/resources.h"
 #include "platform/services/settings.h"
 #include "scenes/scenes.h"
+#include "ui/access_settings.h"
 
 namespace scenes {
 
@@ -21,6 +23,7 @@ void addLongLivedObjects(Engine& e) {
     auto& track = music.add<AudioSource>(Resources::clip("audio/music/theme"));
     track.loop = true;
     track.volume = 1;
+    track.group = AudioMix::Group::Music;
     music.add<audio::MusicManager>();
 
     // The ad manager's editor values come from settings; the feed replaces weights and banner
@@ -49,6 +52,19 @@ void addLongLivedObjects(Engine& e) {
     // The connectivity check rides along: once per run of the app, and a quick tap on Play
     // cannot cut its probe short (a probe on a menu object would end with the menu).
     adObject.add<ads::NetWorkCheck>();
+
+    // The grown-ups' volumes, calm motion and scanning, as saved; and the soft tick of each
+    // scanning step.
+    if (!e.find("ScanTick")) {
+        ui::AccessSettings::apply();
+        auto& tick = e.createObject("ScanTick");
+        tick.markLongLived();
+        tick.add<AudioSource>(Resources::clip("audio/fx/tick")).volume = 0.6f;
+        if (auto* focus = KeyFocus::current())
+            focus->setScanTick([source = Ref<AudioSource>(tick.get<AudioSource>())] {
+                if (auto* s = source.get()) s->play();
+            });
+    }
 
     auto& pop = e.createObject("AudioManager");
     auto& popSource = pop.add<AudioSource>(Resources::clip("audio/fx/pop"));

@@ -25,6 +25,7 @@ inline constexpr app::ActivityDescriptor kCountingActivity{
             return static_cast<const Counting&>(asking).lastParrotTouched();
         },
     .mascotAway = true,
+    .focusFirst = "Parrot0 Parrot1 Parrot2 Parrot3 Parrot4 Parrot5 Parrot6",
 };
 
 }  // namespace games

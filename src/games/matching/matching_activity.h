@@ -20,6 +20,7 @@ inline constexpr app::ActivityDescriptor kMatchingActivity{
            platform::Text& instruction) {
             buildMatchingBoard(board, *gameManager.get<Matching>(), instruction);
         },
+    .focusFirst = "MatchingPiece0 MatchingPiece1 MatchingPiece2 MatchingPiece3",
 };
 
 }  // namespace games

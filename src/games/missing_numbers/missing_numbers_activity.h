@@ -20,6 +20,7 @@ inline constexpr app::ActivityDescriptor kMissingNumbersActivity{
            platform::Text& instruction) {
             buildMissingNumbersBoard(board, *gameManager.get<MissingNumbers>(), instruction);
         },
+    .focusFirst = "MissingNumberPiece0 MissingNumberPiece1 MissingNumberPiece2 MissingNumberPiece3",
 };
 
 }  // namespace games

@@ -20,6 +20,7 @@ inline constexpr app::ActivityDescriptor kSizesActivity{
            platform::Text& instruction) {
             buildSizesBoard(board, *gameManager.get<Sizes>(), instruction);
         },
+    .focusFirst = "FirstShape SecondShape",
 };
 
 }  // namespace games

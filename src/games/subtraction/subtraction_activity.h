@@ -16,6 +16,7 @@ inline constexpr app::ActivityDescriptor kSubtractionActivity{
     },
     .boardName = "ArithmeticBoard",
     .buildBoard = buildArithmeticBoard,
+    .focusFirst = "Choice0 Choice1 Choice2 Choice3",
 };
 
 }  // namespace games

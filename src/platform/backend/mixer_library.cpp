@@ -20,7 +20,8 @@ bool bindMixer(void* h, MixerApi& a) {
            Library::bind(h, a.volume, "Mix_Volume") &&
            Library::bind(h, a.playChannel, "Mix_PlayChannel") &&
            Library::bind(h, a.querySpec, "Mix_QuerySpec") &&
-           Library::bind(h, a.hookMusic, "Mix_HookMusic");
+           Library::bind(h, a.hookMusic, "Mix_HookMusic") &&
+           Library::bind(h, a.pause, "Mix_Pause") && Library::bind(h, a.resume, "Mix_Resume");
 }
 
 Library& library() {

@@ -25,6 +25,8 @@ struct MixerApi {
     int (*playChannel)(int channel, Mix_Chunk* chunk, int loops);
     int (*querySpec)(int* frequency, Uint16* format, int* channels);
     void (*hookMusic)(void (*mixFunc)(void* udata, Uint8* stream, int len), void* arg);
+    void (*pause)(int channel);
+    void (*resume)(int channel);
 };
 
 class MixerLibrary {

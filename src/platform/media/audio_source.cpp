@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "platform/backend/audio_device.h"
 #include "platform/backend/mixer_library.h"
@@ -21,13 +23,22 @@ AudioSource::AudioSource(const AudioSource& o)
     : Behaviour<AudioSource>(o),
       clip(o.clip),
       volume(o.volume),
+      group(o.group),
       loop(o.loop),
       playOnEnable(o.playOnEnable) {}
 
 void AudioSource::play() {
     if (!clip) return;
     if (!isEnabled()) return;
-    Log::trace("audio play " + object().name() + " " + clip->path());
+    if (Log::tracing()) {
+        std::string line = "audio play " + object().name() + " " + clip->path();
+        if (const float heard = heardVolume(); heard < 1) {
+            char at[16];
+            std::snprintf(at, sizeof at, " at %.2f", heard);
+            line += at;
+        }
+        Log::trace(line);
+    }
     playing_ = true;
     startTime_ = engine().time();
     onDevice_ = false;
@@ -40,7 +51,7 @@ void AudioSource::startOnDevice() {
     if (clip->isLong()) {
         // One stream at a time: the newest long clip takes it over, as soon as its PCM is
         // decoded (onLateUpdate asks again every frame until then), where game time says.
-        appliedVolume_ = std::clamp(volume, 0.f, 1.f);
+        appliedVolume_ = heardVolume();
         if (!MusicStream::play(clip, time(), loop, appliedVolume_)) return;
         gMusicOwner = this;
         onDevice_ = true;
@@ -51,7 +62,7 @@ void AudioSource::startOnDevice() {
         if (channel_ < 0) channel_ = AudioDevice::acquireChannel();
         if (channel_ >= 0) {
             mix->haltChannel(channel_);
-            appliedVolume_ = std::clamp(volume, 0.f, 1.f);
+            appliedVolume_ = heardVolume();
             mix->volume(channel_, static_cast<int>(appliedVolume_ * MIX_MAX_VOLUME));
             mix->playChannel(channel_, clip->chunk(), loop ? -1 : 0);
         }
@@ -72,6 +83,10 @@ void AudioSource::halt() {
     }
     if (channel_ >= 0 && AudioDevice::playbackAvailable())
         AudioDevice::mixer()->haltChannel(channel_);
+}
+
+float AudioSource::heardVolume() const {
+    return std::clamp(volume, 0.f, 1.f) * AudioMix::volume(group);
 }
 
 bool AudioSource::isPlaying() const {
@@ -103,7 +118,7 @@ void AudioSource::onLateUpdate() {
     // a device the clip is not looked at: that would decode it before the first frame.
     if (!AudioDevice::playbackAvailable()) return;
     if (!onDevice_ && clip->isLong()) startOnDevice();
-    float v = std::clamp(volume, 0.f, 1.f);
+    float v = heardVolume();
     if (v == appliedVolume_) return;
     appliedVolume_ = v;
     if (gMusicOwner == this)

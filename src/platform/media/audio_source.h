@@ -3,14 +3,16 @@
 // false once the clip's length has passed in game time (unless loop), with or without an audio
 // device, so headless runs keep exactly the same state. play() on a playing source restarts it
 // (with the current clip). Disabling the source stops it (no trace); volume changes apply live.
-// Trace lines: "audio play <object name> <clip path>", "audio stop <object name>" (only when a
-// playing source is stopped with stop()).
+// The volume heard is `volume` times the grown-ups' volume of the source's group (AudioMix).
+// Trace lines: "audio play <object name> <clip path>" (and " at <volume heard>" when that is
+// below 1), "audio stop <object name>" (only when a playing source is stopped with stop()).
 #pragma once
 
 #include <memory>
 
 #include "platform/core/component.h"
 #include "platform/media/audio_clip.h"
+#include "platform/media/audio_mix.h"
 
 namespace platform {
 
@@ -22,13 +24,15 @@ class AudioSource : public Behaviour<AudioSource> {
 
     std::shared_ptr<AudioClip> clip;
     float volume = 1;  // 0..1
+    AudioMix::Group group = AudioMix::Group::Effects;
     bool loop = false;
     bool playOnEnable = false;  // music: plays every time the source is enabled
 
     void play();
     void stop();
     bool isPlaying() const;
-    double time() const;  // seconds into the clip (wraps when looping), 0 when not playing
+    float heardVolume() const;  // volume times its group's, 0..1
+    double time() const;        // seconds into the clip (wraps when looping), 0 when not playing
 
   protected:
     void onEnable() override;
