@@ -7,6 +7,7 @@
 #include "platform/media/image.h"
 #include "platform/media/layout_rect.h"
 #include "platform/media/sprite.h"
+#include "platform/tween/calm_motion.h"
 
 namespace platform {
 namespace {
@@ -76,7 +77,7 @@ void FocusRing::fit() {
         object().touch();
     }
     float scale = 1;
-    if (!still) {
+    if (!CalmMotion::on()) {
         // Stepped at a tenth of the period: a breathing ring, not a redraw every frame.
         const double t = std::floor(engine().time() / (kPulseSeconds / 10)) * (kPulseSeconds / 10);
         scale =

@@ -2,7 +2,7 @@
 // reads on every background, drawn above everything (panels, ads, the number pad) around the
 // control KeyFocus stands on, a little larger than its touch area. It pulses gently (its size
 // breathes by a few per cent, about once a second) so a child sees it from across the room;
-// with calm motion (KeyFocus is told) it stands still.
+// with calm motion it stands still.
 #pragma once
 
 #include <memory>
@@ -31,7 +31,6 @@ class FocusRing : public Behaviour<FocusRing> {
     void follow(Vec3 centre, Vec2 size);
     void hide();
     bool shown() const;
-    bool still = false;  // calm motion: no pulse
 
   protected:
     void onUpdate() override;

@@ -522,12 +522,14 @@ void KeyFocus::endFrame() {
     }
     SceneObject* target = carried_ ? carried_.get() : focused_.get();
     const bool visible = shown_ && target && target->activeInHierarchy();
-    FocusRing* ring = FocusRing::ensure(ring_, engine_);
-    if (!ring) return;
     if (!visible) {
-        ring->hide();
+        // Made only once it is wanted: a game played by touch never has one.
+        if (SceneObject* o = ring_.get())
+            if (auto* ring = o->get<FocusRing>()) ring->hide();
         return;
     }
+    FocusRing* ring = FocusRing::ensure(ring_, engine_);
+    if (!ring) return;
     Vec3 c;
     Vec2 s;
     if (touchBox(*target, c, s)) ring->follow(c, s);
