@@ -228,7 +228,7 @@ TEST(ProgressStore, ForgetRemovesTheDatabaseAndItsJournals) {
     EXPECT_TRUE(fs::exists(dir.path() / "progress.sqlite-wal"));
     store.close();
     EXPECT_TRUE(ProgressStore::forget(file));
-    EXPECT_TRUE(fs::is_empty(dir.path()));
+    EXPECT_TRUE(fs::is_empty(dir.path()));  // the database, its WAL and its shared memory
 }
 
 }  // namespace
