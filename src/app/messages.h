@@ -41,4 +41,6 @@ inline constexpr const char* Progress = "ProgressScreen";
 // The calm screen once the day's play time is used up; it stays until a grown-up passes the
 // gate or the day ends.
 inline constexpr const char* TimeUp = "TimeUpScene";
+// "Settings for grown-ups", opened from the grown-ups' screen through the parent gate.
+inline constexpr const char* GrownUpSettings = "GrownUpSettings";
 }  // namespace app::scene

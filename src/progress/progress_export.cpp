@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "games/activity_list.h"
 #include "platform/services/atomic_file.h"
 #include "platform/services/regular_file.h"
 
@@ -12,22 +13,9 @@ namespace progress {
 namespace fs = std::filesystem;
 
 std::string ProgressExport::activityName(int activity) {
-    switch (activity) {
-        case 1:
-            return "adding";
-        case 2:
-            return "taking away";
-        case 3:
-            return "counting";
-        case 4:
-            return "missing number";
-        case 5:
-            return "bigger or smaller";
-        case 6:
-            return "shapes and shadows";
-        default:
-            return "activity " + std::to_string(activity);
-    }
+    for (auto& a : games::kActivityList)
+        if (a.number == activity && !a.progress.name.empty()) return std::string(a.progress.name);
+    return "activity " + std::to_string(activity);
 }
 
 std::string ProgressExport::field(const std::string& text) {

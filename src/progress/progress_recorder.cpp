@@ -105,8 +105,8 @@ void ProgressRecorder::beginFrame() {
     // Game time only: it stands still while the game is paused, and never runs backwards.
     const double t = engine_.time();
     const std::string& scene = engine_.currentSceneName();
-    const bool grownUps = scene == app::scene::Setting || scene == app::scene::Progress ||
-                          scene == app::scene::TimeUp;
+    const bool grownUps = scene == app::scene::Setting || scene == app::scene::GrownUpSettings ||
+                          scene == app::scene::Progress || scene == app::scene::TimeUp;
     if (lastTime_ >= 0 && !grownUps) {
         const double dt = std::clamp(t - lastTime_, 0.0, kLongestFrame);
         if (dt > 0) {

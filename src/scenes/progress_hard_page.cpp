@@ -1,8 +1,10 @@
 // The Progress screen's second page, "What is still hard": grids of the sums asked and rows of
 // the numbers asked, coloured by how often the first answer was right, so that a grown-up sees
 // at a glance that 7 and 9 are still hard.
+#include <map>
 #include <string>
 
+#include "games/activity_list.h"
 #include "platform/media/sprite.h"
 #include "scenes/progress_screen.h"
 #include "scenes/ui_factory.h"
@@ -35,53 +37,55 @@ const std::map<std::pair<int, int>, progress::ProgressSummary::Activity>* cellsO
     return it == s.grid.end() ? nullptr : &it->second;
 }
 
-// Rows `a` from aFrom to aTo down, columns `b` across from 1 to 8; only the pairs `valid` keeps.
-template <class Valid>
-void sumGrid(Engine& e, const std::string& name, const std::string& title,
-             const progress::ProgressSummary& s, int activity, Vec3 topLeft, float cell, int aFrom,
-             int aTo, Valid valid, SceneObject& page, int sorting) {
-    text(e, name + "Title", title, {topLeft.x, topLeft.y + 0.42f, 0}, 0.27f, page, sorting, kInk,
-         TextAlign::Left);
+// A grid of the activity's pairs: a down, b across, a cell for every pair it asks.
+void pairGrid(Engine& e, const app::ActivityDescriptor& activity,
+              const progress::ProgressSummary& s, Vec3 topLeft, float cell, SceneObject& page,
+              int sorting) {
+    const app::ProgressFields& f = activity.progress;
+    const std::string name = "Grid" + std::to_string(activity.number);
+    text(e, name + "Title", std::string(f.gridTitle), {topLeft.x, topLeft.y + 0.42f, 0}, 0.27f,
+         page, sorting, kInk, TextAlign::Left);
     text(e, name + "Axes", "row: the first number, column: the second",
          {topLeft.x, topLeft.y + 0.13f, 0}, 0.19f, page, sorting, kSoftInk, TextAlign::Left);
-    const auto* cells = cellsOf(s, activity);
-    for (int b = 1; b <= 8; ++b)
+    const auto* cells = cellsOf(s, activity.number);
+    auto x = [&](int b) { return topLeft.x + cell * (static_cast<float>(b - f.bFrom) + 1.5f); };
+    for (int b = f.bFrom; b <= f.bTo; ++b)
         text(e, name + "Col" + std::to_string(b), std::to_string(b),
-             {topLeft.x + cell * (static_cast<float>(b) + 0.5f), topLeft.y - cell / 2, 0}, 0.2f,
-             page, sorting, kSoftInk);
-    for (int a = aFrom; a <= aTo; ++a) {
-        const float y = topLeft.y - cell * (static_cast<float>(a - aFrom) + 1.5f);
+             {x(b), topLeft.y - cell / 2, 0}, 0.2f, page, sorting, kSoftInk);
+    for (int a = f.aFrom; a <= f.aTo; ++a) {
+        const float y = topLeft.y - cell * (static_cast<float>(a - f.aFrom) + 1.5f);
         text(e, name + "Row" + std::to_string(a), std::to_string(a), {topLeft.x + cell / 2, y, 0},
              0.2f, page, sorting, kSoftInk);
-        for (int b = 1; b <= 8; ++b) {
-            if (!valid(a, b)) continue;
+        for (int b = f.bFrom; b <= f.bTo; ++b) {
+            if (!f.asks(a, b)) continue;
             Cell c;
             if (cells)
                 if (auto it = cells->find({a, b}); it != cells->end())
                     c = {it->second.answered, it->second.firstRight};
-            makeShape(
-                e, name + "Cell" + std::to_string(a) + "_" + std::to_string(b),
-                Sprite::whiteSquare(), {topLeft.x + cell * (static_cast<float>(b) + 0.5f), y, 0},
-                {cell * 0.9f, cell * 0.9f}, page, sorting, firstTryColor(c.answered, c.firstRight));
+            makeShape(e, name + "Cell" + std::to_string(a) + "_" + std::to_string(b),
+                      Sprite::whiteSquare(), {x(b), y, 0}, {cell * 0.9f, cell * 0.9f}, page,
+                      sorting, firstTryColor(c.answered, c.firstRight));
         }
     }
 }
 
-// One cell per number from `from` to `to`, the number written in it.
-void numberRow(Engine& e, const std::string& name, const std::string& title,
-               const progress::ProgressSummary& s, int activity, int from, int to, Vec3 left,
-               float cell, SceneObject& page, int sorting) {
-    text(e, name + "Title", title, {left.x, left.y + cell / 2 + 0.25f, 0}, 0.27f, page, sorting,
-         kInk, TextAlign::Left);
+// One cell for each a the activity asks, the number written in it (whatever its b).
+void numberRow(Engine& e, const app::ActivityDescriptor& activity,
+               const progress::ProgressSummary& s, Vec3 left, float cell, SceneObject& page,
+               int sorting) {
+    const app::ProgressFields& f = activity.progress;
+    const std::string name = "Row" + std::to_string(activity.number);
+    text(e, name + "Title", std::string(f.gridTitle), {left.x, left.y + cell / 2 + 0.25f, 0}, 0.27f,
+         page, sorting, kInk, TextAlign::Left);
     std::map<int, Cell> byNumber;
-    if (const auto* cells = cellsOf(s, activity))
+    if (const auto* cells = cellsOf(s, activity.number))
         for (auto& [key, counts] : *cells) {
             byNumber[key.first].answered += counts.answered;
             byNumber[key.first].firstRight += counts.firstRight;
         }
-    for (int n = from; n <= to; ++n) {
+    for (int n = f.aFrom; n <= f.aTo; ++n) {
         const Cell c = byNumber[n];
-        const float x = left.x + cell * (static_cast<float>(n - from) + 0.5f);
+        const float x = left.x + cell * (static_cast<float>(n - f.aFrom) + 0.5f);
         makeShape(e, name + "Cell" + std::to_string(n), Sprite::whiteSquare(), {x, left.y, 0},
                   {cell * 0.9f, cell * 0.9f}, page, sorting,
                   firstTryColor(c.answered, c.firstRight));
@@ -102,17 +106,16 @@ Color firstTryColor(int answered, int firstRight) {
 
 void buildHardPage(Engine& e, const progress::ProgressSummary& s, SceneObject& page, int sorting) {
     const int front = sorting + 2;
-    constexpr float kCell = 0.29f;
-    sumGrid(
-        e, "AddGrid", "Adding", s, 1, {-4.65f, 1.8f, 0}, kCell, 1, 8,
-        [](int a, int b) { return a + b <= 9; }, page, front);
-    sumGrid(
-        e, "TakeGrid", "Taking away", s, 2, {0.3f, 1.8f, 0}, kCell, 2, 9,
-        [](int a, int b) { return a > b; }, page, front);
-    numberRow(e, "CountRow", "Counting parrots: how many", s, 3, 1, 7, {-4.65f, -1.65f, 0}, 0.44f,
-              page, front);
-    numberRow(e, "MissingRow", "The missing number", s, 4, 0, 7, {0.3f, -1.65f, 0}, 0.44f, page,
-              front);
+    // Two to a line: the grids above, the rows of numbers below.
+    constexpr float kColumns[] = {-4.65f, 0.3f};
+    int grids = 0, rows = 0;
+    for (const auto& activity : games::kActivityList) {
+        using Grid = app::ProgressFields::Grid;
+        if (activity.progress.grid == Grid::Pairs && grids < 2)
+            pairGrid(e, activity, s, {kColumns[grids++], 1.8f, 0}, 0.29f, page, front);
+        else if (activity.progress.grid == Grid::ByA && rows < 2)
+            numberRow(e, activity, s, {kColumns[rows++], -1.65f, 0}, 0.44f, page, front);
+    }
 
     // What the colours say.
     const struct {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "games/activity_list.h"
 #include "platform/ads/no_banner_here.h"
 #include "platform/core/calendar.h"
 #include "platform/media/box_collider_2d.h"
@@ -131,8 +132,11 @@ void overviewPage(Engine& e, const progress::ProgressSummary& s, SceneObject& pa
           TextAlign::Left);
     label(e, "AnswersNote", "right at the first try", {4.7f, 1.62f, 0}, 0.2f, &page, kSoftInk,
           TextAlign::Right);
-    for (int activity = 1; activity <= 6; ++activity) {
-        const float y = 1.55f - 0.62f * static_cast<float>(activity);
+    const int shownCount = static_cast<int>(games::kActivityList.size());
+    const float step = std::min(0.62f, 3.7f / static_cast<float>(shownCount));
+    for (int row = 0; row < shownCount; ++row) {
+        const int activity = games::kActivityList[row].number;
+        const float y = 1.55f - step * static_cast<float>(row + 1);
         const std::string n = std::to_string(activity);
         const auto it = s.byActivity.find(activity);
         const int answered = it == s.byActivity.end() ? 0 : it->second.answered;

@@ -21,7 +21,7 @@ class ProgressPage : public platform::Behaviour<ProgressPage> {
     platform::SceneObject* overviewTab = nullptr;
     platform::SceneObject* detailsTab = nullptr;
     platform::Text* status = nullptr;
-    std::string backScene = "SettingScreen";
+    std::string backScene = "GrownUpSettings";  // the gated page it was opened from
 
     void showOverview();
     void showDetails();

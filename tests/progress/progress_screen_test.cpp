@@ -79,9 +79,9 @@ TEST_F(ProgressScreen, ShowsTheQuestionsAndTheShareRightAtTheFirstTry) {
     tap("DetailsTab");
     EXPECT_TRUE(shown("ProgressDetails"));
     // 3 + 4 was asked and missed once in two; 2 + 2 was right; 1 + 1 was never asked.
-    EXPECT_TRUE(shown("AddGridCell3_4"));
-    EXPECT_FALSE(game.find("AddGridCell5_5"));  // no sum past nine
-    EXPECT_TRUE(shown("CountRowCell5"));
+    EXPECT_TRUE(shown("Grid1Cell3_4"));
+    EXPECT_FALSE(game.find("Grid1Cell5_5"));  // no sum past nine
+    EXPECT_TRUE(shown("Row3Cell5"));
 }
 
 TEST_F(ProgressScreen, SavesADatedFileThatNeverReplacesAnother) {
@@ -120,6 +120,23 @@ TEST_F(ProgressScreen, ForgetsOnlyAfterTheConfirmation) {
     int questions = 0;
     store.eachQuestion([&questions](const progress::StoredQuestion&) { return ++questions > 0; });
     EXPECT_EQ(questions, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgressScreenWay, OpensFromTheGatedPageAndGoesBackThere) {
+    GameHarness game{-1, "GrownUpSettings"};
+    game.step(2);
+    auto* open = game.find("ProgressOpen");
+    ASSERT_NE(open, nullptr);
+    game.clickWorld(open->position());
+    game.step(3);
+    EXPECT_EQ(game.engine.currentSceneName(), "ProgressScreen");
+    game.clickWorld(game.find("BackButton")->position());
+    game.step(3);
+    EXPECT_EQ(game.engine.currentSceneName(), "GrownUpSettings");
 }
 
 }  // namespace

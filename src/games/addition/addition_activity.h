@@ -1,0 +1,29 @@
+// Addition's entry in the activity list: its number, button, component and board.
+#pragma once
+
+#include "app/activity_descriptor.h"
+#include "games/addition/addition.h"
+#include "games/arithmetic/arithmetic_board.h"
+
+namespace games {
+
+inline constexpr app::ActivityDescriptor kAdditionActivity{
+    .number = app::kAddition,
+    .picture = "images/levels/addition",
+    .title = "Add",
+    .addTo = [](platform::SceneObject& gameManager) -> app::QuestionActivity& {
+        return gameManager.add<Addition>();
+    },
+    .boardName = "ArithmeticBoard",
+    .buildBoard = buildArithmeticBoard,
+    .progress = {.name = "adding",
+                 .aFrom = 1,
+                 .aTo = 8,
+                 .bFrom = 1,
+                 .bTo = 8,
+                 .askable = [](int a, int b) { return a + b <= 9; },
+                 .grid = app::ProgressFields::Grid::Pairs,
+                 .gridTitle = "Adding"},
+};
+
+}  // namespace games
