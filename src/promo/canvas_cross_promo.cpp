@@ -1,11 +1,14 @@
 #include "promo/canvas_cross_promo.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <vector>
 
 #include "app/messages.h"
 #include "platform/core/class_state.h"
 #include "platform/core/log.h"
 #include "platform/services/address_backoff.h"
+#include "platform/services/cache_budget.h"
 #include "platform/services/data_folder.h"
 #include "platform/services/download.h"
 #include "platform/services/image_decode_job.h"
@@ -120,6 +123,8 @@ Routine CanvasCrossPromo::OnStart() {
 
 // itemData already holds JsonString parsed: takeList parsed it to check it.
 void CanvasCrossPromo::OnDoneDownloadJson() {
+    measureSlots();
+    removeOtherVersions();
     for (int num = 0; num < PromoRoles::kCount; ++num) startRoutine(btn(num, num + 1));
 }
 
@@ -148,9 +153,18 @@ Routine CanvasCrossPromo::btn(int num, int numUI) {
     if ((*loading_)[slot]) co_return;
     SlotLoading busy(loading_, slot);
     if (auto bytes = DataFolder::readBytes(file)) {
-        auto job = ImageDecodeJob::start(*bytes);
+        // A file larger than its slot (cached before pictures were kept at their drawn size)
+        // is made smaller once and cached again.
+        auto declared = ImageCodec::declaredSize(*bytes);
+        const ImageSize fit = fit_[slot];
+        const bool shrink = declared && fit.w > 0 && (declared->w > fit.w || declared->h > fit.h);
+        auto job = ImageDecodeJob::start(*bytes, shrink, fit);
         if (!job->done()) co_await WaitFor<ImageDecodeJob>{job};
         if (job->image()) {
+            if (shrink && !job->png().empty()) {
+                *bytes = job->png();
+                CacheBudget::write(file, *bytes);
+            }
             UIObj[slot] = encodedSprite(std::move(*bytes), *job->image(), file);
             loadedFrom_[slot] = file;
             co_return;
@@ -171,14 +185,17 @@ Routine CanvasCrossPromo::btn(int num, int numUI) {
     if (d->progress() < 1.0f && !error.starts_with("body larger than")) co_return;
     if (error.empty()) {
         // Too big, cut short, not a picture at all: as bad as a failed download.
-        auto job = ImageDecodeJob::start(d->bytes(), true);
+        auto job = ImageDecodeJob::start(d->bytes(), true, fit_[slot]);
         if (!job->done()) co_await WaitFor<ImageDecodeJob>{job};
         if (job->image()) {
             UIObj[slot] =
                 encodedSprite(job->png().empty() ? d->bytes() : job->png(), *job->image(), file);
             // Named with the version in use now, which the update check may have moved on.
             std::string target = CacheFileName::forImage(AppID, imageName, jsonVersion);
-            if (job->png().empty() || !DataFolder::writeBytes(target, job->png()))
+            // Cached as kept (the size it is drawn at), and only what a later start can read
+            // back: a file past the picture byte cap would be fetched and written at every start.
+            if (job->png().empty() || job->png().size() > ImageLimits::forDownloads().maxBytes ||
+                !CacheBudget::write(target, job->png()))
                 Log::warning("promo: could not cache " + target);
             loadedFrom_[slot] = target;
             AddressBackoff::succeeded(*address);
@@ -194,6 +211,23 @@ Routine CanvasCrossPromo::btn(int num, int numUI) {
 // The load starts again from the list after the failed address's pause. The other pictures'
 // routines go on meanwhile: what has arrived is still decoded and cached, and a restart finds
 // it in place (or on its way) instead of fetching it again.
+// Pictures of feed versions no longer in use would stay on the disk for good (a feed whose
+// version moves at every start filled it): this app's pictures of any other version go.
+void CanvasCrossPromo::removeOtherVersions() {
+    const std::string prefix = CacheFileName::part(AppID) + "_";
+    const std::string current = "_v" + CacheFileName::part(jsonVersion) + ".png";
+    std::error_code ec;
+    std::vector<std::string> old;
+    for (auto& entry : std::filesystem::directory_iterator(DataFolder::path(), ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix) && name.ends_with(".png") && !name.ends_with(current))
+            old.push_back(std::move(name));
+    }
+    for (auto& name : old) DataFolder::remove(name);
+    if (!old.empty())
+        Log::info("promo: " + std::to_string(old.size()) + " pictures of other versions removed");
+}
+
 void CanvasCrossPromo::restartLoad(const std::string& why, const std::string& address) {
     Log::warning(why);
     double pause = AddressBackoff::failed(address);

@@ -30,6 +30,7 @@
 #include "platform/media/image.h"
 #include "platform/media/sprite.h"
 #include "platform/media/text.h"
+#include "platform/services/image_codec.h"
 #include "platform/services/json_value.h"
 #include "promo/promo_roles.h"
 
@@ -116,12 +117,16 @@ class CanvasCrossPromo : public platform::Behaviour<CanvasCrossPromo> {
     bool takeList(const std::string& text);
     void applyPictures();
     platform::Image* panelImage(int slot) const;
+    // The size each slot's picture is kept at (fit_), from the panel's layout on this window.
+    void measureSlots();
+    void removeOtherVersions();
 
     std::shared_ptr<LoadingSlots> loading_ = std::make_shared<LoadingSlots>();
     bool reloadPending_ = false;
     double lastPause_ = 0;
     bool linkPending_ = false;
-    std::array<std::string, 32> loadedFrom_{};  // the cache file each slot's picture came from
+    std::array<std::string, 32> loadedFrom_{};   // the cache file each slot's picture came from
+    std::array<platform::ImageSize, 32> fit_{};  // 0 x 0: no panel slot, kept whole
 };
 
 }  // namespace promo

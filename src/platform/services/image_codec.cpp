@@ -250,6 +250,38 @@ std::optional<DecodedImage> ImageCodec::decode(std::span<const std::uint8_t> byt
     return image;
 }
 
+DecodedImage ImageCodec::shrinkToFit(DecodedImage image, int maxW, int maxH) {
+    if (image.empty() || maxW <= 0 || maxH <= 0 || (image.w <= maxW && image.h <= maxH))
+        return image;
+    double scale =
+        std::min(static_cast<double>(maxW) / image.w, static_cast<double>(maxH) / image.h);
+    DecodedImage out;
+    out.w = std::clamp(static_cast<int>(image.w * scale), 1, maxW);
+    out.h = std::clamp(static_cast<int>(image.h * scale), 1, maxH);
+    out.rgba.resize(static_cast<size_t>(out.w) * out.h * 4);
+    for (int y = 0; y < out.h; ++y) {
+        int y0 = static_cast<int>(static_cast<std::int64_t>(y) * image.h / out.h);
+        int y1 =
+            std::max(y0 + 1, static_cast<int>(static_cast<std::int64_t>(y + 1) * image.h / out.h));
+        for (int x = 0; x < out.w; ++x) {
+            int x0 = static_cast<int>(static_cast<std::int64_t>(x) * image.w / out.w);
+            int x1 = std::max(x0 + 1,
+                              static_cast<int>(static_cast<std::int64_t>(x + 1) * image.w / out.w));
+            std::uint64_t sum[4] = {0, 0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy) {
+                const std::uint8_t* p =
+                    image.rgba.data() + (static_cast<size_t>(sy) * image.w + x0) * 4;
+                for (int sx = x0; sx < x1; ++sx, p += 4)
+                    for (int c = 0; c < 4; ++c) sum[c] += p[c];
+            }
+            auto n = static_cast<std::uint64_t>(y1 - y0) * static_cast<std::uint64_t>(x1 - x0);
+            std::uint8_t* d = out.rgba.data() + (static_cast<size_t>(y) * out.w + x) * 4;
+            for (int c = 0; c < 4; ++c) d[c] = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
+        }
+    }
+    return out;
+}
+
 std::vector<std::uint8_t> ImageCodec::encodePng(const DecodedImage& image) {
     std::vector<std::uint8_t> out;
     SDL_Surface* surface = ImageSurface::create(image);

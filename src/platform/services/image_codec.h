@@ -56,6 +56,10 @@ class ImageCodec {
     // a reason) for anything else, a cut-off header, or a zero side.
     static std::optional<ImageSize> declaredSize(std::span<const std::uint8_t> bytes,
                                                  std::string* error = nullptr);
+    // The picture made smaller (the average of the pixels each new one covers, so fine detail
+    // does not shimmer) to fit inside maxW x maxH, keeping its shape; unchanged when it already
+    // fits. Never smaller than 1 x 1.
+    static DecodedImage shrinkToFit(DecodedImage image, int maxW, int maxH);
     // PNG file bytes, or empty when the image is empty or encoding failed.
     static std::vector<std::uint8_t> encodePng(const DecodedImage& image);
 };

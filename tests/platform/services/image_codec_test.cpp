@@ -279,3 +279,36 @@ TEST(ImageCodecTest, OnlyWholePicturesDecode) {
         }
     }
 }
+
+TEST(ImageCodecTest, ShrinkToFitKeepsTheShapeAndAveragesThePixels) {
+    auto solid = [](int w, int h) {
+        DecodedImage image;
+        image.w = w;
+        image.h = h;
+        image.rgba.resize(static_cast<size_t>(w) * h * 4);
+        for (size_t i = 0; i < image.rgba.size(); i += 4) {
+            bool white = (i / 4) % 2 == 0;  // stripes one pixel wide
+            for (int c = 0; c < 3; ++c) image.rgba[i + c] = white ? 255 : 0;
+            image.rgba[i + 3] = 255;
+        }
+        return image;
+    };
+    struct Case {
+        int w, h, maxW, maxH;
+        int outW, outH;
+    } cases[] = {
+        {40, 10, 100, 100, 40, 10},  // fits: unchanged
+        {400, 100, 100, 100, 100, 25}, {100, 400, 100, 100, 25, 100},
+        {1, 1000, 10, 10, 1, 10},      {4096, 4096, 300, 200, 200, 200},
+    };
+    for (const auto& c : cases) {
+        auto out = ImageCodec::shrinkToFit(solid(c.w, c.h), c.maxW, c.maxH);
+        EXPECT_EQ(out.w, c.outW) << c.w << "x" << c.h;
+        EXPECT_EQ(out.h, c.outH) << c.w << "x" << c.h;
+        EXPECT_EQ(out.rgba.size(), static_cast<size_t>(out.w) * out.h * 4);
+    }
+    // Black and white stripes average to grey, not to one of them.
+    auto grey = ImageCodec::shrinkToFit(solid(400, 100), 100, 100);
+    EXPECT_NEAR(grey.rgba[0], 128, 2);
+    EXPECT_EQ(grey.rgba[3], 255);
+}
