@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/services/cache_budget.h"
 #include "platform/services/sqlite_database.h"
 #include "platform/services/temp_folder.h"
 #include "progress/progress_export.h"
@@ -217,6 +218,12 @@ TEST(ProgressExport, ADatedNameNeverReplacesAFile) {
     std::ofstream(first) << "kept";
     const auto second = ProgressExport::datedName(dir.path(), "2026-12-25");
     EXPECT_EQ(second.filename(), "little-parrot-progress-2026-12-25-2.csv");
+}
+
+TEST(ProgressStore, IsSavedStateNeverACache) {
+    for (const char* name : {"progress.sqlite", "progress.sqlite-wal", "progress.sqlite-shm",
+                             "progress.sqlite.damaged-1"})
+        EXPECT_FALSE(platform::CacheBudget::isCache(name)) << name;
 }
 
 TEST(ProgressStore, ForgetRemovesTheDatabaseAndItsJournals) {
