@@ -46,6 +46,13 @@ void open(GameHarness& game, const char* opener) {
         game.clickWorld(game.find(opener)->position());
 }
 
+// The grown-ups' screen shows its settings panel once its gear is tapped.
+void openSettings(GameHarness& game) {
+    if (game.engine.currentSceneName() != "SettingScreen") return;
+    game.clickWorld(game.find("settingOpen")->position());
+    game.step(2);
+}
+
 std::string hitAt(float x, float y) {
     auto* o = Input::hitTest(Vec2{x, y});
     return o ? o->name() : "(nothing)";
@@ -59,6 +66,7 @@ TEST(Panels, AnOpenPanelsVeilCoversEveryWindowShape) {
             GameHarness game(-1, p.scene);
             game.runtime.resize(s.w, s.h);
             game.advance(2);
+            openSettings(game);
             open(game, p.opener);
             game.step(3);
             const float w = static_cast<float>(Screen::width()),
@@ -75,6 +83,7 @@ TEST(Panels, AnOpenPanelsVeilCoversEveryWindowShape) {
 TEST(Panels, TheGatesVeilCoversTheWindowWhileItShakes) {
     GameHarness game(-1, "SettingScreen");
     game.advance(1);
+    openSettings(game);
     game.clickWorld(game.find("rateme")->position());
     game.step(2);
     auto* field = game.find("ParentGateYear")->get<platform::InputField>();
@@ -131,6 +140,7 @@ TEST(Panels, ATapOnAPanelNeverPressesTheButtonUnderIt) {
         SCOPED_TRACE(c.under);
         GameHarness game(-1, "SettingScreen");
         game.advance(1);
+        openSettings(game);
         for (const char* name : c.open) {
             if (!name) continue;
             open(game, name);
