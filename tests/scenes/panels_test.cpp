@@ -101,20 +101,38 @@ TEST(Panels, TheGatesVeilCoversTheWindowWhileItShakes) {
 
 // The ad banner is drawn above the screens: a panel that covers the screen keeps it away while
 // it is open, and it comes back, unchanged, when the panel closes.
-TEST(Panels, NoBannerUntilTheFirstQuestionIsOver) {
+// No banner before the first finished question, nor in the run's first ads.bannerDelaySeconds
+// (120) of game time, whichever comes later.
+TEST(Panels, NoBannerUntilTheFirstQuestionIsOverAndTheFirstMinutesHavePassed) {
     GameHarness game(-1, "MainMenuScene");
     game.advance(2);
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    EXPECT_EQ(hitAt(w / 2, h - 2).rfind("AdBanner", 0), std::string::npos);
+    auto bannerUp = [&] { return hitAt(w / 2, h - 2).rfind("AdBanner", 0) == 0; };
+    EXPECT_FALSE(bannerUp());
     platform::Bus::send(nullptr, app::msg::QUESTIONOVER, 1.0f);
     game.step(2);
+    EXPECT_FALSE(bannerUp()) << "a question is over, but the run is young";
+    game.advance(117 - game.engine.time());
+    EXPECT_FALSE(bannerUp());
+    game.advance(4);
+    EXPECT_TRUE(bannerUp());
+}
+
+// The other order: the minutes pass first, then the first question ends.
+TEST(Panels, AfterTheFirstMinutesTheBannerWaitsForTheFirstQuestion) {
+    GameHarness game(-1, "MainMenuScene");
+    game.advance(125);
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    EXPECT_EQ(hitAt(w / 2, h - 2).rfind("AdBanner", 0), std::string::npos);
+    platform::Bus::send(nullptr, app::msg::QUESTIONOVER, 1.0f);
+    game.step(3);
     EXPECT_EQ(hitAt(w / 2, h - 2).rfind("AdBanner", 0), 0u);
 }
 
 TEST(Panels, TheBannerStaysAwayWhileAPanelCoversTheScreen) {
     GameHarness game(-1, "MainMenuScene");
     ads::AdManager::instance()->firstQuestionFinished();  // as on coming back from a game
-    game.advance(2);
+    game.advance(121);                                    // past the run's first minutes
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     const std::string banner = hitAt(w / 2, h - 2);
     ASSERT_EQ(banner.rfind("AdBanner", 0), 0u) << "the menu shows a banner: " << banner;
