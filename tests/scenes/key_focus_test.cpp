@@ -68,13 +68,9 @@ const Screen kScreens[] = {
     {"LevelScreenScene", -1, "",
      "HomeButton Activity1 Activity2 Activity3 Activity4 Activity5 Activity6 Activity0",
      "HomeButton"},
-    {"SettingScreen", -1, "",
-     "HomeButton settingOpen music credits grownups closeSettings rateme contactus privacy likeus "
-     "moregames moreApps DropDownOpen PlayButton",
-     "HomeButton"},
+    {"SettingScreen", -1, "", "HomeButton settingOpen DropDownOpen PlayButton", "HomeButton"},
     {"SettingScreen", -1, "DropDownOpen",
-     "HomeButton settingOpen music credits grownups closeSettings rateme contactus privacy likeus "
-     "moregames moreApps DropDownClose DropDownCredits DropDownOpen PlayButton",
+     "HomeButton settingOpen DropDownClose DropDownCredits DropDownOpen PlayButton",
      "DropDownClose"},
     {"SettingScreen", -1, "rateme",
      "ParentGateClose Key1 Key2 Key3 ParentGateYear Key4 Key5 Key6 Key7 Key8 Key9 ParentGateOk "

@@ -13,6 +13,7 @@
 namespace {
 
 using namespace platform;
+using namespace ad_sdk_test;
 
 std::string names() {
     std::string s;
