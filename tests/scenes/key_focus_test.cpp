@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -72,16 +73,14 @@ const Screen kScreens[] = {
     {"SettingScreen", -1, "DropDownOpen",
      "HomeButton settingOpen DropDownClose DropDownCredits DropDownOpen PlayButton",
      "DropDownClose"},
-    {"SettingScreen", -1, "rateme",
+    {"SettingScreen", -1, "settingOpen rateme",
      "ParentGateClose Key1 Key2 Key3 ParentGateYear Key4 Key5 Key6 Key7 Key8 Key9 ParentGateOk "
      "KeyDelete Key0 KeyOk",
      "ParentGateClose"},
     {"SettingScreen", -1, app::msg::RATEUSPOPUP,
      "RateClose Star1 Star2 Star3 Star4 Star5 RateButton", "RateClose"},
-    {"GrownUpSettings", -1, "",
-     "BackButton BackToPlaying FullScreen VoiceVolumePrevious VoiceVolumeNext "
-     "EffectsVolumePrevious EffectsVolumeNext PageNext",
-     "BackButton"},
+    // Its rows are the features' own and come and go with them: the way back leads.
+    {"GrownUpSettings", -1, "", "BackButton ...", "BackButton"},
     {"StickerScene", 1, "", "HomeButton StickerBookButton PlayAgainButton", "HomeButton"},
     {"GameScene", 1, "", "Choice0 Choice1 Choice2 Choice3 Character BackButton HomeButton",
      "HomeButton"},
@@ -108,9 +107,15 @@ void openScreen(GameHarness& game, const Screen& s) {
     if (std::string(s.opener) == app::msg::RATEUSPOPUP) {
         platform::Bus::send(nullptr, app::msg::RATEUSPOPUP, 0);  // no button on the screens
         game.advance(2);
-    } else if (*s.opener) {
-        game.clickWorld(game.find(s.opener)->position());
-        game.advance(2);
+    } else {
+        // Each button named in turn (a panel first, then what is on it).
+        std::istringstream names(s.opener);
+        for (std::string name; names >> name;) {
+            SceneObject* o = game.find(name);
+            ASSERT_NE(o, nullptr) << name;
+            game.clickWorld(o->position());
+            game.advance(2);
+        }
     }
     game.clearLog();
 }
@@ -132,6 +137,9 @@ TEST(KeyFocus, EveryScreenHasItsOrder) {
                         (collapsed.empty() ? "" : " ") + (n.rfind(stem, 0) == 0 ? stem + "*" : n);
             shownOrder = collapsed;
         }
+        // "..." at the end: only the start is this screen's.
+        if (std::string(s.order).ends_with(" ..."))
+            shownOrder = shownOrder.substr(0, std::string(s.order).size() - 4) + " ...";
         EXPECT_EQ(shownOrder, s.order);
         // The first key shows the ring on the first control; Tab walks the order round.
         press(game, Key::Tab);
@@ -207,6 +215,9 @@ TEST(KeyFocus, EscapeGoesBackOneStepOnEveryScreen) {
 TEST(KeyFocus, ArrowsGoToTheNearestControlThatWay) {
     GameHarness game(-1, "SettingScreen");
     game.advance(6);
+    game.clickWorld(game.find("settingOpen")->position());
+    game.advance(2);
+    ASSERT_NE(game.find("rateme"), nullptr);
     game.clickWorld(game.find("rateme")->position());
     game.advance(2);
     press(game, Key::Tab);  // shows the ring on the first control
@@ -226,6 +237,9 @@ TEST(KeyFocus, ArrowsGoToTheNearestControlThatWay) {
 TEST(KeyFocus, TheGatesNumberPadTakesAYearByKeys) {
     GameHarness game(-1, "SettingScreen");
     game.advance(6);
+    game.clickWorld(game.find("settingOpen")->position());
+    game.advance(2);
+    ASSERT_NE(game.find("rateme"), nullptr);
     game.clickWorld(game.find("rateme")->position());
     game.advance(2);
     game.clearLog();

@@ -27,9 +27,14 @@ using ui::AccessSettings;
 
 TEST(Pause, GameTimeClipsAndTheQuestionLoopStandStillThenGoOnWhereTheyWere) {
     GameHarness game(app::kAddition, "GameScene");
-    game.advance(1.5);  // the question is being spoken
     auto* voice = game.component<AudioSource>("QuestionAudio");
     ASSERT_NE(voice, nullptr);
+    // In the middle of a clip of the question, with a while of it still to go.
+    for (int i = 0;
+         i < 300 && !(voice->isPlaying() && voice->clip &&
+                      voice->clip->length() - voice->time() > 0.3 && voice->time() > 0.1);
+         ++i)
+        game.step();
     ASSERT_TRUE(voice->isPlaying());
     const double t = game.engine.time(), into = voice->time();
     const int plays = game.count("audio play"), messages = game.count("msg ");
