@@ -88,7 +88,7 @@ void FruitArithmetic::showSideBySide() {
     for (size_t i = 0; i < secondFruits.size(); ++i) {
         SceneObject* fruit = secondFruits[i];
         if (!fruit) continue;
-        engine().tweens().kill(*fruit);  // a flight of an earlier question ends here
+        platform::Tweens::of(engine()).kill(*fruit);  // a flight of an earlier question ends here
         if (i < secondFruitsHome.size()) fruit->setLocalPosition(secondFruitsHome[i]);
         setColor(fruit, platform::Color::white());
     }
@@ -241,7 +241,7 @@ platform::Routine FruitArithmetic::cleanUp() {
     for (int i = 0; i < static_cast<int>(choices.size()) && i < 4; ++i) {
         SceneObject* button = choices[i];
         if (!button) continue;
-        engine().tweens().kill(*button);
+        platform::Tweens::of(engine()).kill(*button);
         button->setLocalPosition(originalPos[i]);
         button->setActive(false);
     }

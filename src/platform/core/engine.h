@@ -27,7 +27,6 @@
 
 namespace platform {
 
-class Tweens;
 class RoutineState;
 
 // Subsystems that hook into the frame (input, audio, rendering, downloads).
@@ -39,6 +38,15 @@ class EngineSystem {
     virtual void sceneLoaded(std::string_view /*name*/) {}
     // `object` (and everything below it) was just deactivated.
     virtual void objectDeactivated(SceneObject& /*object*/) {}
+};
+
+// Work of a layer above the engine that the frame steps at step 7 (the tweens, which their
+// layer makes on first use). The engine owns it and clears it as it shuts down.
+class FrameStep {
+  public:
+    virtual ~FrameStep() = default;
+    virtual void step(double dt, std::uint64_t frame) = 0;
+    virtual void clear() = 0;
 };
 
 using SceneBuilder = std::function<void(Engine&)>;
@@ -108,9 +116,17 @@ class Engine {
     std::uint64_t visualVersion() const { return visualVersion_; }
     void touch() { ++visualVersion_; }
 
+    // Whether frames follow the wall clock (a window, or headless paced in real time), as the
+    // runtime that drives the engine says: work handed to another thread may then finish
+    // between frames. On virtual time it is done in place instead, so a run gives the same
+    // frames every time.
+    bool wallClock() const { return wallClock_; }
+    void setWallClock(bool on) { wallClock_ = on; }
+
     void addSystem(EngineSystem* system);
     void removeSystem(EngineSystem* system);
-    Tweens& tweens() { return *tweens_; }
+    FrameStep* frameStep() const { return frameStep_.get(); }
+    void setFrameStep(std::unique_ptr<FrameStep> step) { frameStep_ = std::move(step); }
 
     // Routine scheduling (used by Component::startRoutine).
     RoutineHandle startRoutine(Component& owner, Routine routine);
@@ -148,13 +164,14 @@ class Engine {
     std::vector<Component*> startQueue_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<EngineSystem*> systems_;
-    std::unique_ptr<Tweens> tweens_;
+    std::unique_ptr<FrameStep> frameStep_;
     double time_ = 0;
     double dt_ = 0;
     std::uint64_t frameCount_ = 0;
     std::uint64_t nextOrder_ = 0;
     std::uint64_t visualVersion_ = 1;
     bool quit_ = false;
+    bool wallClock_ = false;
 };
 
 // Short forms for game code.

@@ -38,7 +38,7 @@ std::shared_ptr<TweenState> make(SceneObject& target, TweenKind kind, float dura
     s->duration = std::max(0.f, duration);
     s->ease = ease;
     s->createdFrame = target.engine().frameCount();
-    target.engine().tweens().add(s);
+    Tweens::of(target.engine()).add(s);
     return s;
 }
 
@@ -211,6 +211,11 @@ Tween Tween::value(SceneObject& owner, float duration, std::function<void(float)
     auto s = make(owner, TweenKind::Value, duration, ease);
     s->apply = std::move(apply);
     return Tween(s);
+}
+
+Tweens& Tweens::of(Engine& engine) {
+    if (!engine.frameStep()) engine.setFrameStep(std::make_unique<Tweens>());
+    return static_cast<Tweens&>(*engine.frameStep());
 }
 
 void Tweens::add(std::shared_ptr<TweenState> t) {

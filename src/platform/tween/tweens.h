@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/core/scene_object.h"
 #include "platform/tween/ease.h"
@@ -54,13 +55,16 @@ class Tween {
     std::shared_ptr<TweenState> state_;
 };
 
-class Tweens {
+// The running tweens of one engine: the FrameStep its frame runs.
+class Tweens : public FrameStep {
   public:
+    // The engine's tweens, made and handed to it on first use.
+    static Tweens& of(Engine& engine);
     void add(std::shared_ptr<TweenState> t);
-    void step(double dt, std::uint64_t frame);
+    void step(double dt, std::uint64_t frame) override;
     void kill(const SceneObject& target);
     int count() const { return static_cast<int>(tweens_.size()); }
-    void clear() { tweens_.clear(); }
+    void clear() override { tweens_.clear(); }
 
   private:
     std::vector<std::shared_ptr<TweenState>> tweens_;
