@@ -25,7 +25,8 @@ void ScoreBinding::onDisable() {
 
 void ScoreBinding::OnQuestionFired() {
     auto* score = app::ScoreManager::Instance();
-    if (score && score->questionNumber < kSeries) score->increaseQuestionNumber();
+    if (score && score->questionNumber < app::ScoreManager::kSeries)
+        score->increaseQuestionNumber();
 }
 
 const app::ActivityDescriptor* ScoreBinding::asking() const {
@@ -47,7 +48,8 @@ void ScoreBinding::OnParticle(const platform::Message&) {
 
 void ScoreBinding::seriesAnswered() {
     auto* score = app::ScoreManager::Instance();
-    if (score && score->questionNumber == kSeries) score->increaseQuestionNumber();
+    if (score && score->questionNumber == app::ScoreManager::kSeries)
+        score->increaseQuestionNumber();
 }
 
 }  // namespace scenes

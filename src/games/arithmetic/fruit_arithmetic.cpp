@@ -6,6 +6,7 @@
 #include "app/messages.h"
 #include "audio/audio_fx.h"
 #include "audio/question_answer_audio.h"
+#include "games/answer/answer_verdict.h"
 #include "platform/core/bus.h"
 #include "platform/core/random.h"
 #include "platform/media/button.h"
@@ -18,8 +19,6 @@ using platform::SceneObject;
 
 namespace {
 
-constexpr float kDropY = -15;  // well below the visible area
-constexpr float kDropTime = 0.75f;
 constexpr float kFlyTime = 1;
 
 // Taking away: the taken fruits stand in the first group for a moment, then fly to the
@@ -209,24 +208,21 @@ void FruitArithmetic::verdict(int num) {
     SceneObject& touched = *choices[num];
 
     if (num != answerPosition()) {
-        audio::AudioFx::playWrongAudio();
-        platform::Bus::send(this, app::msg::WRONGANSWER, 1);
-        platform::Tween::moveY(touched, kDropY, kDropTime);
+        AnswerVerdict::wrongTouch(this);
+        AnswerVerdict::drop(touched);
         return;
     }
 
     canTouch = false;
-    audio::AudioFx::playCorrectAudio();
-    platform::Bus::send(this, app::msg::CORRECTANSWER, 1);
     const platform::Vec3 touchedAt = touched.position();
+    AnswerVerdict::right(this, touchedAt);
     for (int i = 0; i < static_cast<int>(choices.size()) && i < 4; ++i) {
         if (!choices[i]) continue;
         if (i == num)
             platform::Tween::move(touched, Answer ? Answer->position() : touchedAt, kFlyTime);
         else
-            platform::Tween::moveY(*choices[i], kDropY, kDropTime);
+            AnswerVerdict::drop(*choices[i]);
     }
-    platform::Bus::send(this, app::msg::OnParticle, touchedAt);
     startRoutine(cleanUp());
 }
 

@@ -4,6 +4,7 @@
 #include "app/messages.h"
 #include "audio/audio_fx.h"
 #include "audio/question_answer_audio.h"
+#include "games/answer/answer_verdict.h"
 #include "platform/core/bus.h"
 #include "platform/core/class_state.h"
 #include "platform/core/random.h"
@@ -19,9 +20,6 @@ int Sizes::positionOfAnswer = 0;
 
 namespace {
 const bool kReset = platform::ClassState::onReset([] { Sizes::positionOfAnswer = 0; });
-
-constexpr float kDropY = -15;  // well below the visible area
-constexpr float kDropTime = 0.75f;
 
 void setScale(SceneObject* o, float s) {
     if (o) o->setLocalScale({s, s, 0});
@@ -85,19 +83,16 @@ void Sizes::verdict(int num) {
     SceneObject& touched = *picture(num);
 
     if (num != positionOfAnswer) {
-        audio::AudioFx::playWrongAudio();
-        platform::Bus::send(this, app::msg::WRONGANSWER, 1);
-        platform::Tween::moveY(touched, kDropY, kDropTime);
+        AnswerVerdict::wrongTouch(this);
+        AnswerVerdict::drop(touched);
         return;
     }
 
     canTouch = false;
-    audio::AudioFx::playCorrectAudio();
-    platform::Bus::send(this, app::msg::CORRECTANSWER, 1);
+    AnswerVerdict::right(this, touched.position());
     // The wobble's strength, in degrees, is where the picture stands.
     platform::Tween::punchRotation(touched, touched.position(), 1, 10, 1);
-    if (SceneObject* other = picture(1 - num)) platform::Tween::moveY(*other, kDropY, kDropTime);
-    platform::Bus::send(this, app::msg::OnParticle, touched.position());
+    if (SceneObject* other = picture(1 - num)) AnswerVerdict::drop(*other);
     startRoutine(cleanUp());
 }
 

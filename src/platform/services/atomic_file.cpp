@@ -14,7 +14,8 @@ namespace platform {
 namespace fs = std::filesystem;
 namespace {
 
-bool fail(const fs::path& target, const char* what, int err) {
+bool fail(const fs::path& target, const char* what, int err, bool durable) {
+    if (!durable) return false;
     Log::warning("could not write " + target.string() + ": " + what + ": " + std::strerror(err));
     return false;
 }
@@ -30,18 +31,26 @@ void syncFolder(const fs::path& folder) {
 }  // namespace
 
 bool AtomicFile::write(const fs::path& target, std::string_view data) {
+    return write(target, data, true);
+}
+
+bool AtomicFile::writeCache(const fs::path& target, std::string_view data) {
+    return write(target, data, false);
+}
+
+bool AtomicFile::write(const fs::path& target, std::string_view data, bool durable) {
     fs::path folder = target.parent_path();
     // Same folder as the target, so the rename never crosses file systems.
     std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
     int fd = ::mkstemp(temp.data());
-    if (fd < 0) return fail(target, "temporary file", errno);
+    if (fd < 0) return fail(target, "temporary file", errno, durable);
     ::fchmod(fd, 0644);
 
     auto abandon = [&](const char* what) {
         int err = errno;
         ::close(fd);
         ::unlink(temp.c_str());
-        return fail(target, what, err);
+        return fail(target, what, err, durable);
     };
     const char* p = data.data();
     std::size_t left = data.size();
@@ -55,18 +64,18 @@ bool AtomicFile::write(const fs::path& target, std::string_view data) {
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0) return abandon("sync");
+    if (durable && ::fsync(fd) != 0) return abandon("sync");
     if (::close(fd) != 0) {
         int err = errno;
         ::unlink(temp.c_str());
-        return fail(target, "close", err);
+        return fail(target, "close", err, durable);
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         int err = errno;
         ::unlink(temp.c_str());
-        return fail(target, "rename", err);
+        return fail(target, "rename", err, durable);
     }
-    syncFolder(folder);
+    if (durable) syncFolder(folder);
     return true;
 }
 
