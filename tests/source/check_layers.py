@@ -31,16 +31,20 @@ ENGINE = {"platform/core", "platform/tween", "platform/services", "platform/medi
 #   app       shell, question loop, score: calls the prompt's reset in audio
 #   games, ui, ads, promo, autoplay
 #             the features: call the loop and score in app, play through audio; never
-#             each other
+#             each other, but for the record of play:
+#   progress  the record of play (per activity, from the activity list in games), which the
+#             grown-ups' page in ui shows
 #   scenes    composes every feature into scenes
 #   launcher  the composition root: scenes, the bot, the backend's runtime
 #   main      the command line (src/main.cpp), onto the launcher
 #   fetch     the download helper process: its own program over the shared wire format
-FEATURES = {"games", "ui", "ads", "promo", "autoplay"}
+FEATURES = {"games", "ui", "ads", "promo", "autoplay", "progress"}
 GAME = {
     "audio": ENGINE,
     "app": ENGINE | {"audio"},
     **{f: ENGINE | {"app", "audio"} for f in FEATURES},
+    "progress": ENGINE | {"app", "audio", "games"},
+    "ui": ENGINE | {"app", "audio", "progress"},
     "scenes": ENGINE | {"app", "audio"} | FEATURES,
     "launcher": ENGINE | {"platform/backend", "app", "audio", "scenes"} | FEATURES,
     "main": {"launcher", "app", "games", "platform/core"},
