@@ -75,7 +75,6 @@ class Engine {
     void loadSceneAsync(std::string_view name);  // replaces it at the start of the next frame
     const std::string& currentSceneName() const { return sceneName_; }
     int sceneId() const { return sceneId_; }
-    bool loadingScene() const { return building_; }
     bool lifecycleHeld() const { return building_ || holdLifecycle_ > 0; }
 
     // Objects. New objects join the current scene. While a scene builder runs, components are

@@ -24,7 +24,6 @@ class Tween {
     Tween() = default;
     explicit Tween(std::shared_ptr<TweenState> s) : state_(std::move(s)) {}
     Tween& onComplete(std::function<void()> fn);
-    Tween& setEase(Ease ease);
     bool active() const;
     void kill();
 
@@ -35,7 +34,6 @@ class Tween {
     // Moves from world y `fromY` to where the object is now.
     static Tween moveFromY(SceneObject& target, float fromY, float duration,
                            Ease ease = kDefaultEase);
-    static Tween moveLocal(SceneObject& target, Vec3 to, float duration, Ease ease = kDefaultEase);
     static Tween scaleTo(SceneObject& target, Vec3 to, float duration, Ease ease = kDefaultEase);
     // Swings the rotation by `punch` degrees and back, `vibrato` swings, each smaller; elasticity
     // 0..1 is how far the swings pass the start on the way back.
