@@ -34,6 +34,8 @@ constexpr GateKey kKeys[] = {
     {"CROSSPROMO", nullptr, nullptr},
     // The page of settings a child must not change (language, volumes, play time, ...).
     {"GROWNUPS", nullptr, "grownups"},
+    // The calm screen of a used up play time: more time, or no limit for the rest of the day.
+    {"PLAYTIME", nullptr, "playtime"},
 };
 
 // Counted for the whole run, so a child cannot wait the lock out by leaving the screen and
