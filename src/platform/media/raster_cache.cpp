@@ -17,7 +17,6 @@
 
 #include "platform/media/raster_limits.h"
 #include "platform/media/sprite.h"
-#include "platform/services/atomic_file.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -215,25 +214,33 @@ void RasterCache::store(const Sprite& sprite, int askedW, int askedH, bool silho
 
     const int w = raster->w, h = raster->h;
     std::string key = keyOf(sprite, askedW, askedH, silhouette);
-    // The file: header, key, then the rows without their padding.
-    const std::size_t row = static_cast<std::size_t>(w) * 4;
-    const std::size_t at = sizeof(Header) + key.size();
-    std::string data(at + row * h, '\0');
-    auto* pixels = reinterpret_cast<std::uint8_t*>(data.data() + at);
+    std::size_t row = static_cast<std::size_t>(w) * 4;
+    std::vector<std::uint8_t> pixels(row * h);
     const auto* src = static_cast<const std::uint8_t*>(raster->pixels);
     for (int y = 0; y < h; ++y)
-        std::memcpy(pixels + y * row, src + static_cast<std::size_t>(y) * raster->pitch, row);
+        std::memcpy(pixels.data() + y * row, src + static_cast<std::size_t>(y) * raster->pitch,
+                    row);
     Header head{};
     std::memcpy(head.magic, kMagic, 8);
     head.width = static_cast<std::uint32_t>(w);
     head.height = static_cast<std::uint32_t>(h);
     head.keyLength = static_cast<std::uint32_t>(key.size());
     head.format = SDL_PIXELFORMAT_ARGB8888;
-    head.checksum = checksum(pixels, row * h);
-    std::memcpy(data.data(), &head, sizeof head);
-    std::memcpy(data.data() + sizeof head, key.data(), key.size());
-    // A temporary, then a rename: readers see the whole file or none.
-    AtomicFile::writeCache(fileOf(dir, key), data);
+    head.checksum = checksum(pixels.data(), pixels.size());
+
+    // A private temporary name, then a rename: readers see the whole file or none.
+    static std::atomic<unsigned> serial{0};
+    fs::path file = fileOf(dir, key);
+    fs::path temp = file;
+    temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return;
+    bool ok = std::fwrite(&head, sizeof head, 1, f) == 1 &&
+              std::fwrite(key.data(), 1, key.size(), f) == key.size() &&
+              std::fwrite(pixels.data(), pixels.size(), 1, f) == 1;
+    ok = std::fclose(f) == 0 && ok;
+    if (ok) fs::rename(temp, file, ec);
+    if (!ok || ec) fs::remove(temp, ec);
 }
 
 }  // namespace platform

@@ -14,8 +14,7 @@ namespace platform {
 namespace fs = std::filesystem;
 namespace {
 
-bool fail(const fs::path& target, const char* what, int err, bool durable) {
-    if (!durable) return false;
+bool fail(const fs::path& target, const char* what, int err) {
     Log::warning("could not write " + target.string() + ": " + what + ": " + std::strerror(err));
     return false;
 }
@@ -30,27 +29,19 @@ void syncFolder(const fs::path& folder) {
 
 }  // namespace
 
-bool AtomicFile::write(const fs::path& target, std::string_view data) {
-    return write(target, data, true);
-}
-
-bool AtomicFile::writeCache(const fs::path& target, std::string_view data) {
-    return write(target, data, false);
-}
-
-bool AtomicFile::write(const fs::path& target, std::string_view data, bool durable) {
+bool AtomicFile::write(const fs::path& target, std::string_view data, bool sync) {
     fs::path folder = target.parent_path();
     // Same folder as the target, so the rename never crosses file systems.
     std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
     int fd = ::mkstemp(temp.data());
-    if (fd < 0) return fail(target, "temporary file", errno, durable);
+    if (fd < 0) return fail(target, "temporary file", errno);
     ::fchmod(fd, 0644);
 
     auto abandon = [&](const char* what) {
         int err = errno;
         ::close(fd);
         ::unlink(temp.c_str());
-        return fail(target, what, err, durable);
+        return fail(target, what, err);
     };
     const char* p = data.data();
     std::size_t left = data.size();
@@ -64,18 +55,18 @@ bool AtomicFile::write(const fs::path& target, std::string_view data, bool durab
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (durable && ::fsync(fd) != 0) return abandon("sync");
+    if (sync && ::fsync(fd) != 0) return abandon("sync");
     if (::close(fd) != 0) {
         int err = errno;
         ::unlink(temp.c_str());
-        return fail(target, "close", err, durable);
+        return fail(target, "close", err);
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         int err = errno;
         ::unlink(temp.c_str());
-        return fail(target, "rename", err, durable);
+        return fail(target, "rename", err);
     }
-    if (durable) syncFolder(folder);
+    if (sync) syncFolder(folder);
     return true;
 }
 

@@ -12,13 +12,10 @@ class AtomicFile {
   public:
     // True when the new contents are on disk. On failure the previous file is left as it was,
     // the temporary is removed and one warning is logged.
-    static bool write(const std::filesystem::path& target, std::string_view data);
-    // The same rename for a cache that can be made again: no wait for the disk (a write lost
-    // in a power cut costs a redraw) and no warning (a full disk would give one per entry).
-    static bool writeCache(const std::filesystem::path& target, std::string_view data);
-
-  private:
-    static bool write(const std::filesystem::path& target, std::string_view data, bool durable);
+    // sync false (caches): the same rename, without waiting for the disk; after a crash the
+    // file may be missing or empty, which a cache reader refuses and fetches again. A busy disk
+    // can hold a sync for seconds, too long for a frame.
+    static bool write(const std::filesystem::path& target, std::string_view data, bool sync = true);
 };
 
 }  // namespace platform
