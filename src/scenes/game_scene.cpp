@@ -84,6 +84,7 @@ void buildGameScene(Engine& e) {
     parrot.add<KeyRole>(KeyRole::Role::Replay);  // and so does R
     auto& repeat = e.createObject("PromptRepeat").add<audio::PromptRepeat>();
     repeat.mascot = &parrot;
+    repeat.questionFired = &app::GameDecider::OnQuestionFired;
 
     // Bursts of colour on right answers, from a pooled template.
     auto& burst = e.createTemplate("Burst");

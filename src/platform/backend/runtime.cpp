@@ -11,10 +11,10 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/backend/audio_device.h"
 #include "platform/backend/game_pads.h"
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
+#include "platform/media/audio_device.h"
 #include "platform/media/camera.h"
 #include "platform/media/input.h"
 #include "platform/media/raster_cache.h"
@@ -112,11 +112,13 @@ Runtime::Runtime(Engine& engine, RuntimeOptions options)
         return on;
     });
     if (options_.fullscreen && window_) Screen::setFullScreen(true);
+    engine_.setWallClock(wallClock());
     engine_.addSystem(this);
     engine_.addSystem(input_.get());
 }
 
 Runtime::~Runtime() {
+    engine_.setWallClock(false);
     engine_.removeSystem(input_.get());
     engine_.removeSystem(this);
     Screen::setFullScreenHandler({});
