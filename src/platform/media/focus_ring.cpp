@@ -35,7 +35,7 @@ std::shared_ptr<Sprite> frame(int w, int h) {
 
 FocusRing* FocusRing::ensure(ObjectRef& ring, Engine& engine) {
     if (SceneObject* o = ring.get()) return o->get<FocusRing>();
-    if (engine.loadingScene()) return nullptr;
+    if (engine.lifecycleHeld()) return nullptr;
     SceneObject& o = engine.createObject("FocusRing");
     o.markLongLived();
     o.add<LayoutRect>(Vec2{1, 1});

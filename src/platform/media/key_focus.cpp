@@ -104,7 +104,7 @@ bool KeyFocus::touchBox(const SceneObject& o, Vec3& centre, Vec2& size) {
 }
 
 bool KeyFocus::pressPoint(const SceneObject& o, Vec3& at) const {
-    if (!o.activeInHierarchy() || o.destroyed() || o.isTemplate() || !pressable(o)) return false;
+    if (!o.activeInHierarchy() || o.destroyed() || !pressable(o)) return false;
     Vec3 c;
     Vec2 s;
     if (!touchBox(o, c, s)) return false;
