@@ -11,6 +11,7 @@
 // presses Space). What it chooses is the same in every way; only the hands differ.
 #pragma once
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,6 +28,10 @@ class AutoPlayer : public platform::EngineSystem {
         int activity = 0;   // the activity button it picks, 0 (play all) to 6
         unsigned seed = 1;  // its own choices only; the game's draws are the game's
         Hands with = Hands::Touch;
+        // The game controller's hands, given by the launcher (which owns the runtime): plug
+        // the virtual controller in (again), and hold or let go the button for a key.
+        std::function<bool()> plugPad;
+        std::function<void(int key, bool down)> padKey;
     };
     static Hands handsNamed(const std::string& name);
     // When nothing a child would notice (scene, question, counter) changes for this long, the

@@ -1,12 +1,8 @@
 // The bot's hands without a finger: keys, a game controller or one switch.
-#include <SDL.h>
-
 #include <cmath>
 #include <string>
 
 #include "autoplay/auto_player.h"
-#include "platform/backend/game_pads.h"
-#include "platform/backend/runtime.h"
 #include "platform/core/log.h"
 #include "platform/media/input.h"
 #include "platform/media/key_focus.h"
@@ -40,14 +36,8 @@ AutoPlayer::Hands AutoPlayer::handsNamed(const std::string& name) {
 }
 
 void AutoPlayer::plugController() {
-    auto* runtime = platform::Runtime::current();
-    if (!runtime) return;
-    auto& pads = runtime->gamePads();
-    if (pads.virtualPlugged()) {
-        Log::trace("autoplay unplugs the controller");
-        pads.unplugVirtual();
-    }
-    if (!pads.plugVirtual()) Log::warning("autoplay: no virtual game controller");
+    if (!options_.plugPad || !options_.plugPad())
+        Log::warning("autoplay: no virtual game controller");
 }
 
 bool AutoPlayer::aimKeys(SceneObject* object, bool carry) {
@@ -67,18 +57,10 @@ void AutoPlayer::pressKey(int key) {
         if (key >= 0) Input::injectKey(static_cast<Key>(key));
         return;
     }
-    auto* runtime = platform::Runtime::current();
-    if (!runtime) return;
-    auto& pads = runtime->gamePads();
-    if (heldButton_ >= 0) pads.setVirtualButton(heldButton_, false);
-    heldButton_ = -1;
-    if (key < 0) return;
-    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
-        if (platform::GamePads::keyOf(b) == key) {
-            pads.setVirtualButton(b, true);
-            heldButton_ = b;
-            return;
-        }
+    if (!options_.padKey) return;
+    if (heldButton_ >= 0) options_.padKey(heldButton_, false);
+    heldButton_ = key;
+    if (key >= 0) options_.padKey(key, true);
 }
 
 void AutoPlayer::stepKeys() {
