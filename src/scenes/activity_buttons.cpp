@@ -2,6 +2,7 @@
 
 #include "app/progress_btn_script.h"
 #include "app/question_activity.h"
+#include "platform/services/translation.h"
 #include "scenes/ui_factory.h"
 
 namespace scenes {
@@ -9,13 +10,13 @@ namespace scenes {
 using namespace platform;
 
 const std::array<ActivityEntry, 7> kActivities{{
-    {app::kPlayAll, "images/levels/play-all", "Play all"},
-    {app::kAddition, "images/levels/addition", "Add"},
-    {app::kSubtraction, "images/levels/subtraction", "Take away"},
-    {app::kCounting, "images/levels/counting", "Count"},
-    {app::kMissingNumbers, "images/levels/missing-numbers", "Missing number"},
-    {app::kSizes, "images/levels/sizes", "Big and small"},
-    {app::kMatching, "images/levels/matching", "Shadows"},
+    {app::kPlayAll, "images/levels/play-all", N_("Play all")},
+    {app::kAddition, "images/levels/addition", N_("Add")},
+    {app::kSubtraction, "images/levels/subtraction", N_("Take away")},
+    {app::kCounting, "images/levels/counting", N_("Count")},
+    {app::kMissingNumbers, "images/levels/missing-numbers", N_("Missing number")},
+    {app::kSizes, "images/levels/sizes", N_("Big and small")},
+    {app::kMatching, "images/levels/matching", N_("Shadows")},
 }};
 
 SceneObject& makeActivityButton(Engine& e, const ActivityEntry& entry, Vec3 position, float size,

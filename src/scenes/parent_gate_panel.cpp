@@ -4,6 +4,7 @@
 #include "platform/media/layout_rect.h"
 #include "platform/media/resources.h"
 #include "platform/media/year_card.h"
+#include "platform/services/translation.h"
 #include "scenes/ui_factory.h"
 
 namespace scenes {
@@ -30,11 +31,11 @@ ui::ParentLock& addParentGate(Engine& e) {
     makeVeil(e, "ParentGateShade", panel, kGateSorting, Color::rgb(30, 30, 50, 150));
 
     // The card, the question and the number pad, drawn as the ad networks' check draws them.
-    YearCard card =
-        buildYearCard(e, panel,
-                      {"ParentGateCard", "ParentGateTitle", "ParentGateQuestion", "ParentGateYear",
-                       "ParentGateOk", "ParentGateOkLabel", "ParentGateClose"},
-                      "For grown-ups", "Please type the year\nyou were born", kGateSorting + 1);
+    YearCard card = buildYearCard(
+        e, panel,
+        {"ParentGateCard", "ParentGateTitle", "ParentGateQuestion", "ParentGateYear",
+         "ParentGateOk", "ParentGateOkLabel", "ParentGateClose"},
+        N_("For grown-ups"), N_("Please type the year\nyou were born"), kGateSorting + 1);
     InputField& input = *card.field;
     input.maxLength = 6;
     lock.textInput = &input;

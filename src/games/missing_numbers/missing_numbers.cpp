@@ -1,6 +1,7 @@
 #include "games/missing_numbers/missing_numbers.h"
 
 #include "platform/core/class_state.h"
+#include "platform/services/translation.h"
 
 namespace games {
 
@@ -13,7 +14,7 @@ void MissingNumbers::SetupQuestion() {
     resetPieces();
     numbersNum = {};
     startNumber = platform::Random::range(0, 4);
-    pose("Find the missing number", "missingNumbers");
+    pose(platform::N_("Find the missing number"), "missingNumbers");
     // One of the places a piece could fill: never the last of the row.
     chosenNumber = platform::Random::range(0, kPieces - 1);
     const int listSize = static_cast<int>(numbersList.size());
