@@ -19,49 +19,36 @@ static const bool kReset = platform::ClassState::onReset([] {
     GameDecider::OnQuestionFinished.clear();
 });
 
-int GameDecider::boardIndexFor(int activity) {
-    switch (activity) {
-        case kAddition:
-        case kSubtraction:
-            return 0;
-        case kCounting:
-            return 1;
-        case kMissingNumbers:
-            return 2;
-        case kSizes:
-            return 3;
-        case kMatching:
-            return 4;
-        default:
-            return -1;
+const ActivityDescriptor* GameDecider::descriptorFor(int number) const {
+    for (auto& a : activities)
+        if (a.number == number) return &a;
+    return nullptr;
+}
+
+int GameDecider::boardIndexFor(int number) const {
+    const auto* wanted = descriptorFor(number);
+    if (!wanted) return -1;
+    // Boards are counted at the first activity that names them, as the scene builds them.
+    int board = 0;
+    for (size_t i = 0; i < activities.size(); ++i) {
+        bool builtBefore = false;
+        for (size_t j = 0; j < i; ++j)
+            builtBefore |= activities[j].boardName == activities[i].boardName;
+        if (builtBefore) continue;
+        if (activities[i].boardName == wanted->boardName) return board;
+        ++board;
     }
+    return -1;
+}
+
+QuestionActivity* GameDecider::activityFor(int number) const {
+    for (auto* a : components_)
+        if (a->activityNumber() == number) return a;
+    return nullptr;
 }
 
 void GameDecider::onStart() {
-    for (auto* a : object().getAll<QuestionActivity>()) {
-        switch (a->activityNumber()) {
-            case kAddition:
-                addition = a;
-                break;
-            case kSubtraction:
-                subtraction = a;
-                break;
-            case kCounting:
-                counting = a;
-                break;
-            case kMissingNumbers:
-                missingNumbers = a;
-                break;
-            case kSizes:
-                sizes = a;
-                break;
-            case kMatching:
-                matching = a;
-                break;
-            default:
-                break;
-        }
-    }
+    components_ = object().getAll<QuestionActivity>();
     decideWhichGame();
     // Quieter music while questions are asked; leaving the scene turns it back up.
     if (auto* music = SceneObject::find("MusicManager"))
@@ -105,31 +92,14 @@ void GameDecider::OnStartGame() {
     randomGame = manager ? manager->getLevel() : kPlayAll;
     if (gameboard) gameboard->setActive(true);
     hideAllBoards();
-    if (randomGame == kPlayAll) randomGame = platform::Random::range(0, 5) + 1;
+    if (randomGame == kPlayAll && !activities.empty())
+        randomGame =
+            activities[platform::Random::range(0, static_cast<int>(activities.size()) - 1)].number;
     int board = boardIndexFor(randomGame);
     if (board >= 0 && board < static_cast<int>(objectsOfGame.size()) && objectsOfGame[board])
         objectsOfGame[board]->setActive(true);
     if (auto* activity = activityFor(randomGame)) activity->SetupQuestion();
     startQuestion();
-}
-
-QuestionActivity* GameDecider::activityFor(int number) const {
-    switch (number) {
-        case kAddition:
-            return addition;
-        case kSubtraction:
-            return subtraction;
-        case kCounting:
-            return counting;
-        case kMissingNumbers:
-            return missingNumbers;
-        case kSizes:
-            return sizes;
-        case kMatching:
-            return matching;
-        default:
-            return nullptr;
-    }
 }
 
 void GameDecider::startQuestion() {

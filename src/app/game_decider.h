@@ -2,8 +2,10 @@
 // the board of the chosen activity (or a random one in play-all) and asks it for one question.
 #pragma once
 
+#include <span>
 #include <vector>
 
+#include "app/activity_descriptor.h"
 #include "app/question_activity.h"
 #include "platform/core/engine.h"
 #include "platform/core/event.h"
@@ -12,18 +14,12 @@ namespace app {
 
 class GameDecider : public platform::Behaviour<GameDecider> {
   public:
-    // Set in the scene: the activity boards (0 addition and subtraction, 1 counting,
-    // 2 missing numbers, 3 sizes, 4 matching) and the board as a whole.
+    // Set in the scene: the activity list, the activity boards in the list's order (an entry
+    // for each board: 0 addition and subtraction, which share one, 1 counting, 2 missing
+    // numbers, 3 sizes, 4 matching) and the board as a whole.
+    std::span<const ActivityDescriptor> activities;
     std::vector<platform::SceneObject*> objectsOfGame;
     platform::SceneObject* gameboard = nullptr;
-
-    // Taken from this object when the loop starts.
-    QuestionActivity* addition = nullptr;
-    QuestionActivity* subtraction = nullptr;
-    QuestionActivity* counting = nullptr;
-    QuestionActivity* missingNumbers = nullptr;
-    QuestionActivity* sizes = nullptr;
-    QuestionActivity* matching = nullptr;
 
     int randomGame = 0;  // activity number of the current question, 1 to 6
 
@@ -36,8 +32,13 @@ class GameDecider : public platform::Behaviour<GameDecider> {
     void startQuestion();
     void finishQuestion();
 
-    // Board entry for an activity number, or -1.
-    static int boardIndexFor(int activity);
+    // The list's entry for an activity number, or null.
+    const ActivityDescriptor* descriptorFor(int number) const;
+    // Board entry for an activity number (activities sharing a board share its entry), or -1.
+    int boardIndexFor(int number) const;
+    // The activity component with this number on this object (taken when the loop starts),
+    // or null.
+    QuestionActivity* activityFor(int number) const;
 
   protected:
     void onStart() override;
@@ -45,7 +46,7 @@ class GameDecider : public platform::Behaviour<GameDecider> {
 
   private:
     float musicVolumeBefore_ = -1;  // the music's volume when the game started, to give back
-    QuestionActivity* activityFor(int number) const;
+    std::vector<QuestionActivity*> components_;
     void hideAllBoards();
 };
 

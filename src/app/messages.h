@@ -36,4 +36,6 @@ inline constexpr const char* Game = "GameScene";
 inline constexpr const char* Sticker = "StickerScene";
 inline constexpr const char* Setting = "SettingScreen";
 inline constexpr const char* LevelScreenAlt = "LevelScreen";
+// "Settings for grown-ups", opened from the grown-ups' screen through the parent gate.
+inline constexpr const char* GrownUpSettings = "GrownUpSettings";
 }  // namespace app::scene

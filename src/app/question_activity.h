@@ -1,10 +1,12 @@
 // What the question loop needs of an activity: its number and a way to pose one question.
-// The six activity components implement it; the loop finds them on its own scene object.
+// Every activity component implements it; the loop finds them on its own scene object. The
+// rest of what the game knows about an activity is its ActivityDescriptor.
 #pragma once
 
 namespace app {
 
-// Activity numbers, as the level screen's buttons pass them.
+// Activity numbers, as the level screen's buttons pass them; games/activity_list.h holds the
+// activities in this order.
 enum ActivityNumber : int {
     kPlayAll = 0,
     kAddition = 1,

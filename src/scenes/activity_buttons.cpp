@@ -2,6 +2,7 @@
 
 #include "app/progress_btn_script.h"
 #include "app/question_activity.h"
+#include "games/activity_list.h"
 #include "platform/services/translation.h"
 #include "scenes/ui_factory.h"
 
@@ -9,15 +10,12 @@ namespace scenes {
 
 using namespace platform;
 
-const std::array<ActivityEntry, 7> kActivities{{
-    {app::kPlayAll, "images/levels/play-all", N_("Play all")},
-    {app::kAddition, "images/levels/addition", N_("Add")},
-    {app::kSubtraction, "images/levels/subtraction", N_("Take away")},
-    {app::kCounting, "images/levels/counting", N_("Count")},
-    {app::kMissingNumbers, "images/levels/missing-numbers", N_("Missing number")},
-    {app::kSizes, "images/levels/sizes", N_("Big and small")},
-    {app::kMatching, "images/levels/matching", N_("Shadows")},
-}};
+std::vector<ActivityEntry> activityEntries() {
+    std::vector<ActivityEntry> entries{{app::kPlayAll, "images/levels/play-all", N_("Play all")}};
+    for (auto& activity : games::kActivityList)
+        entries.push_back({activity.number, activity.picture, activity.title});
+    return entries;
+}
 
 SceneObject& makeActivityButton(Engine& e, const ActivityEntry& entry, Vec3 position, float size,
                                 bool withLabel, SceneObject* parent) {
@@ -36,9 +34,10 @@ SceneObject& makeActivityButton(Engine& e, const ActivityEntry& entry, Vec3 posi
 }
 
 void buildActivityRow(Engine& e, Vec3 center, float size, float spacing, SceneObject* parent) {
-    float x0 = center.x - spacing * (kActivities.size() - 1) / 2.f;
-    for (size_t i = 0; i < kActivities.size(); ++i)
-        makeActivityButton(e, kActivities[i], {x0 + spacing * i, center.y, center.z}, size, false,
+    const auto entries = activityEntries();
+    float x0 = center.x - spacing * (entries.size() - 1) / 2.f;
+    for (size_t i = 0; i < entries.size(); ++i)
+        makeActivityButton(e, entries[i], {x0 + spacing * i, center.y, center.z}, size, false,
                            parent);
 }
 

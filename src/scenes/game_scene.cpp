@@ -1,6 +1,11 @@
-// The game scene: the question loop with the six activities on "GameManager", the boards the
+// The game scene: the question loop with the listed activities on "GameManager", the boards the
 // activity folders build, the instruction label, the question counter, the voices and effects,
 // the mascot and the particle bursts.
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "app/game_btn_pressed.h"
 #include "app/game_decider.h"
 #include "app/home_btn_pressed.h"
@@ -13,17 +18,7 @@
 #include "audio/question_answer_audio.h"
 #include "audio/recycle_scene_object.h"
 #include "audio/sound_effects_audio.h"
-#include "games/addition/addition.h"
-#include "games/arithmetic/arithmetic_board.h"
-#include "games/counting/counting.h"
-#include "games/counting/counting_board.h"
-#include "games/matching/matching.h"
-#include "games/matching/matching_board.h"
-#include "games/missing_numbers/missing_numbers.h"
-#include "games/missing_numbers/missing_numbers_board.h"
-#include "games/sizes/sizes.h"
-#include "games/sizes/sizes_board.h"
-#include "games/subtraction/subtraction.h"
+#include "games/activity_list.h"
 #include "platform/media/animator.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/button.h"
@@ -95,40 +90,37 @@ void buildGameScene(Engine& e) {
     manager.effectTemplate = &burst;
     manager.particlecolor = {255, 196, 40, 255};
 
-    // The question loop and the six activities on one object.
+    // The question loop and every activity of the list on one object; then each board, once,
+    // in the list's order (the loop's board entries follow it).
     auto& gameManager = e.createObject("GameManager");
     auto& decider = gameManager.add<app::GameDecider>();
-    auto& addition = gameManager.add<games::Addition>();
-    auto& subtraction = gameManager.add<games::Subtraction>();
-    auto& counting = gameManager.add<games::Counting>();
-    auto& missingNumbers = gameManager.add<games::MissingNumbers>();
-    auto& sizes = gameManager.add<games::Sizes>();
-    auto& matching = gameManager.add<games::Matching>();
+    decider.activities = games::kActivityList;
+    for (auto& activity : games::kActivityList) activity.addTo(gameManager);
 
     auto& board = e.createObject("GameBoard");
     decider.gameboard = &board;
     repeat.gameboard = &board;
-    auto boardRoot = [&](const char* name) -> SceneObject& {
-        auto& root = e.createObject(name, &board);
+    std::vector<std::string_view> built;
+    std::vector<SceneObject*> mascotAway;
+    for (auto& activity : games::kActivityList) {
+        if (std::find(built.begin(), built.end(), activity.boardName) != built.end()) continue;
+        built.push_back(activity.boardName);
+        auto& root = e.createObject(std::string(activity.boardName), &board);
         decider.objectsOfGame.push_back(&root);
-        return root;
-    };
-    games::buildArithmeticBoard(boardRoot("ArithmeticBoard"), addition, subtraction, instruction);
-    auto& countingBoard = boardRoot("CountingBoard");
-    games::buildCountingBoard(countingBoard, counting, instruction);
-    games::buildMissingNumbersBoard(boardRoot("MissingNumbersBoard"), missingNumbers, instruction);
-    games::buildSizesBoard(boardRoot("SizesBoard"), sizes, instruction);
-    games::buildMatchingBoard(boardRoot("MatchingBoard"), matching, instruction);
+        activity.buildBoard(root, gameManager, instruction);
+        if (activity.mascotAway) mascotAway.push_back(&root);
+    }
 
     // The mascot is a parrot too: it steps away while parrots are being counted.
-    auto& hide = e.createObject("MascotAway").add<HideDuring>();
-    hide.board = &countingBoard;
-    hide.target = &parrot;
+    for (auto* away : mascotAway) {
+        auto& hide = e.createObject("MascotAway").add<HideDuring>();
+        hide.board = away;
+        hide.target = &parrot;
+    }
 
     // The counter shows the number of the question being asked.
     auto& scoreBinding = e.createObject("ScoreBinding").add<ScoreBinding>();
     scoreBinding.decider = &decider;
-    scoreBinding.counting = &counting;
 }
 
 }  // namespace scenes

@@ -1,4 +1,6 @@
-// The level screen: seven big picture buttons (the six activities and play-all) and home.
+// The level screen: a big picture button for every activity and play-all, and home.
+#include <algorithm>
+
 #include "app/home_btn_pressed.h"
 #include "platform/media/animator.h"
 #include "platform/services/translation.h"
@@ -23,25 +25,22 @@ void buildLevelScreen(Engine& e) {
     // itself); binding its click as well would run it twice.
     home.object().add<app::HomeBtnPressed>();
 
-    // Row one: the four number games; row two: sizes, shadows and the big play-all, its names
-    // clear of the strip at the bottom edge where the ad banner goes.
+    // Row one: the first half of the activities (the four number games); row two: the rest
+    // (sizes, shadows) and the big play-all last, its names clear of the strip at the bottom
+    // edge where the ad banner goes.
     const float size = 1.75f;
-    const std::array<std::pair<int, Vec3>, 7> places{{
-        {1, {-3.3f, 1.15f, 0}},
-        {2, {-1.1f, 1.15f, 0}},
-        {3, {1.1f, 1.15f, 0}},
-        {4, {3.3f, 1.15f, 0}},
-        {5, {-2.2f, -1.55f, 0}},
-        {6, {0.0f, -1.55f, 0}},
-        {0, {2.2f, -1.55f, 0}},
-    }};
-    int order = 0;
-    for (auto& [number, position] : places) {
-        for (auto& entry : kActivities) {
-            if (entry.number != number) continue;
-            auto& b = makeActivityButton(e, entry, position, size, true, nullptr);
-            b.add<DropIn>(0.05f * order++, 7.f, 0.8f);
-        }
+    const double spacing = 2.2;
+    auto entries = activityEntries();
+    std::rotate(entries.begin(), entries.begin() + 1, entries.end());  // play-all last
+    const size_t firstRow = (entries.size() + 1) / 2;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const bool top = i < firstRow;
+        const size_t inRow = top ? firstRow : entries.size() - firstRow;
+        const double column = static_cast<double>(top ? i : i - firstRow);
+        const float x = static_cast<float>(spacing * (column - (inRow - 1) / 2.0));
+        const Vec3 position{x, top ? 1.15f : -1.55f, 0};
+        auto& b = makeActivityButton(e, entries[i], position, size, true, nullptr);
+        b.add<DropIn>(0.05f * i, 7.f, 0.8f);
     }
 }
 

@@ -12,6 +12,7 @@ void registerAll(platform::Engine& engine) {
     engine.registerScene(app::scene::Game, buildGameScene);
     engine.registerScene(app::scene::Sticker, buildStickerScene);
     engine.registerScene(app::scene::Setting, buildSettingScreen);
+    engine.registerScene(app::scene::GrownUpSettings, buildGrownUpSettings);
 }
 
 }  // namespace scenes

@@ -12,6 +12,8 @@ void buildLevelScreen(platform::Engine& e);
 void buildGameScene(platform::Engine& e);
 void buildStickerScene(platform::Engine& e);
 void buildSettingScreen(platform::Engine& e);
+// "Settings for grown-ups", behind the parent gate (grown_up_settings_scene.cpp).
+void buildGrownUpSettings(platform::Engine& e);
 
 // The cross-promotion panel and its open control (a square button of `openSize` at `openAt`),
 // unless promo.enabled is off.

@@ -3,7 +3,6 @@
 #include "app/game_decider.h"
 #include "app/messages.h"
 #include "app/score_manager.h"
-#include "games/counting/counting.h"
 
 namespace scenes {
 
@@ -29,18 +28,21 @@ void ScoreBinding::OnQuestionFired() {
     if (score && score->questionNumber < kSeries) score->increaseQuestionNumber();
 }
 
-bool ScoreBinding::countingAsks() const {
-    return decider && counting && decider->randomGame == app::kCounting;
+const app::ActivityDescriptor* ScoreBinding::asking() const {
+    return decider ? decider->descriptorFor(decider->randomGame) : nullptr;
 }
 
 void ScoreBinding::OnCorrectAnswer(const platform::Message&) {
-    if (!countingAsks()) seriesAnswered();
+    auto* activity = asking();
+    if (!activity || !activity->rightAnswerOnBurst) seriesAnswered();
 }
 
 void ScoreBinding::OnParticle(const platform::Message&) {
-    // Counting sends a burst on every touched parrot; the last one is the right answer.
-    if (countingAsks() && counting->numCats > 0 && counting->count == counting->numCats)
-        seriesAnswered();
+    // Counting sends a burst on every touched parrot; its hook tells the last one.
+    auto* activity = asking();
+    if (!activity || !activity->rightAnswerOnBurst) return;
+    auto* component = decider->activityFor(activity->number);
+    if (component && activity->rightAnswerOnBurst(*component)) seriesAnswered();
 }
 
 void ScoreBinding::seriesAnswered() {

@@ -9,20 +9,17 @@
 
 namespace app {
 class GameDecider;
-}
-namespace games {
-class Counting;
-}
+struct ActivityDescriptor;
+}  // namespace app
 
 namespace scenes {
 
 class ScoreBinding : public platform::Behaviour<ScoreBinding> {
   public:
-    // Set by the scene: the loop (which activity is asking) and the counting activity, whose
-    // right answer is the touch on its last parrot (its praise comes a second later, and its
-    // hand-back 2 s after the praise, so stepping on the praise would race the hand-back).
+    // Set by the scene: the loop, which knows the activity asking and its entry in the list
+    // (an activity whose praise comes late says through its rightAnswerOnBurst hook which
+    // burst was its right answer).
     app::GameDecider* decider = nullptr;
-    games::Counting* counting = nullptr;
 
     static constexpr int kSeries = 5;
 
@@ -35,7 +32,7 @@ class ScoreBinding : public platform::Behaviour<ScoreBinding> {
     void onDisable() override;
 
   private:
-    bool countingAsks() const;
+    const app::ActivityDescriptor* asking() const;
     void seriesAnswered();
 };
 

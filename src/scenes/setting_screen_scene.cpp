@@ -57,28 +57,6 @@ class OpenOnStart : public Behaviour<OpenOnStart> {
     }
 };
 
-// A card: the rounded panel that holds a group of controls. It takes the touches on it, so a
-// tap between its controls never reaches a button under it.
-SceneObject& card(Engine& e, std::string name, Vec3 at, Vec2 size, SceneObject* parent,
-                  int sorting) {
-    auto& o = makeShape(e, std::move(name), Sprite::roundedRect(), at, size, parent, sorting,
-                        Color::rgb(255, 251, 240, 250));
-    o.add<BoxCollider2D>(size);
-    return o;
-}
-
-// A button that is a word on a rounded key, named as its action.
-Button& wordButton(Engine& e, std::string name, std::string word, Vec3 at, Vec2 size,
-                   SceneObject* parent, int sorting, std::function<void()> onClick) {
-    auto& key = card(e, name, at, size, parent, sorting);
-    key.get<Image>()->color = Color::rgb(120, 170, 235);
-    auto& label = makeLabel(e, name + "Label", std::move(word), {0, 0, 0}, 0.3f, &key, sorting + 1);
-    label.color = Color::white();
-    auto& button = key.add<Button>();
-    button.onClick.addListener(HandlerKey::owned(&key), std::move(onClick));
-    return button;
-}
-
 // The settings panel (gated links, music, credits, version) and the credits panel.
 ui::SettingController& buildSettingsPanel(Engine& e) {
     constexpr int kSorting = 200;
@@ -88,7 +66,7 @@ ui::SettingController& buildSettingsPanel(Engine& e) {
         return [&controller, name] { controller.BtnTapped(name); };
     };
 
-    auto& panel = card(e, "SettingPanel", {0, 0, 0}, {9.6f, 5.2f}, nullptr, kSorting);
+    auto& panel = makeCard(e, "SettingPanel", {0, 0, 0}, {9.6f, 5.2f}, nullptr, kSorting);
     controller.settingObj = &panel;
     makeButton(e, "music", "images/ui/music-on", {-3.9f, 1.85f, 0}, {0.95f, 0.95f}, tapped("music"),
                &panel, kSorting + 1);
@@ -96,8 +74,11 @@ ui::SettingController& buildSettingsPanel(Engine& e) {
         makeLabel(e, "MusicLabel", "", {-2.75f, 1.85f, 0}, 0.34f, &panel, kSorting + 1);
     controller.musicText = &musicLabel.object();
     makeLabel(e, "MusicCaption", N_("Music"), {-3.9f, 1.15f, 0}, 0.24f, &panel, kSorting + 1);
-    wordButton(e, "credits", N_("Credits"), {0.2f, 1.85f, 0}, {2.4f, 0.75f}, &panel, kSorting + 1,
-               tapped("credits"));
+    makeWordButton(e, "credits", N_("Credits"), {-1.1f, 1.85f, 0}, {2.0f, 0.75f}, &panel,
+                   kSorting + 1, tapped("credits"));
+    // The settings a child must not change are one page further, behind the year question.
+    makeWordButton(e, "grownups", N_("Settings for grown-ups"), {1.95f, 1.85f, 0}, {3.6f, 0.75f},
+                   &panel, kSorting + 1, tapped("grownups"));
     // No "Rate us" star here: "Rate the game" below is the one way to the store page, behind
     // the year question like every link; the rating popup (RATEUSPOPUP) stays for the game.
     makeButton(e, "closeSettings", "images/ui/close", {4.2f, 2.1f, 0}, {0.7f, 0.7f},
@@ -117,8 +98,8 @@ ui::SettingController& buildSettingsPanel(Engine& e) {
         {"moreApps", N_("Our website"), {3.0f, -0.5f, 0}},
     };
     for (auto& link : links)
-        wordButton(e, link.name, link.word, link.at, {2.8f, 0.75f}, &panel, kSorting + 1,
-                   tapped(link.name));
+        makeWordButton(e, link.name, link.word, link.at, {2.8f, 0.75f}, &panel, kSorting + 1,
+                       tapped(link.name));
     auto& note =
         makeLabel(e, "LinksNote", N_("Links leave the game: a grown-up answers a question first."),
                   {0, -1.45f, 0}, 0.22f, &panel, kSorting + 1);
@@ -133,7 +114,7 @@ ui::SettingController& buildSettingsPanel(Engine& e) {
     version.alignment = TextAlign::Left;
     controller.vertext = &version;
 
-    auto& credits = card(e, "CreditPanel", {0, 0, 0}, {9.6f, 5.2f}, nullptr, kSorting);
+    auto& credits = makeCard(e, "CreditPanel", {0, 0, 0}, {9.6f, 5.2f}, nullptr, kSorting);
     controller.creditObj = &credits;
     auto& text =
         makeLabel(e, "Credits", creditsSummary(), {0, 0.1f, 0}, 0.19f, &credits, kSorting + 1);
@@ -160,7 +141,7 @@ void buildRatePopup(Engine& e) {
     popup.RateUsPanel = &panel;
     // The popup asks one thing at a time: the screen behind it waits, dimmed.
     makeVeil(e, "RateUsVeil", panel, kSorting - 1, Color::rgb(30, 30, 50, 110));
-    card(e, "RateUsCard", {0, 0, 0}, {6.6f, 3.9f}, &panel, kSorting).get<Image>()->color =
+    makeCard(e, "RateUsCard", {0, 0, 0}, {6.6f, 3.9f}, &panel, kSorting).get<Image>()->color =
         Color::rgb(255, 251, 240);
     makeLabel(e, "RateQuestion", N_("How do you like Little Parrot?"), {0, 1.25f, 0}, 0.32f, &panel,
               kSorting + 1);
@@ -170,8 +151,8 @@ void buildRatePopup(Engine& e) {
             {0.95f, 0.95f}, [&popup, i] { popup.goRateStar(i); }, &panel, kSorting + 1);
         popup.stars[i] = &star.object();
     }
-    wordButton(e, "RateButton", "Rate", {0, -1.15f, 0}, {2.2f, 0.75f}, &panel, kSorting + 1,
-               [&popup] { popup.RateBtn(); });
+    makeWordButton(e, "RateButton", "Rate", {0, -1.15f, 0}, {2.2f, 0.75f}, &panel, kSorting + 1,
+                   [&popup] { popup.RateBtn(); });
     makeButton(
         e, "RateClose", "images/ui/close", {3.0f, 1.65f, 0}, {0.65f, 0.65f},
         [&popup] { popup.hideRatePopup(); }, &panel, kSorting + 2);
@@ -192,20 +173,21 @@ void buildDropDown(Engine& e) {
     auto& setting = e.createObject("SettingBG");
     setting.setPosition({0, 40, 0});
     // Tinted apart from the settings panel, which it slides over.
-    card(e, "SettingBGCard", {0, 1.75f, 0}, {4.4f, 2.9f}, &setting, kSorting).get<Image>()->color =
-        kDropDownTint;
+    makeCard(e, "SettingBGCard", {0, 1.75f, 0}, {4.4f, 2.9f}, &setting, kSorting)
+        .get<Image>()
+        ->color = kDropDownTint;
     // Its "music" flag has no control here, as its link names have none: the settings panel's
     // switch (saved as "musicCheck") is the screen's one music switch, so a parent never sees
     // two that disagree.
-    wordButton(e, "DropDownCredits", "About", {0, 1.75f, 0}, {2.2f, 0.75f}, &setting, kSorting + 1,
-               [&script] { script.BtnTapped("credits"); });
+    makeWordButton(e, "DropDownCredits", "About", {0, 1.75f, 0}, {2.2f, 0.75f}, &setting,
+                   kSorting + 1, [&script] { script.BtnTapped("credits"); });
     makeButton(
         e, "DropDownClose", "images/ui/close", {1.85f, 2.85f, 0}, {0.6f, 0.6f},
         [&script] { script.BtnTapped("close"); }, &setting, kSorting + 2);
 
     auto& info = e.createObject("InfoBG");
     info.setPosition({0, 40, 0});
-    card(e, "InfoBGCard", {0, 0, 0}, {9.8f, 5.4f}, &info, kSorting + 3).get<Image>()->color =
+    makeCard(e, "InfoBGCard", {0, 0, 0}, {9.8f, 5.4f}, &info, kSorting + 3).get<Image>()->color =
         kDropDownTint;
     auto& title = makeLabel(e, "InfoTitle", "", {0, 1.6f, 0}, 0.55f, &info, kSorting + 4);
     title.color = Color::rgb(255, 140, 40);
@@ -220,8 +202,8 @@ void buildDropDown(Engine& e) {
         [&script] { script.closeDropDownInfo(); }, &info, kSorting + 5);
 
     // On the screen itself: open the drop-down, and play.
-    wordButton(e, "DropDownOpen", N_("More"), {-1.4f, -3.2f, 0}, {2.2f, 0.75f}, nullptr, 50,
-               [&script] { script.dropDownSettings(); });
+    makeWordButton(e, "DropDownOpen", N_("More"), {-1.4f, -3.2f, 0}, {2.2f, 0.75f}, nullptr, 50,
+                   [&script] { script.dropDownSettings(); });
     makeButton(e, "PlayButton", "images/ui/play", {1.4f, -3.2f, 0}, {0.95f, 0.95f},
                [&script] { script.playBtn(); });
 }

@@ -67,6 +67,26 @@ Button& makeButton(Engine& e, std::string name, std::string_view sprite, Vec3 po
     return button;
 }
 
+SceneObject& makeCard(Engine& e, std::string name, Vec3 position, Vec2 size, SceneObject* parent,
+                      int sortingOrder) {
+    auto& o = makeShape(e, std::move(name), Sprite::roundedRect(), position, size, parent,
+                        sortingOrder, Color::rgb(255, 251, 240, 250));
+    o.add<BoxCollider2D>(size);
+    return o;
+}
+
+Button& makeWordButton(Engine& e, std::string name, std::string word, Vec3 position, Vec2 size,
+                       SceneObject* parent, int sortingOrder, std::function<void()> onClick) {
+    auto& key = makeCard(e, name, position, size, parent, sortingOrder);
+    key.get<Image>()->color = Color::rgb(120, 170, 235);
+    auto& label =
+        makeLabel(e, name + "Label", std::move(word), {0, 0, 0}, 0.3f, &key, sortingOrder + 1);
+    label.color = Color::white();
+    auto& button = key.add<Button>();
+    if (onClick) button.onClick.addListener(HandlerKey::owned(&key), std::move(onClick));
+    return button;
+}
+
 SceneObject& makeBackground(Engine& e, std::string_view sprite) {
     // Made for the design screen, a hair larger so no edge line shows; the scaler covers any
     // window shape with it, evenly (cut at two edges, never stretched), and fits the camera.

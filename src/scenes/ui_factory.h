@@ -55,6 +55,18 @@ platform::Button& makeButton(platform::Engine& e, std::string name, std::string_
                              std::function<void()> onClick, platform::SceneObject* parent = nullptr,
                              int sortingOrder = 100);
 
+// A card: the rounded panel that holds a group of controls. It takes the touches on it, so a
+// tap between its controls never reaches a button under it.
+platform::SceneObject& makeCard(platform::Engine& e, std::string name, platform::Vec3 position,
+                                platform::Vec2 size, platform::SceneObject* parent,
+                                int sortingOrder);
+
+// A button that is a word on a rounded key, named as its action (its label is name + "Label").
+platform::Button& makeWordButton(platform::Engine& e, std::string name, std::string word,
+                                 platform::Vec3 position, platform::Vec2 size,
+                                 platform::SceneObject* parent, int sortingOrder,
+                                 std::function<void()> onClick);
+
 // A full-screen background picture drawn behind everything.
 platform::SceneObject& makeBackground(platform::Engine& e, std::string_view sprite);
 

@@ -28,6 +28,8 @@ constexpr GateKey kKeys[] = {
     {"QZSITE", nullptr, "qzsite"},
     {"RATING", "opening rating", "rateme"},
     {"CROSSPROMO", nullptr, nullptr},
+    // The page of settings a child must not change (language, volumes, play time, ...).
+    {"GROWNUPS", nullptr, "grownups"},
 };
 
 // Bounds that admit any parent's (or grandparent's) year of birth and refuse what a child of

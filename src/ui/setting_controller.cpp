@@ -88,6 +88,8 @@ void SettingController::BtnTapped(std::string_view name) {
         gate("QZSITE");
     } else if (name == "rateme") {
         gate("RATING");
+    } else if (name == "grownups") {
+        gate("GROWNUPS");
     } else if (name == "closeSettings") {
         show(settingObj, false);
     } else if (name == "credits") {
@@ -135,6 +137,8 @@ void SettingController::OnParentGateReturn(const platform::Message& message) {
         address = OutboundLinks::storeDetails() + GplayBundleId;
     else if (key == "qzsite")
         address = OutboundLinks::webSite();
+    else if (key == "grownups")
+        platform::SceneManager::loadSceneAsync(app::scene::GrownUpSettings);
     if (!address.empty()) platform::Url::open(address);
 }
 

@@ -2,7 +2,8 @@
 // the credits panel, the version, and six ways out (the maker's social page, developer page,
 // privacy page and web site, this app's store page, a feedback e-mail). Every way out asks the
 // parent gate first and opens only when the gate's answer comes back as PARENTGATERETURN;
-// answers from anyone else (the rating popup) are opened the same way.
+// answers from anyone else (the rating popup) are opened the same way. The button "grownups"
+// opens the page "Settings for grown-ups" the same way, behind the gate key "GROWNUPS".
 #pragma once
 
 #include <string>

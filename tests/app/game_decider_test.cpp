@@ -8,6 +8,7 @@
 #include "app/main_app_manager.h"
 #include "app/question_activity.h"
 #include "audio/question_answer_audio.h"
+#include "games/activity_list.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/media/audio_source.h"
@@ -59,6 +60,7 @@ struct LoopScene {
         engine.registerScene("GameScene", [&](Engine& e) {
             auto& gm = e.createObject("GameManager");
             decider = &gm.add<app::GameDecider>();
+            decider->activities = games::kActivityList;
             for (int n = 1; n <= 6; ++n) gm.add<FakeActivity>(n);
             gameboard = &e.createObject("GameBoard");
             decider->gameboard = gameboard;

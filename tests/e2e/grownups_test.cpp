@@ -63,6 +63,30 @@ TEST(GrownUpsEndToEnd, RateAndContactOnlyBehindTheRightYear) {
         }
 }
 
+// The page of settings for grown-ups: a child's year keeps it shut, a grown-up's opens it.
+TEST(GrownUpsEndToEnd, SettingsPageOnlyBehindTheRightYear) {
+    BinaryFolder folder("e2e-grownups-page");
+    const auto run = grownUps(folder,
+                              "1.0 tap SettingsButton\n"
+                              "2.5 tap grownups\n"
+                              "3.0 type 2021\n"
+                              "3.1 key Return\n"
+                              "4.5 tap grownups\n"
+                              "5.0 type 1979\n"
+                              "5.1 key Return\n"
+                              "6.5 tap BackToPlaying\n",
+                              7.5, folder.dataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const int wrong = run.find("Year Entered Wrong");
+    ASSERT_GE(wrong, 0) << run.output;
+    const int page = run.find("scene load GrownUpSettings");
+    ASSERT_GT(page, wrong) << run.output;
+    EXPECT_GT(page, run.find("gate pass GROWNUPS"));
+    EXPECT_EQ(run.count("scene load GrownUpSettings"), 1);
+    EXPECT_GT(run.find("scene load LevelScreenScene"), page) << run.output;
+    EXPECT_EQ(run.count("open "), 0);
+}
+
 // The music switch, across restarts with the same data folder.
 TEST(GrownUpsEndToEnd, MusicSwitchHoldsAcrossARestart) {
     BinaryFolder folder("e2e-music");

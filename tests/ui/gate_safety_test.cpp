@@ -1,6 +1,6 @@
 // The property that proves the gate: hands that tap and drag at random across every scene for a
 // long run of game time, and use the number pad and the keyboard only to type wrong years, never
-// make the game open an address.
+// make the game open an address, nor reach the page of settings for grown-ups.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -157,6 +157,8 @@ TEST_P(GateSafety, RandomHandsWithWrongYearsNeverOpenAnAddress) {
     }
     EXPECT_TRUE(platform::Url::opened().empty()) << platform::Url::opened().size() << " opened";
     for (auto& l : game.log.lines()) EXPECT_NE(l.rfind("open ", 0), 0u) << l;
+    EXPECT_EQ(visited.count("GrownUpSettings"), 0u) << "the grown-ups' page is behind the gate";
+    EXPECT_FALSE(game.saw("gate pass"));
     // The hands really met the guarded controls.
     EXPECT_GE(visited.size(), 6u);
     EXPECT_GT(game.count("msg PARENTGATE string"), 3);

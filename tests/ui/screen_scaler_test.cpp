@@ -101,8 +101,8 @@ TEST(TitleTween, DropsTheTitleInFromAbove) {
 // Every shown button of every scene, at every window shape: whole on screen, and a touch at
 // its middle or near its lower edge reaches it (nothing covers it, the ad banner neither).
 TEST(ScreenScaler, EveryButtonIsOnScreenAndTouchableAtEveryShape) {
-    const char* scenes[] = {"MainMenuScene", "LevelScreenScene", "GameScene", "StickerScene",
-                            "SettingScreen"};
+    const char* scenes[] = {"MainMenuScene", "LevelScreenScene", "GameScene",
+                            "StickerScene",  "SettingScreen",    "GrownUpSettings"};
     for (const Shape& s : kShapes) {
         for (const char* scene : scenes) {
             SCOPED_TRACE(std::string(scene) + " at " + std::to_string(s.w) + "x" +

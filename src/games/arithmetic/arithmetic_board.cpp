@@ -175,4 +175,10 @@ void buildArithmeticBoard(SceneObject& board, Addition& addition, Subtraction& s
     fill(subtraction, "minus");
 }
 
+void buildArithmeticBoard(SceneObject& board, SceneObject& gameManager,
+                          platform::Text& instruction) {
+    buildArithmeticBoard(board, *gameManager.get<Addition>(), *gameManager.get<Subtraction>(),
+                         instruction);
+}
+
 }  // namespace games

@@ -12,5 +12,8 @@ namespace games {
 
 void buildArithmeticBoard(platform::SceneObject& board, Addition& addition,
                           Subtraction& subtraction, platform::Text& instruction);
+// The same, for the two components on the game scene's "GameManager".
+void buildArithmeticBoard(platform::SceneObject& board, platform::SceneObject& gameManager,
+                          platform::Text& instruction);
 
 }  // namespace games

@@ -37,6 +37,8 @@ class Counting : public platform::Behaviour<Counting>, public app::QuestionActiv
     void SetupQuestion() override;
     // A touch on parrot num.
     void verdict(int num);
+    // Whether the question's last parrot has been touched (its right answer).
+    bool lastParrotTouched() const { return numCats > 0 && count == numCats; }
 
   protected:
     void onStart() override;

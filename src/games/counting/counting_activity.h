@@ -1,0 +1,30 @@
+// Counting's entry in the activity list: its number, button, component and board.
+#pragma once
+
+#include "app/activity_descriptor.h"
+#include "games/counting/counting.h"
+#include "games/counting/counting_board.h"
+
+namespace games {
+
+inline constexpr app::ActivityDescriptor kCountingActivity{
+    .number = app::kCounting,
+    .picture = "images/levels/counting",
+    .title = platform::N_("Count"),
+    .addTo = [](platform::SceneObject& gameManager) -> app::QuestionActivity& {
+        return gameManager.add<Counting>();
+    },
+    .boardName = "CountingBoard",
+    .buildBoard =
+        [](platform::SceneObject& board, platform::SceneObject& gameManager,
+           platform::Text& instruction) {
+            buildCountingBoard(board, *gameManager.get<Counting>(), instruction);
+        },
+    .rightAnswerOnBurst =
+        [](const app::QuestionActivity& asking) {
+            return static_cast<const Counting&>(asking).lastParrotTouched();
+        },
+    .mascotAway = true,
+};
+
+}  // namespace games

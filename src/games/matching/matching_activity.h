@@ -1,0 +1,25 @@
+// Matching's entry in the activity list: its number, button, component and board.
+#pragma once
+
+#include "app/activity_descriptor.h"
+#include "games/matching/matching.h"
+#include "games/matching/matching_board.h"
+
+namespace games {
+
+inline constexpr app::ActivityDescriptor kMatchingActivity{
+    .number = app::kMatching,
+    .picture = "images/levels/matching",
+    .title = platform::N_("Shadows"),
+    .addTo = [](platform::SceneObject& gameManager) -> app::QuestionActivity& {
+        return gameManager.add<Matching>();
+    },
+    .boardName = "MatchingBoard",
+    .buildBoard =
+        [](platform::SceneObject& board, platform::SceneObject& gameManager,
+           platform::Text& instruction) {
+            buildMatchingBoard(board, *gameManager.get<Matching>(), instruction);
+        },
+};
+
+}  // namespace games

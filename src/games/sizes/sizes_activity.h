@@ -1,0 +1,25 @@
+// Sizes's entry in the activity list: its number, button, component and board.
+#pragma once
+
+#include "app/activity_descriptor.h"
+#include "games/sizes/sizes.h"
+#include "games/sizes/sizes_board.h"
+
+namespace games {
+
+inline constexpr app::ActivityDescriptor kSizesActivity{
+    .number = app::kSizes,
+    .picture = "images/levels/sizes",
+    .title = platform::N_("Big and small"),
+    .addTo = [](platform::SceneObject& gameManager) -> app::QuestionActivity& {
+        return gameManager.add<Sizes>();
+    },
+    .boardName = "SizesBoard",
+    .buildBoard =
+        [](platform::SceneObject& board, platform::SceneObject& gameManager,
+           platform::Text& instruction) {
+            buildSizesBoard(board, *gameManager.get<Sizes>(), instruction);
+        },
+};
+
+}  // namespace games

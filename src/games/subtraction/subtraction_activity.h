@@ -1,0 +1,21 @@
+// Subtraction's entry in the activity list: its number, button, component and board.
+#pragma once
+
+#include "app/activity_descriptor.h"
+#include "games/arithmetic/arithmetic_board.h"
+#include "games/subtraction/subtraction.h"
+
+namespace games {
+
+inline constexpr app::ActivityDescriptor kSubtractionActivity{
+    .number = app::kSubtraction,
+    .picture = "images/levels/subtraction",
+    .title = platform::N_("Take away"),
+    .addTo = [](platform::SceneObject& gameManager) -> app::QuestionActivity& {
+        return gameManager.add<Subtraction>();
+    },
+    .boardName = "ArithmeticBoard",
+    .buildBoard = buildArithmeticBoard,
+};
+
+}  // namespace games
