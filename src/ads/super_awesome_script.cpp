@@ -104,8 +104,11 @@ void SuperAwesomeScript::OnTEmpShowBannerAds() {
     OnLoadBanner(false);
 }
 
+// One flag stands for both formats, so each show also asks whether its own format said it holds
+// an ad: a loaded video must not send the child into an interstitial that never filled (a dark
+// veil, the music stopped and started, for nothing).
 void SuperAwesomeScript::ShowSuperAInterstitial() {
-    if (canShowAds) {
+    if (canShowAds && interstitialReady_) {
         stopMusicForAd();
         KidsInterstitialAd::play(placementIdInterstitial);
         canShowAds = false;
@@ -118,7 +121,7 @@ void SuperAwesomeScript::ShowSuperAInterstitial() {
 }
 
 void SuperAwesomeScript::OnShowSuperAVideo() {
-    if (canShowAds) {
+    if (canShowAds && videoReady_) {
         stopMusicForAd();
         KidsVideoAd::play(placementIdVideo);
         canShowAds = false;
@@ -142,11 +145,34 @@ void SuperAwesomeScript::OnLoadSAInterstitial() {
 }
 
 void SuperAwesomeScript::videoCallback(int placementId, KidsAdEvent event) {
+    trackReady(videoReady_, event);
     fullScreenCallback(placementId, event, &KidsVideoAd::load);
 }
 
 void SuperAwesomeScript::interstitialCallback(int placementId, KidsAdEvent event) {
+    trackReady(interstitialReady_, event);
     fullScreenCallback(placementId, event, &KidsInterstitialAd::load);
+}
+
+// Whether a format holds an ad, from its own codes: loaded or "already loaded" until it is
+// shown, fails to load or to show, or closes.
+void SuperAwesomeScript::trackReady(bool& ready, KidsAdEvent event) {
+    switch (event) {
+        case KidsAdEvent::adLoaded:
+        case KidsAdEvent::adAlreadyLoaded:
+            ready = true;
+            break;
+        case KidsAdEvent::adFailedToLoad:
+        case KidsAdEvent::adEmpty:
+        case KidsAdEvent::adShown:
+        case KidsAdEvent::adFailedToShow:
+        case KidsAdEvent::adClosed:
+            ready = false;
+            break;
+        case KidsAdEvent::adClicked:
+        case KidsAdEvent::adEnded:
+            break;
+    }
 }
 
 void SuperAwesomeScript::fullScreenCallback(int placementId, KidsAdEvent event,
@@ -179,7 +205,8 @@ void SuperAwesomeScript::fullScreenCallback(int placementId, KidsAdEvent event,
             break;
         case KidsAdEvent::adAlreadyLoaded:
             // The network still holds a loaded ad: after a close the reload asked for answers
-            // this, and without it the flag would stay down for good.
+            // this, and without it the flag would stay down for good. Only while an ad of
+            // either format can really show, though.
             Log::info("Ad already loaded for " + id);
             canShowAds = true;
             break;

@@ -50,8 +50,11 @@ class SuperAwesomeScript : public platform::Behaviour<SuperAwesomeScript>,
     void interstitialCallback(int placementId, platform::KidsAdEvent event);
     // The full-screen formats share their handling of the codes; `reload` loads that format.
     void fullScreenCallback(int placementId, platform::KidsAdEvent event, void (*reload)(int));
+    static void trackReady(bool& ready, platform::KidsAdEvent event);
 
     std::unique_ptr<platform::KidsBannerAd> banner;
+    bool videoReady_ = false;  // the format's own codes say it holds an ad
+    bool interstitialReady_ = false;
 };
 
 }  // namespace ads

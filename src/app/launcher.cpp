@@ -14,6 +14,7 @@
 #include "platform/core/random.h"
 #include "platform/services/app_info.h"
 #include "platform/services/data_folder.h"
+#include "platform/services/data_folder_lock.h"
 #include "platform/services/preferences.h"
 #include "platform/services/settings.h"
 #include "platform/services/translation.h"
@@ -58,6 +59,20 @@ int launch(const LaunchOptions& o) {
     Settings::load(Assets::root() / "settings.json");
     for (auto& s : o.settings) Settings::set(s);
     if (!o.dataDir.empty()) DataFolder::setOverride(o.dataDir);
+    // One game per data folder, headless runs too: a second copy would undo the first one's
+    // sticker book and caches.
+    DataFolderLock lock;
+    std::string lockProblem;
+    switch (lock.acquire(&lockProblem)) {
+        case DataFolderLock::Result::Busy:
+            Log::error(lockProblem);
+            return 1;
+        case DataFolderLock::Result::Failed:
+            Log::warning(lockProblem);
+            break;
+        case DataFolderLock::Result::Locked:
+            break;
+    }
     Url::setHeadless(o.headless);
 
     Engine engine;

@@ -1,8 +1,11 @@
 #include "app/sticker_book.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <limits>
+#include <map>
+#include <optional>
 
 #include "platform/core/assets.h"
 #include "platform/core/class_state.h"
@@ -43,10 +46,35 @@ std::vector<std::string> StickerBook::allStickers() {
     return names;
 }
 
+namespace {
+
+// A count as written: a number, or a number written as text ("3", as another writer or a
+// hand edit may leave it). None for anything else.
+std::optional<long long> countIn(const platform::StoreFile::Value& v) {
+    if (const auto* n = std::get_if<long long>(&v)) return *n;
+    const auto& text = std::get<std::string>(v);
+    long long n = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return n;
+}
+
+// Another copy of the game, or the child's older file, may have written the book since it was
+// read: it is read again before a sticker goes in, and no count goes below what either held.
+void mergeWithDisk() {
+    std::map<std::string, int> mine;
+    for (auto& name : StickerBook::allStickers()) mine[name] = StickerBook::count(name);
+    store().unload();
+    for (auto& [name, n] : mine)
+        if (StickerBook::count(name) < n) store().set(countKey(name), static_cast<long long>(n));
+}
+
+}  // namespace
+
 int StickerBook::count(std::string_view name) {
     const auto* v = store().find(countKey(name));
     if (!v) return 0;
-    const auto* n = std::get_if<long long>(v);
+    auto n = countIn(*v);
     if (!n || *n < 0 || *n > std::numeric_limits<int>::max()) {
         store().reportUnusable(countKey(name), "not a count");
         return 0;
@@ -56,6 +84,7 @@ int StickerBook::count(std::string_view name) {
 
 bool StickerBook::add(std::string_view name) {
     if (!known(name)) return false;
+    mergeWithDisk();
     const int now = count(name);
     store().set(countKey(name),
                 static_cast<long long>(now == std::numeric_limits<int>::max() ? now : now + 1));

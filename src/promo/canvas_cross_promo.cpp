@@ -5,6 +5,7 @@
 #include "app/messages.h"
 #include "platform/core/class_state.h"
 #include "platform/core/log.h"
+#include "platform/services/address_backoff.h"
 #include "platform/services/data_folder.h"
 #include "platform/services/download.h"
 #include "platform/services/image_decode_job.h"
@@ -28,13 +29,6 @@ std::optional<std::string> versionOf(const JsonValue& list) {
     JsonValue v = list["lastNetworkUpdate"];
     if (!v.present() || v.isArray() || v.isObject()) return std::nullopt;
     return v.text();
-}
-
-// Feed values in a log line stay on one line.
-std::string printable(std::string_view text) {
-    std::string out;
-    for (unsigned char c : text) out += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
-    return out;
 }
 
 // The panel is seldom opened: its 31 pictures wait as their files (about 200 KB in all instead
@@ -150,6 +144,9 @@ Routine CanvasCrossPromo::btn(int num, int numUI) {
 
     std::string file = CacheFileName::forImage(AppID, imageName, jsonVersion);
     if (loadedFrom_[slot] == file && UIObj[slot]) co_return;  // a restart: already in
+    // A restart while this slot's picture is still on its way leaves that load to go on.
+    if ((*loading_)[slot]) co_return;
+    SlotLoading busy(loading_, slot);
     if (auto bytes = DataFolder::readBytes(file)) {
         auto job = ImageDecodeJob::start(*bytes);
         if (!job->done()) co_await WaitFor<ImageDecodeJob>{job};
@@ -164,6 +161,8 @@ Routine CanvasCrossPromo::btn(int num, int numUI) {
 
     auto address = getItem(AppID, PromoRoles::downloadKey(numUI));
     if (!address) co_return;
+    // The address's wait outlives this screen: a menu entered again does not ask at once.
+    if (double wait = AddressBackoff::remaining(*address); wait > 0) co_await WaitSeconds{wait};
     auto d = Web::get(*address);
     co_await WaitFor<Download>{d};
     std::string error = d->error();
@@ -182,23 +181,32 @@ Routine CanvasCrossPromo::btn(int num, int numUI) {
             if (job->png().empty() || !DataFolder::writeBytes(target, job->png()))
                 Log::warning("promo: could not cache " + target);
             loadedFrom_[slot] = target;
+            AddressBackoff::succeeded(*address);
             co_return;
         }
         error = job->error();
     }
-    restartLoad(error + " " + printable(AppID) + " " + printable(*address));
+    restartLoad(error + " " + Log::printable(AppID, Log::kMaxAddress) + " " +
+                    Log::printable(*address, Log::kMaxAddress),
+                *address);
 }
 
-void CanvasCrossPromo::restartLoad(const std::string& why) {
+// The load starts again from the list after the failed address's pause. The other pictures'
+// routines go on meanwhile: what has arrived is still decoded and cached, and a restart finds
+// it in place (or on its way) instead of fetching it again.
+void CanvasCrossPromo::restartLoad(const std::string& why, const std::string& address) {
     Log::warning(why);
-    stopAllRoutines();
-    double pause = backoff_.failed();
+    double pause = AddressBackoff::failed(address);
+    if (reloadPending_) return;  // one more start covers every failure before it
+    reloadPending_ = true;
+    lastPause_ = pause;
     Log::info("promo: loading again in " + seconds(pause) + " s");
     startRoutine(loadAgainAfter(pause));
 }
 
 Routine CanvasCrossPromo::loadAgainAfter(double pause) {
     co_await WaitSeconds{pause};
+    reloadPending_ = false;
     startRoutine(OnStart());
 }
 
@@ -209,7 +217,6 @@ void CanvasCrossPromo::onUpdate() {
         if (!UIObj[static_cast<size_t>(i)]) return;
     IsReady = true;
     showing = false;
-    backoff_.succeeded();
     if (btnReady) btnReady->setActive(true);
     Log::trace("promo ready");
 }

@@ -10,8 +10,9 @@
 //   OnStart        reads the cached list (a damaged one counts as absent) or downloads it,
 //                  then starts the 31 picture routines btn(slot, role), all downloads at once
 //   btn            cached PNG, else download, decode (off the main thread with a window),
-//                  re-encode as PNG and cache. A failed picture restarts the whole load after
-//                  a pause that doubles from 1 s to 5 minutes.
+//                  re-encode as PNG and cache. A failed picture starts the load again after
+//                  its address's pause (AddressBackoff: doubling from 1 s to 5 minutes, for the
+//                  whole run); the other pictures' loads go on, so nothing that arrived is lost.
 // Each frame, in this order: the pictures are put on the panel once (the first frame it is
 // open after readiness), then readiness is tested (every slot filled: `promo ready`, the open
 // control is shown).
@@ -30,7 +31,6 @@
 #include "platform/media/sprite.h"
 #include "platform/media/text.h"
 #include "platform/services/json_value.h"
-#include "platform/services/retry_backoff.h"
 #include "promo/promo_roles.h"
 
 namespace promo {
@@ -84,8 +84,8 @@ class CanvasCrossPromo : public platform::Behaviour<CanvasCrossPromo> {
     void pressBtnLink(int num);
     void OnGoToLink(const platform::Message& message);
 
-    // The wait before the next load after a failed picture (0 before any failure).
-    double restartPause() const { return backoff_.current(); }
+    // The wait before the last restart of the load after a failed picture (0 before any).
+    double restartPause() const { return lastPause_; }
 
   protected:
     void onCreate() override;
@@ -94,15 +94,32 @@ class CanvasCrossPromo : public platform::Behaviour<CanvasCrossPromo> {
     void onDisable() override;
 
   private:
+    // Marks a slot as loading for as long as its routine lives (also when it is stopped). The
+    // flags are shared with the routines, which may end after the component's own fields.
+    using LoadingSlots = std::array<bool, 32>;
+    struct SlotLoading {
+        SlotLoading(std::shared_ptr<LoadingSlots> slots, size_t slot)
+            : slots_(std::move(slots)), slot_(slot) {
+            (*slots_)[slot_] = true;
+        }
+        ~SlotLoading() { (*slots_)[slot_] = false; }
+        SlotLoading(const SlotLoading&) = delete;
+        SlotLoading& operator=(const SlotLoading&) = delete;
+        std::shared_ptr<LoadingSlots> slots_;
+        size_t slot_;
+    };
+
     platform::Routine loadAgainAfter(double seconds);
-    void restartLoad(const std::string& why);
+    void restartLoad(const std::string& why, const std::string& address);
     // Parses a list into JsonString, itemData and jsonVersion; false (nothing changed) when it
     // is not JSON or has no scalar version.
     bool takeList(const std::string& text);
     void applyPictures();
     platform::Image* panelImage(int slot) const;
 
-    platform::RetryBackoff backoff_;
+    std::shared_ptr<LoadingSlots> loading_ = std::make_shared<LoadingSlots>();
+    bool reloadPending_ = false;
+    double lastPause_ = 0;
     bool linkPending_ = false;
     std::array<std::string, 32> loadedFrom_{};  // the cache file each slot's picture came from
 };

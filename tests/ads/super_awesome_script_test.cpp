@@ -135,6 +135,23 @@ TEST_F(SuperAwesomeTest, ShowingPausesTheMusicPlaysAndReloads) {
     EXPECT_EQ(closed, 0);  // the ad manager hears of the end from the SDK's codes
 }
 
+// The one flag is up for the video's "already loaded", but an interstitial that never filled
+// is not played for it: no dark veil, no music stopped, no failed show.
+TEST_F(SuperAwesomeTest, AFormatWithNothingLoadedIsNotPlayedWhateverTheFlagSays) {
+    interstitial(E::adEmpty);
+    video(E::adAlreadyLoaded);
+    EXPECT_TRUE(sa->canShowAds);
+    asked();
+    AdManager::ShowSuperAInterstitual.raise();
+    EXPECT_EQ(asked(), (std::vector<std::string>{"kids interstitial load 30002"}));
+    EXPECT_TRUE(log.contains("Fail Show SA Interstitial"));
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(messages.empty());
+    AdManager::ShowSuperAVideo.raise();  // the video that is there plays
+    EXPECT_EQ(asked(),
+              (std::vector<std::string>{"kids video play 30003", "kids video load 30003"}));
+}
+
 TEST_F(SuperAwesomeTest, AVideoAskedForWithNothingReadyFallsBackQuietly) {
     asked();
     AdManager::ShowSuperAVideo.raise();

@@ -2,7 +2,9 @@
 // lines (a directory, FIFO, device or huge file in place of a save; an unreadable save; values
 // of the wrong type; killed writes' leftovers; absurd settings) and must play on, say what it
 // did, and keep every saved value it had.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -197,6 +199,47 @@ TEST_F(HostileStart, BadCommandLinesStopWithAMessage) {
                             (root / "missing" / "shot.png").string());
     EXPECT_NE(shot.exitCode, 0);
     EXPECT_GE(shot.count("cannot write screenshot"), 1) << shot.output;
+}
+
+// A screenshot goes only to a regular file, whole or not at all, and any failure fails the run.
+TEST_F(HostileStart, AScreenshotIsWrittenWholeToAFileOrTheRunFails) {
+    const fs::path existing = root / "old.png";
+    writeFile(existing, "old");
+    struct Case {
+        fs::path target;
+        int exitCode;
+    } cases[] = {
+        {"/dev/full", 1}, {"/proc/version", 1},  {root, 1},  // a folder
+        {existing, 0},    {root / "new.png", 0},
+    };
+    for (const auto& c : cases) {
+        BinaryRun run = launch("--headless --frames 2 --data-dir " + data.string() +
+                               " --screenshot " + c.target.string());
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.target << "\n" << run.output;
+        if (c.exitCode != 0) {
+            EXPECT_EQ(run.count("cannot write screenshot"), 1) << run.output;
+        } else {
+            EXPECT_EQ(readFile(c.target).substr(1, 3), "PNG") << c.target;
+        }
+    }
+    for (auto& entry : fs::directory_iterator(root))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+            << entry.path();
+}
+
+// One game per data folder: a second start says so in one line and stops.
+TEST_F(HostileStart, ASecondGameOnTheSameDataFolderStopsAtOnce) {
+    int fd = ::open((data / "running.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);  // as a running game holds it
+    BinaryRun second = launch("--headless --frames 2 --data-dir " + data.string());
+    EXPECT_EQ(second.exitCode, 1) << second.output;
+    EXPECT_EQ(second.lines.size(), 1u) << second.output;
+    EXPECT_EQ(second.count("already running"), 1) << second.output;
+    EXPECT_FALSE(fs::exists(data / "stickers.json"));
+    ::close(fd);
+    BinaryRun alone = launch("--headless --frames 2 --data-dir " + data.string());
+    EXPECT_EQ(alone.exitCode, 0) << alone.output;
 }
 
 }  // namespace

@@ -155,6 +155,61 @@ TEST_F(CrossPromoTest, FailingPictureRestartsTheLoadAfterADoublingPause) {
     EXPECT_FALSE(run.promo().btnReady->activeSelf());
 }
 
+// One bad picture does not throw away the others: the ones on their way when it fails are
+// still decoded and cached, each fetched once, and the next start needs only the bad one.
+TEST_F(CrossPromoTest, AFailingPictureKeepsWhatTheOthersBrought) {
+    for (int n = 1; n <= PromoRoles::kCount; ++n)
+        if (n != 12) server.answer(path(n), {200, picture(n), "image/png", 400});
+    server.answer(path(12), {404, "gone"});
+    {
+        Start run(data.path());
+        auto cachedCount = [&] {
+            int in = 0;
+            for (int n = 1; n <= PromoRoles::kCount; ++n)
+                in += hasFile("littleparrot_" + imageName(n) + "_v1.png");
+            return in;
+        };
+        ASSERT_TRUE(run.until([&] { return cachedCount() == 30; }, 20)) << cachedCount();
+        EXPECT_GE(run.count("promo: loading again in"), 1);
+        for (int n = 1; n <= PromoRoles::kCount; ++n) {
+            if (n != 12) {
+                EXPECT_EQ(server.hits(path(n)), 1) << n;
+            }
+        }
+    }
+    server.answer(path(12), {200, picture(12)});
+    Start next(data.path());
+    ASSERT_TRUE(next.ready());
+    EXPECT_EQ(next.count("net get " + server.url("/pictures/")), 1);
+}
+
+// Leaving the menu cancels its transfers, and a failing address keeps its pause however often
+// the menu comes back.
+TEST_F(CrossPromoTest, MenuVisitsNeitherPileUpTransfersNorResetTheWait) {
+    for (int n = 1; n <= PromoRoles::kCount; ++n)
+        server.answer(path(n), {200, picture(n), "image/png", 1000});
+    server.answer(path(12), {404, "gone"});
+    Start run(data.path());
+    int most = 0;
+    const double end = run.engine.time() + 20;
+    double nextVisit = run.engine.time() + 2;
+    ASSERT_TRUE(run.until(
+        [&] {
+            if (run.engine.time() >= nextVisit) {
+                // What is still running when the child comes back to the menu.
+                most = std::max(most, Web::activeCount());
+                nextVisit += 2;
+                run.engine.loadScene("MainMenuScene");
+            }
+            return run.engine.time() >= end;
+        },
+        60));
+    EXPECT_LE(most, PromoRoles::kCount + 1);
+    // Asked at 0, 1, 3, 7 and 15 s (and again when a visit cut one short), not at every visit.
+    EXPECT_LE(server.hits(path(12)), 7);
+    EXPECT_GE(server.hits(path(12)), 2);
+}
+
 // Whatever a server sends that is not a whole picture counts as a failed download.
 TEST_F(CrossPromoTest, BadPicturesAreFailedDownloads) {
     const std::string png = picture(20);

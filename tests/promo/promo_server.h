@@ -21,6 +21,8 @@ struct PromoAnswer {
 class PromoServer {
   public:
     PromoServer() {
+        // Room for the held-back answers of transfers a test leaves behind on purpose.
+        local_.http.new_task_queue = [] { return new httplib::ThreadPool(256); };
         local_.http.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
             PromoAnswer a;
             {

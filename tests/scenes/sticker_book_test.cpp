@@ -134,6 +134,34 @@ TEST(StickerBookTest, ADamagedOrSpoiledBookStartsANewOneAndTheGameGoesOn) {
     }
 }
 
+// A count written as text is the number it says, a number out of range is that one sticker
+// not had (the rest of the book stays), and a sticker going in merges what another copy of the
+// game wrote meanwhile: no count ever goes down.
+TEST(StickerBookTest, ABookWrittenElsewhereLosesNoSticker) {
+    Book b;
+    const auto all = app::StickerBook::allStickers();
+    ASSERT_GE(all.size(), 3u);
+    const std::string a = all[0], c = all[1], d = all[2];
+    writeFile(b.file(), "{\"sticker." + a + "\": \"3\", \"sticker." + c + "\": 1e400, \"sticker." +
+                            d + "\": 2}");
+    ASSERT_TRUE(app::StickerBook::add(a));
+    EXPECT_EQ(app::StickerBook::count(a), 4);
+    EXPECT_EQ(app::StickerBook::count(c), 0);
+    EXPECT_EQ(app::StickerBook::count(d), 2);
+    EXPECT_FALSE(
+        fs::exists(b.h.dataDir / (std::string(app::StickerBook::kFileName) + ".damaged-1")));
+
+    // Another copy of the game earns two more of d and writes its book.
+    writeFile(b.file(), "{\"sticker." + a + "\": 4, \"sticker." + d + "\": 4}");
+    ASSERT_TRUE(app::StickerBook::add(c));
+    auto doc = JsonValue::parse(readFile(b.file()));
+    ASSERT_TRUE(doc) << readFile(b.file());
+    EXPECT_EQ((*doc)["sticker." + a].asInt(), 4);
+    EXPECT_EQ((*doc)["sticker." + c].asInt(), 1);
+    EXPECT_EQ((*doc)["sticker." + d].asInt(), 4);
+    EXPECT_EQ((*doc)["newest"].asString(), c);
+}
+
 TEST(StickerBookTest, TheOpenBookTakesTheTouchesMeantForTheScreenBelow) {
     Book b;
     b.h.advance(2);  // the menu has dropped in

@@ -18,6 +18,7 @@ namespace platform {
 struct AdCreative {
     std::string network;                // "general" or "kids"
     std::string format;                 // "banner", "interstitial" or "video"
+    std::string address;                // where the picture or video came from
     std::shared_ptr<Sprite> picture;    // banners
     std::vector<std::uint8_t> encoded;  // full-screen pictures: the PNG or JPEG file
     std::shared_ptr<VideoClip> video;

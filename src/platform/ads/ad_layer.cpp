@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/ads/ad_system.h"
+#include "platform/ads/ad_throttle.h"
 #include "platform/ads/grown_up_check.h"
 #include "platform/core/class_state.h"
 #include "platform/core/engine.h"
@@ -291,6 +292,8 @@ void AdLayer::prepareVideo() {
     starting_ = false;
     if (step == VideoClip::Step::Failed) {
         Log::warning("ad video cannot be shown: " + why);
+        AdThrottle::showFailed(fullAd_->network + "/" + fullAd_->format, fullAd_->address,
+                               engine().time());
         return dropFullScreen(true);
     }
     fullAd_->aspect = static_cast<float>(video.width()) / static_cast<float>(video.height());

@@ -87,6 +87,7 @@ std::shared_ptr<AdCreative> AdLoader::makeCreative() const {
     auto creative = std::make_shared<AdCreative>();
     creative->network = network_;
     creative->format = format_;
+    creative->address = answer_.creative;
     creative->click = answer_.click;
     creative->minSeconds = answer_.minSeconds;
     creative->test = test_;
@@ -111,8 +112,12 @@ void AdLoader::tick() {
             [[fallthrough]];
         case Stage::Answer: {
             if (!download_->done()) return;
-            if (!download_->succeeded()) return fail("ad server: " + download_->error());
-            std::string body = download_->text();
+            // An answer without a body ("204 No Content", or 200 and nothing) is the usual
+            // "no fill"; the web layer counts it as no answer, the ad server means no ad.
+            const int status = download_->httpStatus();
+            const bool noBody = status >= 200 && status <= 299 && download_->bytes().empty();
+            if (!download_->succeeded() && !noBody) return fail("ad server: " + download_->error());
+            std::string body = noBody ? std::string() : download_->text();
             answer_ = format_ == "video" ? AdServer::parseVast(body, address_, defaultMinSeconds_)
                                          : AdServer::parseJson(body, address_, defaultMinSeconds_);
             if (answer_.kind == AdAnswer::Kind::Empty) {
@@ -122,6 +127,8 @@ void AdLoader::tick() {
                 return finish(std::move(r));
             }
             if (answer_.kind == AdAnswer::Kind::Bad) return fail(answer_.error);
+            if (AdThrottle::dropped(answer_.creative))
+                return fail("ad creative did not show earlier in this run");
             download_ =
                 format_ == "video" ? Web::get(answer_.creative) : Web::getImage(answer_.creative);
             stage_ = Stage::Creative;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/ads/video_clip.h"
 #include "platform/services/json_value.h"
 #include "platform/services/percent_encode.h"
 #include "platform/services/url.h"
@@ -54,6 +55,17 @@ double clockTime(const std::string& text) {
 double clampMin(double seconds) {
     if (!std::isfinite(seconds) || seconds < 0) return 0;
     return std::min(seconds, kMaxMinSeconds);
+}
+
+// A MediaFile the video player shows: a file (not a stream) of a container it opens, and no
+// larger than it plays. On the untyped pass, only files without a type.
+bool playable(const pugi::xml_node& m, const std::string& type, bool untyped) {
+    if (lower(trim(m.attribute("delivery").as_string())) == "streaming") return false;
+    if (untyped != type.empty()) return false;
+    if (!untyped && type != "video/webm" && type != "video/mp4" && type != "video/x-matroska")
+        return false;
+    int w = m.attribute("width").as_int(), h = m.attribute("height").as_int();
+    return !(w > VideoClip::kMaxWidth || h > VideoClip::kMaxHeight);
 }
 
 }  // namespace
@@ -166,17 +178,22 @@ AdAnswer AdServer::parseVast(std::string_view body, std::string_view answerAddre
             return AdAnswer::bad("VAST wrappers are not followed");
         return AdAnswer::bad("VAST ad without a linear creative");
     }
+    // The first file the player can show: a progressive WebM or MP4 file within the video
+    // size cap. A file without a type is taken only when no typed one plays, as its type is
+    // a guess.
     std::string media;
     int w = 0, h = 0;
-    for (pugi::xml_node m : linear.child("MediaFiles").children("MediaFile")) {
-        std::string type = lower(m.attribute("type").as_string());
-        std::string url = trim(m.child_value());
-        if (url.empty()) continue;
-        if (!type.empty() && !type.starts_with("video/")) continue;
-        media = url;
-        w = m.attribute("width").as_int();
-        h = m.attribute("height").as_int();
-        break;
+    for (bool untyped : {false, true}) {
+        for (pugi::xml_node m : linear.child("MediaFiles").children("MediaFile")) {
+            std::string type = lower(trim(m.attribute("type").as_string()));
+            std::string url = trim(m.child_value());
+            if (url.empty() || !playable(m, type, untyped)) continue;
+            media = url;
+            w = m.attribute("width").as_int();
+            h = m.attribute("height").as_int();
+            break;
+        }
+        if (!media.empty()) break;
     }
     if (media.empty()) return AdAnswer::bad("VAST ad without media");
     a.creative = resolve(media, answerAddress);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "platform/core/class_state.h"
 #include "platform/core/log.h"
@@ -20,7 +21,15 @@ std::map<std::string, Entry, std::less<>>& entries() {
     return m;
 }
 
-const bool registered = ClassState::onReset([] { entries().clear(); });
+std::set<std::string, std::less<>>& droppedCreatives() {
+    static std::set<std::string, std::less<>> s;
+    return s;
+}
+
+const bool registered = ClassState::onReset([] {
+    entries().clear();
+    droppedCreatives().clear();
+});
 
 }  // namespace
 
@@ -45,6 +54,16 @@ void AdThrottle::succeeded(std::string_view key) {
     if (it == entries().end()) return;
     it->second.backoff.succeeded();
     it->second.until = 0;
+}
+
+void AdThrottle::showFailed(std::string_view key, std::string_view creative, double now) {
+    if (!creative.empty()) droppedCreatives().emplace(creative);
+    failed(key, now);
+}
+
+bool AdThrottle::dropped(std::string_view creative) {
+    (void)registered;
+    return droppedCreatives().contains(creative);
 }
 
 }  // namespace platform

@@ -17,6 +17,16 @@ constexpr const char* kFormats = "matroska,webm,mov,mp4,m4a,3gp,3g2,mj2";
 constexpr const char* kCodecs =
     "vp8,vp9,libvpx,libvpx-vp9,h264,vorbis,libvorbis,opus,libopus,aac,mp3,mp3float";
 
+// The codecs a video ad may use, checked on every stream from the container's headers: the
+// format context's codec list alone leaves any decoder FFmpeg has open to a file.
+bool playedVideo(AVCodecID id) {
+    return id == AV_CODEC_ID_VP8 || id == AV_CODEC_ID_VP9 || id == AV_CODEC_ID_H264;
+}
+bool playedSound(AVCodecID id) {
+    return id == AV_CODEC_ID_VORBIS || id == AV_CODEC_ID_OPUS || id == AV_CODEC_ID_AAC ||
+           id == AV_CODEC_ID_MP3;
+}
+
 }  // namespace
 
 struct VideoClip::Decoder {
@@ -76,11 +86,35 @@ struct VideoClip::Decoder {
         return to;
     }
 
+    // Every picture stream of a codec we play and of a size its headers state within the cap;
+    // every sound stream of a codec we play. Other streams (subtitles, data) are never read.
+    std::string checkHeaders() {
+        bool picture = false;
+        for (unsigned i = 0; i < fmt->nb_streams; ++i) {
+            AVStream* st = fmt->streams[i];
+            const AVCodecParameters* p = st->codecpar;
+            if (p->codec_type == AVMEDIA_TYPE_VIDEO) {
+                if (!playedVideo(p->codec_id)) return "video codec not played";
+                if (p->width <= 0 || p->height <= 0) return "video without a picture size";
+                if (p->width > kMaxWidth || p->height > kMaxHeight)
+                    return "video too large: " + std::to_string(p->width) + " x " +
+                           std::to_string(p->height);
+                picture = true;
+            } else if (p->codec_type == AVMEDIA_TYPE_AUDIO) {
+                if (!playedSound(p->codec_id)) return "video sound codec not played";
+            } else {
+                st->discard = AVDISCARD_ALL;
+            }
+        }
+        return picture ? "" : "no video stream";
+    }
+
     std::string openCodec(int index, AVCodecContext** out) {
         AVStream* s = fmt->streams[index];
         const AVCodec* codec = nullptr;
         av->find_best_stream(fmt, s->codecpar->codec_type, index, -1, &codec, 0);
         if (!codec) return "no decoder for the video's format";
+        if (!playedVideo(codec->id) && !playedSound(codec->id)) return "video codec not played";
         AVCodecContext* c = av->codec_alloc_context3(codec);
         if (!c) return "out of memory";
         *out = c;
@@ -112,6 +146,10 @@ struct VideoClip::Decoder {
             fmt = nullptr;  // freed by FFmpeg on failure
             return "not a video file";
         }
+        // Everything that decides whether the file may play is read from its headers, before
+        // FFmpeg decodes anything (probing the streams decodes frames: a 16000 x 16000 picture
+        // would cost its memory first and be refused after).
+        if (std::string why = checkHeaders(); !why.empty()) return why;
         if (av->format_find_stream_info(fmt, nullptr) < 0) return "video streams unreadable";
         if (fmt->duration != AV_NOPTS_VALUE &&
             fmt->duration > static_cast<std::int64_t>(kMaxSeconds * AV_TIME_BASE))

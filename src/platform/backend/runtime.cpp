@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <thread>
@@ -19,7 +20,9 @@
 #include "platform/media/raster_limits.h"
 #include "platform/media/renderer.h"
 #include "platform/media/screen.h"
+#include "platform/services/atomic_file.h"
 #include "platform/services/data_folder.h"
+#include "platform/services/image_codec.h"
 
 namespace platform {
 namespace {
@@ -285,15 +288,32 @@ Color32 Runtime::grabPixel(int x, int y) {
     return g.at(px, py);
 }
 
+// Only a regular file (or a new one) is a screenshot target: a device such as /dev/full takes
+// the bytes and keeps nothing. The picture goes through a temporary and a rename, so a full disk
+// leaves no half file and fails the run.
 bool Runtime::screenshot(const std::filesystem::path& file) {
+    auto fail = [&](const std::string& why) {
+        Log::error("cannot write screenshot " + file.string() + ": " + why);
+        return false;
+    };
+    std::error_code ec;
+    auto type = std::filesystem::status(file, ec).type();
+    if (type != std::filesystem::file_type::not_found &&
+        type != std::filesystem::file_type::regular)
+        return fail("not a regular file");
     FrameGrab g = grabFrame();
-    if (g.width == 0) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(g.pixels.data(), g.width, g.height, 32,
-                                                        g.width * 4, SDL_PIXELFORMAT_RGBA32);
-    bool ok = s && IMG_SavePNG(s, file.string().c_str()) == 0;
-    if (!ok) Log::error("cannot write screenshot " + file.string() + ": " + SDL_GetError());
-    if (s) SDL_FreeSurface(s);
-    return ok;
+    if (g.width == 0) return fail("no frame");
+    DecodedImage image;
+    image.w = g.width;
+    image.h = g.height;
+    image.rgba.resize(g.pixels.size() * 4);
+    static_assert(sizeof(Color32) == 4);
+    std::memcpy(image.rgba.data(), g.pixels.data(), image.rgba.size());
+    std::vector<std::uint8_t> png = ImageCodec::encodePng(image);
+    if (png.empty()) return fail("the picture does not encode");
+    std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+    if (!AtomicFile::write(file, bytes)) return fail("the file cannot be written");
+    return true;
 }
 
 }  // namespace platform

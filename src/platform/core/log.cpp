@@ -10,7 +10,19 @@ Log::Capture* gCapture = nullptr;
 std::function<double()> gClock;
 }  // namespace
 
+std::string Log::printable(std::string_view text, std::size_t maxBytes) {
+    std::string out;
+    std::size_t keep = text.size() > maxBytes ? (maxBytes > 3 ? maxBytes - 3 : 0) : text.size();
+    out.reserve(keep + 3);
+    for (unsigned char c : text.substr(0, keep))
+        out += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
+    if (keep < text.size()) out += "...";
+    return out;
+}
+
 void Log::write(std::string line) {
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
     if (gClock) {
         char stamp[32];
         std::snprintf(stamp, sizeof stamp, "[%.3f] ", gClock());

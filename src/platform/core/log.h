@@ -3,6 +3,7 @@
 // in a fixed form that scripts can grep: "scene load MainMenuScene", "msg QUESTIONOVER float 1".
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,12 @@ class Log {
     static void setTracing(bool on);
     // Prefix every line with the game time, e.g. "[12.367] ". Off by default.
     static void setTimestamps(std::function<double()> clock);
+
+    // Text from outside (addresses, servers' and libraries' messages) as one printable line:
+    // control characters become '?', and text past maxBytes is cut with "...". Every line
+    // written goes through this too, so nothing can forge a line of its own.
+    static constexpr std::size_t kMaxAddress = 256;  // addresses in the log are cut to this
+    static std::string printable(std::string_view text, std::size_t maxBytes = SIZE_MAX);
 
     // Collects every line written while it lives (and still echoes them when echo is set).
     class Capture {

@@ -106,7 +106,8 @@ std::string pngChunksProblem(std::span<const std::uint8_t> b) {
 
 // JPEG: walk the marker segments to the first frame header (SOF0..SOF15 but DHT, JPG, DAC),
 // which holds height then width. Scan data before it means there is no frame header.
-std::optional<ImageSize> jpegSize(std::span<const std::uint8_t> b, std::string& why) {
+std::optional<ImageSize> jpegSize(std::span<const std::uint8_t> b, std::string& why,
+                                  std::size_t* frameAt = nullptr) {
     std::size_t at = 2;  // after SOI
     while (true) {
         while (at < b.size() && b[at] != 0xFF) ++at;  // stray bytes before a marker
@@ -134,12 +135,26 @@ std::optional<ImageSize> jpegSize(std::span<const std::uint8_t> b, std::string& 
                 why = "JPEG picture declares an impossible size";
                 return std::nullopt;
             }
+            if (frameAt) *frameAt = at;
             return ImageSize{w, h};
         }
         at += length;
     }
     why = "picture is cut short";
     return std::nullopt;
+}
+
+// A JPEG is whole only with its end marker after the frame header: a transfer that stopped
+// mid-body without a length decodes to grey rows, which must not pass for the picture. The
+// coded data cannot hold the marker (a 0xFF there is followed by 0), and the end marker of a
+// thumbnail sits before the frame header, inside its own segment.
+bool jpegComplete(std::span<const std::uint8_t> b) {
+    std::string why;
+    std::size_t frame = 0;
+    if (!jpegSize(b, why, &frame)) return false;
+    for (std::size_t at = b.size(); at >= frame + 2; --at)
+        if (b[at - 2] == 0xFF && b[at - 1] == 0xD9) return true;
+    return false;
 }
 
 }  // namespace
@@ -207,6 +222,9 @@ std::optional<DecodedImage> ImageCodec::decode(std::span<const std::uint8_t> byt
             SDL_RWclose(rw);
             return failed(why);
         }
+    } else if (!jpegComplete(bytes)) {
+        SDL_RWclose(rw);
+        return failed("picture is cut short");
     }
     SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, type);
     if (!loaded) return failed(std::string("picture does not decode: ") + IMG_GetError());

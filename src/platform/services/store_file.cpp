@@ -2,8 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <system_error>
 
 #include "platform/core/log.h"
@@ -50,6 +52,43 @@ bool wholeNumber(const nlohmann::json& v, long long& out) {
     return true;
 }
 
+// A number too large for any reader (1e400) stops every JSON parser at that point, which
+// would set the whole file aside for one bad value. Such numbers become null here, outside
+// strings only, so that one value reads as not set and the rest of the file is kept.
+std::string withoutOverflowingNumbers(const std::string& text) {
+    std::string out;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size();) {
+        char c = text[i];
+        if (inString) {
+            out += c;
+            if (c == '\\' && i + 1 < text.size())
+                out += text[++i];
+            else if (c == '"')
+                inString = false;
+            ++i;
+            continue;
+        }
+        if (c == '"') inString = true;
+        if (c != '-' && (c < '0' || c > '9')) {
+            out += c;
+            ++i;
+            continue;
+        }
+        std::size_t end = text.find_first_not_of("+-.0123456789eE", i);
+        if (end == std::string::npos) end = text.size();
+        std::string token = text.substr(i, end - i);
+        errno = 0;
+        char* stop = nullptr;
+        double v = std::strtod(token.c_str(), &stop);
+        bool overflow = stop == token.c_str() + token.size() &&
+                        (!std::isfinite(v) || errno == ERANGE) && std::fabs(v) > 1;
+        out += overflow ? "null" : token;
+        i = end;
+    }
+    return out;
+}
+
 }  // namespace
 
 void StoreFile::ensureLoaded() {
@@ -82,7 +121,8 @@ void StoreFile::ensureLoaded() {
     }
 }
 
-void StoreFile::parse(const std::string& text) {
+void StoreFile::parse(const std::string& raw) {
+    const std::string text = withoutOverflowingNumbers(raw);
     // The bounded reader first: nlohmann's own tree recurses, so it only sees documents that
     // are known to be shallow.
     std::string error;

@@ -57,13 +57,6 @@ bool appstreamId(std::string_view rest) {
     return dot;
 }
 
-// Log lines stay one line whatever the address holds.
-std::string printable(std::string_view address) {
-    std::string out;
-    for (unsigned char c : address) out += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
-    return out;
-}
-
 }  // namespace
 
 std::string Url::scheme(std::string_view address) {
@@ -88,7 +81,7 @@ bool Url::allowed(std::string_view address) {
 bool Url::open(std::string_view address) {
     (void)registered;
     if (!allowed(address)) {
-        Log::warning("refused to open " + printable(address));
+        Log::warning("refused to open " + Log::printable(address, Log::kMaxAddress));
         return false;
     }
     std::string text(address);

@@ -36,6 +36,7 @@ constexpr auto kHelperIdle = std::chrono::seconds(10);
 // Past its own limit a transfer the helper never finished is given up here (the helper stopped
 // answering, say).
 constexpr auto kGrace = std::chrono::seconds(5);
+constexpr std::size_t kMaxAddressBytes = 8 * 1024;
 
 // A web download, fetched by the helper.
 struct Transfer {
@@ -72,17 +73,16 @@ WebState& web() {
 // Downloads of a finished engine must not complete into the next one (the next test).
 const bool registered = ClassState::onReset([] { Web::cancelAll(); });
 
-// Addresses in logs without any user:password part.
+// Addresses in logs without any user:password part, on one line and cut to a readable length.
 std::string forLog(std::string_view url) {
-    std::string out;
-    for (unsigned char c : url) out += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
+    std::string out = Log::printable(url);
     size_t start = out.find("://");
     if (start == std::string::npos) return out;
     start += 3;
     size_t end = out.find_first_of("/?#", start);
     size_t at = out.rfind('@', end == std::string::npos ? out.size() : end);
     if (at != std::string::npos && at >= start) out.replace(start, at - start, "***");
-    return out;
+    return Log::printable(out, Log::kMaxAddress);
 }
 
 bool inside(const fs::path& path, const fs::path& folder) {
@@ -170,8 +170,12 @@ struct DownloadWriter {
         d.status_ = status;
         d.progress_ = 1;
         std::string error;
-        if (status >= 400) {
+        // From a web server only a 2xx answer with a body is an answer: a redirect that was not
+        // followed, or "204 No Content", carries nothing to use. Files have no status.
+        if (status != 0 && (status < 200 || status > 299)) {
             error = "HTTP " + std::to_string(status);
+        } else if (status != 0 && d.body_.empty()) {
+            error = "HTTP " + std::to_string(status) + " without a body";
         } else if (d.wantImage_) {
             std::string why;
             d.image_ = ImageCodec::decode(d.body_, &why);
@@ -196,6 +200,8 @@ struct DownloadWriter {
         if (Engine* engine = Engine::current()) Web::attach(*engine);
         for (unsigned char c : url)
             if (c <= 0x20 || c == 0x7f) return failed(d, "malformed address");
+        // Far beyond any real address, and below the helper's request line limit.
+        if (url.size() > kMaxAddressBytes) return failed(d, "address too long");
 
         // Offline means nothing leaves the machine: refused before the helper is even
         // started. The game's own files (file://, asset://) are still read.
@@ -277,7 +283,8 @@ struct DownloadWriter {
             } else if (flags & fetch::kOk) {
                 succeed(d, status);
             } else {
-                std::string error = r.data.substr(5);
+                // The helper's words come from libcurl and the server: one printable line.
+                std::string error = Log::printable(r.data.substr(5), 300);
                 fail(d, error.empty() ? "download failed" : error);
             }
             return true;
@@ -300,9 +307,25 @@ std::shared_ptr<Download> Web::getImage(std::string_view url) {
     return DownloadWriter::start(url, true);
 }
 
+// A download nobody holds any more (its routine ended with its screen) is not worth a
+// connection: it is cancelled, so leaving and entering a screen never piles transfers up.
+static void dropUnowned(WebState& s) {
+    std::erase_if(s.reads, [](const FileRead& r) { return r.download.use_count() == 1; });
+    for (auto it = s.transfers.begin(); it != s.transfers.end();) {
+        if (it->download.use_count() > 1) {
+            ++it;
+            continue;
+        }
+        s.helper.send("C " + std::to_string(it->id));
+        DownloadWriter::cancel(*it->download);
+        it = s.transfers.erase(it);
+    }
+}
+
 void Web::poll() {
     (void)registered;
     WebState& s = web();
+    dropUnowned(s);
     auto reads = std::move(s.reads);
     s.reads.clear();
     for (FileRead& r : reads) DownloadWriter::read(r);

@@ -115,3 +115,35 @@ TEST(AdServer, VastAnswers) {
         base, 5);
     EXPECT_EQ(e.creative, "http://h/ads/&x;");
 }
+
+// The first file the player can show is taken, not merely the first of a video type.
+TEST(AdServer, VastTakesTheFirstPlayableMediaFile) {
+    struct Case {
+        const char* files;
+        const char* chosen;  // "" when none plays
+    } cases[] = {
+        {R"(<MediaFile type="video/x-flv">a.flv</MediaFile><MediaFile type="video/mp4">b.mp4</MediaFile>)",
+         "b.mp4"},
+        {R"(<MediaFile delivery="streaming" type="video/mp4">a.m3u8</MediaFile><MediaFile type="video/webm">b.webm</MediaFile>)",
+         "b.webm"},
+        {R"(<MediaFile type="video/mp4" width="3840" height="2160">a.mp4</MediaFile><MediaFile type="video/mp4" width="640" height="360">b.mp4</MediaFile>)",
+         "b.mp4"},
+        {R"(<MediaFile>a.bin</MediaFile><MediaFile type="VIDEO/WEBM">b.webm</MediaFile>)",
+         "b.webm"},
+        {R"(<MediaFile type="video/3gpp">a.3gp</MediaFile><MediaFile>b.webm</MediaFile>)",
+         "b.webm"},
+        {R"(<MediaFile type="video/quicktime">a.mov</MediaFile><MediaFile type="video/ogg">b.ogv</MediaFile>)",
+         ""},
+    };
+    for (const auto& c : cases) {
+        std::string body =
+            std::string("<VAST><Ad><InLine><Creatives><Creative><Linear><MediaFiles>") + c.files +
+            "</MediaFiles></Linear></Creative></Creatives></InLine></Ad></VAST>";
+        AdAnswer a = AdServer::parseVast(body, "http://h/v.xml", 5);
+        if (c.chosen[0] == 0) {
+            EXPECT_EQ(a.kind, AdAnswer::Kind::Bad) << c.files;
+        } else {
+            EXPECT_EQ(a.creative, std::string("http://h/") + c.chosen) << c.files;
+        }
+    }
+}

@@ -105,9 +105,17 @@ TEST_F(AdSdkTest, AVideoThatDoesNotPlayIsAFailedShow) {
                                            : "ad video cannot be shown"));
         EXPECT_EQ(FfmpegLibrary::holds(), 0);
 
+        // The creative that failed is not fetched again this run; another one plays.
         ads.serve("/kids/v.webm", {200, houseVideo(), "video/webm"});
         KidsVideoAd::load(3);
-        ASSERT_TRUE(until([&] { return events.count(KidsAdEvent::adLoaded) == 2; }));
+        ASSERT_TRUE(until([&] { return events.saw(KidsAdEvent::adFailedToLoad); }, 60));
+        EXPECT_TRUE(log.contains("ad creative did not show earlier in this run"));
+        EXPECT_TRUE(log.contains("ad kids/video waits"));
+        ads.serve("/kids/video.xml", {200, vast("w.webm"), "text/xml"});
+        ads.serve("/kids/w.webm", {200, houseVideo(), "video/webm"});
+        KidsVideoAd::load(3);
+        // After the pauses of a failed show and a failed load.
+        ASSERT_TRUE(until([&] { return events.count(KidsAdEvent::adLoaded) == 2; }, 600));
         KidsVideoAd::play(3);
         EXPECT_TRUE(until([&] { return events.saw(KidsAdEvent::adShown); }, 60));
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <fstream>
 #include <iterator>
@@ -230,3 +231,51 @@ TEST(ImageCodecTest, TheDownloadCapsAreSettings) {
 }
 
 }  // namespace
+
+// A noisy JPEG made here, as a server's picture would be.
+static std::vector<std::uint8_t> noiseJpeg(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* p = static_cast<std::uint8_t*>(s->pixels);
+    std::uint32_t seed = 7;
+    for (int i = 0; i < s->pitch * h; ++i)
+        p[i] = static_cast<std::uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
+    std::string file = ::testing::TempDir() + "noise.jpg";
+    EXPECT_EQ(IMG_SaveJPG(s, file.c_str(), 90), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+}
+
+// A server that closes mid-body without a length leaves a JPEG that libjpeg still fills with
+// grey rows: only a picture with its end is a picture.
+TEST(ImageCodecTest, OnlyWholePicturesDecode) {
+    auto jpeg = noiseJpeg(64, 64);
+    ASSERT_GT(jpeg.size(), 2000u);
+    auto png = fixture("tiny.png");
+    auto cut = [](std::vector<std::uint8_t> b, std::size_t keep) {
+        b.resize(keep);
+        return b;
+    };
+    auto padded = jpeg;
+    padded.insert(padded.end(), 16, 0);  // bytes after the end marker are harmless
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool decodes;
+    } cases[] = {
+        {"whole jpeg", jpeg, true},
+        {"jpeg with padding", padded, true},
+        {"jpeg cut in half", cut(jpeg, jpeg.size() / 2), false},
+        {"jpeg without its end marker", cut(jpeg, jpeg.size() - 2), false},
+        {"png without IEND", cut(png, png.size() - 12), false},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto image = ImageCodec::decode(c.bytes, ImageLimits{}, &error);
+        EXPECT_EQ(image.has_value(), c.decodes) << c.name << ": " << error;
+        if (!c.decodes) {
+            EXPECT_EQ(error, "picture is cut short") << c.name;
+        }
+    }
+}

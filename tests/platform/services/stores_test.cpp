@@ -302,6 +302,25 @@ TEST_F(StoresTest, ValuesOfAnotherTypeReadByMeaningAndSurviveSaves) {
     EXPECT_EQ(Preferences::getString("feedVersion"), "");
 }
 
+// A number no reader can hold stops a JSON parser at that point; that one value reads as not
+// set and the rest of the file is kept, never set aside.
+TEST_F(StoresTest, ANumberOutOfRangeIsOneValueNotSetNotADamagedFile) {
+    const fs::path saves = folder.path() / "saves.json";
+    writeFile(saves, R"({"music": 1, "far": 1e400, "below": -1e999, "tiny": 1e-400,
+        "text": "1e400 stays text \" 2e999", "stickers": 3})");
+    restart();
+    EXPECT_EQ(SaveStore::getInt("music"), 1);
+    EXPECT_EQ(SaveStore::getInt("stickers"), 3);
+    EXPECT_FALSE(SaveStore::hasKey("far"));
+    EXPECT_FALSE(SaveStore::hasKey("below"));
+    EXPECT_EQ(SaveStore::getInt("tiny", -1), 0);
+    EXPECT_FALSE(fs::exists(folder.path() / "saves.json.damaged-1"));
+    SaveStore::setInt("music", 0);
+    restart();
+    EXPECT_EQ(SaveStore::getInt("stickers"), 3);
+    EXPECT_NE(readFile(saves).find("1e400 stays text"), std::string::npos) << readFile(saves);
+}
+
 TEST_F(StoresTest, TemporariesLeftByAKilledWriteAreRemovedAtStart) {
     const fs::path dir = folder.path();
     const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(10);

@@ -62,6 +62,9 @@ class WebTest : public ::testing::Test {
             {"/missing", 404, "not here"},
             {"/broken", 500, "oops"},
             {"/big", 200, std::string(5000, 'b')},
+            {"/found", 302, "{\"feed\": 1}"},  // a redirect without Location, with a body
+            {"/empty", 200, ""},
+            {"/no-content", 204, ""},
         };
         for (const auto& p : plain)
             http.Get(p.path, [p](const httplib::Request&, httplib::Response& res) {
@@ -142,6 +145,9 @@ TEST_F(WebTest, HttpOutcomes) {
         {"/to-file", false, "~file", "", false, 0},
         {"/truncated", false, "~transfer closed", "", false, 0},
         {"/big", false, "body larger than 4096 bytes", "", false, 0},
+        {"/found", false, "HTTP 302", nullptr, true, 302},
+        {"/empty", false, "HTTP 200 without a body", "", true, 200},
+        {"/no-content", false, "~HTTP 204", "", true, 204},
         {"/picture", true, "", nullptr, true, 200},
         {"/ok", true, "~not a PNG or JPEG", nullptr, true, 200},
     };
@@ -170,7 +176,7 @@ TEST_F(WebTest, HttpOutcomes) {
         }
         EXPECT_EQ(d.image().has_value(), c.image && c.error[0] == 0);
     }
-    EXPECT_EQ(downloads[8]->image()->w, 3);
+    EXPECT_EQ(downloads[11]->image()->w, 3);
     EXPECT_EQ(Web::activeCount(), 0);
 }
 
@@ -348,3 +354,15 @@ TEST_F(WebTest, CancelledDownloadsAreDoneWithAnError) {
 }
 
 }  // namespace
+
+// The helper reads one request line of at most 64 KiB: a longer address would wait for its
+// timeout. It is refused before anything is sent, and its log lines stay short.
+TEST_F(WebTest, OverLongAddressesFailAtOnceAndLogShort) {
+    Log::setTracing(true);
+    Log::Capture log;
+    auto d = Web::get(server.url("/ok?" + std::string(70 * 1024, 'a')));
+    EXPECT_TRUE(d->done());
+    EXPECT_EQ(d->error(), "address too long");
+    ASSERT_FALSE(log.lines().empty());
+    for (auto& line : log.lines()) EXPECT_LE(line.size(), 400u);
+}
