@@ -2,8 +2,8 @@
 """The checks of the English voice (tools/check_voice.py), for every translated language: each
 line of tools/voice_lines.py (spoken_lines) has its clip under audio/<lang>/, the clip holds
 speech (a festival voice given text it cannot read writes an empty clip), is at the one
-loudness, and starts and ends right on the speech. Each translated prompt is one whole
-sentence, so there are no joins to measure.
+loudness, and starts and ends right on the speech. Each translated prompt
+is one whole sentence, so there are no joins to measure.
 
 Usage: tools/check_voice_lang.py [ASSETS_DIR] [LANG ...]   (default: every po/LINGUAS language)
 """

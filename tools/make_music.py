@@ -8,6 +8,10 @@ rendered with fluidsynth and the FluidR3 General MIDI soundfont, and the
 ringing tail past the last bar is folded back onto the start, so the loop
 is exactly 8 bars long and joins without a click or a gap.
 
+Mastered to sit behind the voice: a gentle dip where speech is understood (around 2.5 kHz)
+and one integrated loudness, THEME_LUFS, so that at the volume it plays at during a question
+(0.3) it is more than 15 LU under the voice clips (tools/check_voice.py checks it).
+
 Usage: make_music.py [--midi-only OUT.mid]
 Writes assets/audio/music/theme.ogg.
 """
@@ -18,6 +22,9 @@ import subprocess
 import sys
 import tempfile
 import wave
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from voice_measure import integrated_lufs  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "assets", "audio", "music", "theme.ogg")
@@ -31,6 +38,8 @@ BEATS_PER_BAR = 4
 SAMPLES_PER_BEAT = RATE * 60 // BPM          # 31500, exact at 84 bpm
 assert RATE * 60 % BPM == 0
 LOOP_SAMPLES = SAMPLES_PER_BEAT * BEATS_PER_BAR * BARS
+THEME_LUFS = -27.0             # full scale; at 0.3 in play about -37.5, the voice is about -20
+PRESENCE_DIP = ("equalizer", "2500", "1.0q", "-4")   # leaves the voice's consonants clear
 
 # ---------------------------------------------------------------- MIDI writer
 
@@ -175,6 +184,20 @@ def fold_loop(src, dst):
         w.writeframes(out.tobytes())
 
 
+def master(loop, work):
+    """The loop with the presence dip, brought to THEME_LUFS. The filter runs over three
+    copies and the middle one is kept, so the loop still joins without a step."""
+    dipped = os.path.join(work, "dipped.wav")
+    subprocess.run(["sox", loop, loop, loop, dipped] + list(PRESENCE_DIP) +
+                   ["trim", f"{LOOP_SAMPLES}s", f"{LOOP_SAMPLES}s"], check=True)
+    loudness = integrated_lufs([dipped])
+    if loudness is None:
+        sys.exit("make_music: missing ffmpeg: run tools/install-asset-tools")
+    out = os.path.join(work, "mastered.wav")
+    subprocess.run(["sox", dipped, out, "gain", f"{THEME_LUFS - loudness:.2f}"], check=True)
+    return out
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--midi-only":
         with open(sys.argv[2], "wb") as f:
@@ -191,10 +214,12 @@ def main():
                         "-F", raw, "-T", "wav", SOUNDFONT, mid],
                        check=True, stdout=subprocess.DEVNULL)
         fold_loop(raw, loop)
+        mastered = master(loop, work)
         os.makedirs(os.path.dirname(OUT), exist_ok=True)
-        subprocess.run(["oggenc", "-Q", "-s", "1", "-q", "1", "-o", OUT, loop], check=True)
+        subprocess.run(["oggenc", "-Q", "-s", "1", "-q", "1", "-o", OUT, mastered], check=True)
     print(f"make_music: wrote assets/audio/music/theme.ogg "
-          f"({LOOP_SAMPLES / RATE:.2f} s loop, {BARS} bars at {BPM} bpm)")
+          f"({LOOP_SAMPLES / RATE:.2f} s loop, {BARS} bars at {BPM} bpm, "
+          f"{integrated_lufs([OUT]):.1f} LUFS)")
 
 
 if __name__ == "__main__":

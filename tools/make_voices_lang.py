@@ -15,7 +15,8 @@ Voices (all Debian packages, named in the README):
           espeak-ng, the language's own voice with the female variant f3 (as the English voice
           is a woman's), 135 words a minute (espeak-ng's 175 is quick for a three-year-old)
 
-Usage: tools/make_voices_lang.py [LANG ...] [--only TEXT]   (default: every po/LINGUAS language)
+Usage: tools/make_voices_lang.py [LANG ...] [--only TEXT] [--out AUDIO_DIR]
+       (default: every po/LINGUAS language, into assets/audio)
 """
 import os
 import shutil
@@ -26,7 +27,10 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import po_file  # noqa: E402
 import voice_lines  # noqa: E402
-from make_voices import encode, prepare, read_wav, speech_edges  # noqa: E402
+from check_voice import MAX_EDGE_S, ending_problems  # noqa: E402
+from voice_measure import Edges  # noqa: E402
+from make_voices import (DECAY_DB, FADE_OUT_S, encode, envelope, prepare, read_wav,  # noqa: E402
+                         speech_edges)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, ".."))
@@ -43,6 +47,10 @@ VOICES = {
     "it": ("festival", "voice_lp_diphone"),
 }
 FESTIVAL_STRETCH = 1.1  # a little slower than the voice's own pace
+# espeak-ng stops a final "s" or "z" while it still hisses: a longer fade lets it die away as a
+# voice does (festival's voices decay by themselves). Each clip takes the first of these that
+# passes the English voice's ending checks (decay, no click, no long quiet tail).
+FADE_OUTS = {"espeak-ng": (0.045, 0.035, 0.06, 0.025, 0.08), "festival": (FADE_OUT_S, 0.03, 0.05)}
 
 
 def espeak(voice, text, wav):
@@ -60,9 +68,24 @@ def festival(voice, text, wav, work):
     subprocess.run(["festival", "-b", scm], check=True, capture_output=True)
 
 
+def decay_end(samples, rate, start, end):
+    """Where the sentence has faded: the end of the last 10 ms still within DECAY_DB of the
+    loudest, so the clip ends in the voice's own decay (not cut while sounding, and without a
+    tail of near-silence)."""
+    env = [(t, db) for t, db in envelope(samples, rate) if start <= t <= end]
+    if not env:
+        return end
+    loudest = max(db for _, db in env)
+    return max(t for t, db in env if db >= loudest - DECAY_DB)
+
+
 def main():
     args = sys.argv[1:]
-    only = ""
+    only, out = "", OUT
+    if "--out" in args:  # another assets/audio folder (to try a voice without touching ours)
+        i = args.index("--out")
+        out = args[i + 1]
+        del args[i:i + 2]
     if "--only" in args:
         i = args.index("--only")
         only = args[i + 1]
@@ -100,8 +123,16 @@ def main():
                 if end - start < 0.15:
                     sys.exit(f"make_voices_lang: {lang} {key}: no speech came out for {text!r}")
                 clip = os.path.join(work, "clip.wav")
-                prepare(samples, rate, start, end, clip, work, 0.002, 0.006, True, True)
-                encode(clip, os.path.join(OUT, lang, key + ".ogg"))
+                end = decay_end(samples, rate, start, end)
+                target = os.path.join(out, lang, key + ".ogg")
+                for fade in FADE_OUTS[engine]:
+                    prepare(samples, rate, start, end, clip, work, 0.002, fade, True)
+                    encode(clip, target)
+                    if not ending_problems(target, key) and Edges(target).trail < MAX_EDGE_S:
+                        break
+                else:
+                    print(f"make_voices_lang: {lang} {key}: no fade ends it cleanly",
+                          file=sys.stderr)
                 count += 1
             print(f"make_voices_lang: {lang}: wrote {count} clips under assets/audio/{lang}")
     finally:

@@ -39,6 +39,38 @@ WHOLE = {
 }
 
 
+# Clips that must be long enough to be heard whole: "is" cut where "smaller" follows loses its
+# /z/ into the "s" and is heard as "it's".
+MIN_SECONDS = {"questions/is": 0.12}
+
+
+def carriers():
+    """Sentences spoken only to lend a clip an ending in the voice's own decay, where the game's
+    own sentences run the word on into the next ("Which star is" has no pause after "star"): the
+    same place in a sentence of the same shape, with a stop consonant after it. Fragments with
+    no path are not kept."""
+    out = []
+    for fruit in FRUITS:
+        for rest in ("can you see", "to pick"):
+            out.append((f"How many {fruit} {rest}?",
+                        [("questions/how-many", "how many"), (f"fruits/{fruit}", fruit),
+                         (None, rest)]))
+    for n, word in enumerate(NUMBER_WORDS):
+        for rest in ("cats", "toys"):
+            out.append((f"Find {word} {rest}.",
+                        [("questions/find", "find"), (f"numbers/{n}", word), (None, rest)]))
+    for shape in SHAPES:
+        # Not "could be bigger": festival draws the word out before "could".
+        for rest in ("to pick", "to take", "put it"):
+            out.append((f"Which {shape} {rest}?",
+                        [("questions/which", "which"), (f"shapes/{shape}", shape),
+                         (None, rest)]))
+        # "is" whole, its /z/ closed by the stop of "taller" as by the one of "bigger".
+        out.append((f"Which {shape} is taller?",
+                    [(None, f"which {shape}"), ("questions/is", "is"), (None, "taller")]))
+    return out
+
+
 def prompts():
     """Every chained prompt the game can ask: (family, sentence, [(clip path, words)])."""
     out = []
@@ -78,6 +110,19 @@ def chained_clips():
             if path not in seen:
                 seen.append(path)
     return seen
+
+
+def alone_clips():
+    """Clips that end a prompt or are heard on their own, so must end in the voice's own decay:
+    the last clip of every prompt, the numbers (counting speaks each one alone), the names of
+    pictures (a word another language may put last), and every clip spoken whole."""
+    out = []
+    for _, _, fragments in prompts():
+        for path, _ in fragments[1:]:
+            if (path == fragments[-1][0] or path.split("/")[0] in ("numbers", "fruits", "shapes")) \
+                    and path not in out:
+                out.append(path)
+    return out + [p for p in WHOLE if p not in out]
 
 
 # Every other language speaks each prompt as one whole sentence (its word order and agreement

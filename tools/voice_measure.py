@@ -7,9 +7,15 @@ a pause inside a clip does not make it count as quieter.
 
 Edges: the quiet (under -50 dB) at each end, and the pitch of the first and the last voiced
 50 ms, which is what a listener compares across a join.
+
+Ending: how far the last 10 ms of sound in a clip (up to its last sample above -80 dB, so that
+padding and the very end of a fade do not count) have fallen below its loudest 10 ms. A word
+that ends in the voice's own decay has fallen 30 dB or more; a word cut while still voiced, even
+with a short fade, ends a few dB down, and a listener hears the word clipped and a click.
 """
 import array
 import math
+import shutil
 import subprocess
 
 TARGET_DB = -18.0   # every voice clip, within +-1 dB
@@ -17,6 +23,10 @@ BLOCK_S = 0.020
 PITCH_RATE = 8000   # enough for the pitch of a voice, and quick to scan
 QUIET = 10 ** (-50 / 20)
 K_WEIGHTING = ("highpass", "38", "treble", "4", "1500")
+ENDING_WINDOW_S = 0.010
+ENDING_DROP_DB = 30.0   # the last 10 ms of a clip heard alone, under its loudest 10 ms
+EDGE_SAMPLE_DB = -40.0  # no clip starts or ends on a sample louder than this
+SOUND = 10 ** (-80 / 20)  # quieter samples at the end of a clip are padding, not its sound
 
 
 def samples(path, rate=22050, effects=()):
@@ -40,6 +50,58 @@ def gated_loudness(data, rate):
     mean = sum(blocks) / len(blocks)
     kept = [e for e in blocks if e >= mean * 0.1] or blocks
     return 10 * math.log10(sum(kept) / len(kept))
+
+
+def window_db(data, start, n):
+    """RMS of data[start:start + n] in dB of full scale."""
+    part = data[max(0, start):start + n]
+    e = sum(x * x for x in part) / max(1, len(part))
+    return 10 * math.log10(e) if e > 1e-15 else -150.0
+
+
+def envelope_db(data, rate, window_s=ENDING_WINDOW_S, hop_s=0.001):
+    """RMS in dB of the window_s ending at each hop: [(end sample, dB)]."""
+    n, hop = max(1, int(rate * window_s)), max(1, int(rate * hop_s))
+    cumulative = [0.0]
+    for x in data:
+        cumulative.append(cumulative[-1] + x * x)
+    out = []
+    for end in range(n, len(data) + 1, hop):
+        e = (cumulative[end] - cumulative[end - n]) / n
+        out.append((end, 10 * math.log10(e) if e > 1e-15 else -150.0))
+    return out
+
+
+class Ending:
+    """The loudest and the last 10 ms of a clip, and its first and last sample."""
+
+    def __init__(self, path, rate=22050):
+        d = samples(path, rate=rate)
+        n = max(1, int(rate * ENDING_WINDOW_S))
+        env = envelope_db(d, rate)
+        self.loudest = max((db for _, db in env), default=-150.0)
+        end = next((i + 1 for i in range(len(d) - 1, -1, -1) if abs(d[i]) >= SOUND), 0)
+        self.last = window_db(d, end - n, n) if end >= n else -150.0
+        self.drop = self.loudest - self.last       # dB the clip has fallen at its end
+        self.first_sample = 20 * math.log10(abs(d[0])) if d and d[0] else -150.0
+        self.last_sample = 20 * math.log10(abs(d[-1])) if d and d[-1] else -150.0
+        self.seconds = len(d) / rate
+
+
+def integrated_lufs(paths, gain=1.0):
+    """Integrated loudness (EBU R128, LUFS) of the files played one after another at `gain`,
+    as ffmpeg's ebur128 filter measures it; None without ffmpeg. Files of one rate and layout
+    (sox joins them)."""
+    if not shutil.which("ffmpeg"):
+        return None
+    joined = subprocess.Popen(["sox"] + list(paths) + ["-t", "wav", "-"],
+                              stdout=subprocess.PIPE)
+    report = subprocess.run(["ffmpeg", "-hide_banner", "-nostats", "-i", "-", "-af",
+                             f"volume={gain},ebur128", "-f", "null", "-"],
+                            stdin=joined.stdout, capture_output=True, text=True).stderr
+    joined.wait()
+    values = [line.split()[1] for line in report.splitlines() if line.strip().startswith("I:")]
+    return float(values[-1]) if values else None
 
 
 def loudness_db(path):

@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/services/app_info.h"
+#include "platform/services/cache_budget.h"
 #include "platform/services/data_folder.h"
 #include "platform/services/data_folder_lock.h"
 #include "platform/services/preferences.h"
@@ -71,6 +72,7 @@ int launch(const LaunchOptions& o) {
             Log::warning(lockProblem);
             break;
         case DataFolderLock::Result::Locked:
+            CacheBudget::trim();  // caches of earlier runs within their disk budget
             break;
     }
     Url::setHeadless(o.headless);

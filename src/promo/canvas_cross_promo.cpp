@@ -1,13 +1,17 @@
 #include "promo/canvas_cross_promo.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <vector>
 
 #include "app/messages.h"
 #include "platform/core/class_state.h"
 #include "platform/core/log.h"
 #include "platform/services/address_backoff.h"
+#include "platform/services/cache_budget.h"
 #include "platform/services/data_folder.h"
 #include "platform/services/download.h"
+#include "platform/services/image_codec.h"
 #include "platform/services/image_decode_job.h"
 #include "platform/services/preferences.h"
 #include "platform/services/url.h"
@@ -29,14 +33,6 @@ std::optional<std::string> versionOf(const JsonValue& list) {
     JsonValue v = list["lastNetworkUpdate"];
     if (!v.present() || v.isArray() || v.isObject()) return std::nullopt;
     return v.text();
-}
-
-// The panel is seldom opened: its 31 pictures wait as their files (about 200 KB in all instead
-// of 6 MiB of pixels) and are decoded when the panel first shows them.
-std::shared_ptr<Sprite> encodedSprite(std::vector<std::uint8_t> bytes, const DecodedImage& image,
-                                      const std::string& name) {
-    auto sprite = Sprite::fromEncoded(std::move(bytes), image.w, image.h, name);
-    return sprite ? sprite : Sprite::fromImage(image, name);
 }
 
 std::string seconds(double s) {
@@ -120,6 +116,8 @@ Routine CanvasCrossPromo::OnStart() {
 
 // itemData already holds JsonString parsed: takeList parsed it to check it.
 void CanvasCrossPromo::OnDoneDownloadJson() {
+    measureSlots();
+    removeOtherVersions();
     for (int num = 0; num < PromoRoles::kCount; ++num) startRoutine(btn(num, num + 1));
 }
 
@@ -142,20 +140,43 @@ Routine CanvasCrossPromo::btn(int num, int numUI) {
     AppName[static_cast<size_t>(num)] = imageName;
     auto slot = static_cast<size_t>(num);
 
+    // The panel is seldom opened: its 31 pictures wait as their files (about 200 KB in all
+    // instead of 6 MiB of pixels) and are decoded when the panel first shows them.
     std::string file = CacheFileName::forImage(AppID, imageName, jsonVersion);
     if (loadedFrom_[slot] == file && UIObj[slot]) co_return;  // a restart: already in
     // A restart while this slot's picture is still on its way leaves that load to go on.
     if ((*loading_)[slot]) co_return;
     SlotLoading busy(loading_, slot);
     if (auto bytes = DataFolder::readBytes(file)) {
-        auto job = ImageDecodeJob::start(*bytes);
-        if (!job->done()) co_await WaitFor<ImageDecodeJob>{job};
-        if (job->image()) {
-            UIObj[slot] = encodedSprite(std::move(*bytes), *job->image(), file);
+        // A file larger than its slot (cached before pictures were kept at their drawn size)
+        // is made smaller once and cached again. Any other is our own file, decoded and
+        // checked when it was cached: its chunks are checked now (a damaged or cut file is
+        // fetched again), its pixels when the panel first shows it.
+        auto declared = ImageCodec::declaredSize(*bytes);
+        const ImageSize fit = fit_[slot];
+        const bool shrink = declared && fit.w > 0 && (declared->w > fit.w || declared->h > fit.h);
+        std::string why;
+        if (!shrink) {
+            if (auto size = ImageCodec::check(*bytes, ImageLimits::forDownloads(), &why)) {
+                UIObj[slot] = Sprite::fromEncoded(std::move(*bytes), size->w, size->h, file);
+                loadedFrom_[slot] = file;
+                co_return;
+            }
+        }
+        auto job = shrink ? ImageDecodeJob::start(*bytes, true, fit) : nullptr;
+        if (job && !job->done()) co_await WaitFor<ImageDecodeJob>{job};
+        if (job && job->image()) {
+            if (!job->png().empty()) {
+                *bytes = job->png();
+                CacheBudget::write(file, *bytes);
+            }
+            UIObj[slot] =
+                Sprite::fromEncoded(std::move(*bytes), job->image()->w, job->image()->h, file);
             loadedFrom_[slot] = file;
             co_return;
         }
-        Log::warning("promo: cached picture " + file + " does not decode (" + job->error() +
+        if (job) why = job->error();
+        Log::warning("promo: cached picture " + file + " does not decode (" + why +
                      "), fetching it again");
     }
 
@@ -171,14 +192,17 @@ Routine CanvasCrossPromo::btn(int num, int numUI) {
     if (d->progress() < 1.0f && !error.starts_with("body larger than")) co_return;
     if (error.empty()) {
         // Too big, cut short, not a picture at all: as bad as a failed download.
-        auto job = ImageDecodeJob::start(d->bytes(), true);
+        auto job = ImageDecodeJob::start(d->bytes(), true, fit_[slot]);
         if (!job->done()) co_await WaitFor<ImageDecodeJob>{job};
         if (job->image()) {
-            UIObj[slot] =
-                encodedSprite(job->png().empty() ? d->bytes() : job->png(), *job->image(), file);
+            UIObj[slot] = Sprite::fromEncoded(job->png().empty() ? d->bytes() : job->png(),
+                                              job->image()->w, job->image()->h, file);
             // Named with the version in use now, which the update check may have moved on.
             std::string target = CacheFileName::forImage(AppID, imageName, jsonVersion);
-            if (job->png().empty() || !DataFolder::writeBytes(target, job->png()))
+            // Cached as kept (the size it is drawn at), and only what a later start can read
+            // back: a file past the picture byte cap would be fetched and written at every start.
+            if (job->png().empty() || job->png().size() > ImageLimits::forDownloads().maxBytes ||
+                !CacheBudget::write(target, job->png()))
                 Log::warning("promo: could not cache " + target);
             loadedFrom_[slot] = target;
             AddressBackoff::succeeded(*address);
@@ -194,6 +218,23 @@ Routine CanvasCrossPromo::btn(int num, int numUI) {
 // The load starts again from the list after the failed address's pause. The other pictures'
 // routines go on meanwhile: what has arrived is still decoded and cached, and a restart finds
 // it in place (or on its way) instead of fetching it again.
+// Pictures of feed versions no longer in use would stay on the disk for good (a feed whose
+// version moves at every start filled it): this app's pictures of any other version go.
+void CanvasCrossPromo::removeOtherVersions() {
+    const std::string prefix = CacheFileName::part(AppID) + "_";
+    const std::string current = "_v" + CacheFileName::part(jsonVersion) + ".png";
+    std::error_code ec;
+    std::vector<std::string> old;
+    for (auto& entry : std::filesystem::directory_iterator(DataFolder::path(), ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix) && name.ends_with(".png") && !name.ends_with(current))
+            old.push_back(std::move(name));
+    }
+    for (auto& name : old) DataFolder::remove(name);
+    if (!old.empty())
+        Log::info("promo: " + std::to_string(old.size()) + " pictures of other versions removed");
+}
+
 void CanvasCrossPromo::restartLoad(const std::string& why, const std::string& address) {
     Log::warning(why);
     double pause = AddressBackoff::failed(address);

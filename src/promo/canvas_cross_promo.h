@@ -9,10 +9,11 @@
 //                  preference "jsonversion" and the list is written for the next start
 //   OnStart        reads the cached list (a damaged one counts as absent) or downloads it,
 //                  then starts the 31 picture routines btn(slot, role), all downloads at once
-//   btn            cached PNG, else download, decode (off the main thread with a window),
-//                  re-encode as PNG and cache. A failed picture starts the load again after
-//                  its address's pause (AddressBackoff: doubling from 1 s to 5 minutes, for the
-//                  whole run); the other pictures' loads go on, so nothing that arrived is lost.
+//   btn            cached PNG (its chunks checked, decoded when first shown), else download,
+//                  decode (off the main thread with a window), re-encode as PNG and cache. A
+//                  failed picture starts the load again after its address's pause
+//                  (AddressBackoff: doubling from 1 s to 5 minutes, for the whole run); the
+//                  other pictures' loads go on, so nothing that arrived is lost.
 // Each frame, in this order: the pictures are put on the panel once (the first frame it is
 // open after readiness), then readiness is tested (every slot filled: `promo ready`, the open
 // control is shown).
@@ -30,6 +31,7 @@
 #include "platform/media/image.h"
 #include "platform/media/sprite.h"
 #include "platform/media/text.h"
+#include "platform/services/image_codec.h"
 #include "platform/services/json_value.h"
 #include "promo/promo_roles.h"
 
@@ -116,12 +118,16 @@ class CanvasCrossPromo : public platform::Behaviour<CanvasCrossPromo> {
     bool takeList(const std::string& text);
     void applyPictures();
     platform::Image* panelImage(int slot) const;
+    // The size each slot's picture is kept at (fit_), from the panel's layout on this window.
+    void measureSlots();
+    void removeOtherVersions();
 
     std::shared_ptr<LoadingSlots> loading_ = std::make_shared<LoadingSlots>();
     bool reloadPending_ = false;
     double lastPause_ = 0;
     bool linkPending_ = false;
-    std::array<std::string, 32> loadedFrom_{};  // the cache file each slot's picture came from
+    std::array<std::string, 32> loadedFrom_{};   // the cache file each slot's picture came from
+    std::array<platform::ImageSize, 32> fit_{};  // 0 x 0: no panel slot, kept whole
 };
 
 }  // namespace promo

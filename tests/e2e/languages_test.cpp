@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "e2e/binary_run.h"
+#include "platform/services/translation.h"
 
 namespace {
 
@@ -26,7 +28,15 @@ bool isVoice(const std::string& clip) {
     return clip.rfind("audio/fx/", 0) != 0 && clip.rfind("audio/music/", 0) != 0;
 }
 
-class Languages : public ::testing::TestWithParam<const char*> {};
+// Every language the game ships but English, the source.
+std::vector<std::string> translated() {
+    std::vector<std::string> out;
+    for (auto& l : platform::Translation::languages())
+        if (l.code != "en") out.push_back(l.code);
+    return out;
+}
+
+class Languages : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Languages, EveryActivityIsSpokenInTheChosenLanguageOnly) {
     const std::string lang = GetParam();

@@ -76,10 +76,13 @@ TEST_F(CrossPromoTest, NewVersionIsWrittenForTheNextStartWhichFetchesPicturesUnd
     Start third(data.path());
     ASSERT_TRUE(third.ready());
     EXPECT_EQ(third.count("net get " + server.url("/pictures/")), 31);
+    third.engine.step();
     for (int n = 1; n <= PromoRoles::kCount; ++n) {
         EXPECT_TRUE(hasFile("littleparrot_" + imageName(n) + "_v7.png")) << n;
-        EXPECT_TRUE(hasFile("littleparrot_" + imageName(n) + "_v1.png")) << n;  // kept
+        // The version no longer in use takes no more room.
+        EXPECT_FALSE(hasFile("littleparrot_" + imageName(n) + "_v1.png")) << n;
     }
+    EXPECT_EQ(third.count("promo: 31 pictures of other versions removed"), 1);
 }
 
 TEST_F(CrossPromoTest, FirstStartWithoutNetworkWritesNothingAndTheNextOnlineStartLoadsAll) {
@@ -208,6 +211,46 @@ TEST_F(CrossPromoTest, MenuVisitsNeitherPileUpTransfersNorResetTheWait) {
     // Asked at 0, 1, 3, 7 and 15 s (and again when a visit cut one short), not at every visit.
     EXPECT_LE(server.hits(path(12)), 7);
     EXPECT_GE(server.hits(path(12)), 2);
+}
+
+// A server's picture far larger than its slot is kept, and cached, at the size it is drawn at
+// on this window; all of them together within the budget, shrinking alike, with no slot empty.
+TEST_F(CrossPromoTest, PicturesAreKeptAndCachedAtTheSizeTheyAreDrawnWithinTheBudget) {
+    DecodedImage big;
+    big.w = big.h = 1000;
+    big.rgba.assign(static_cast<size_t>(big.w) * big.h * 4, 200);
+    auto png = ImageCodec::encodePng(big);
+    const std::string bytes(png.begin(), png.end());
+    for (int n = 1; n <= PromoRoles::kCount; ++n) server.answer(path(n), {200, bytes});
+    const double perUnit = Camera::main().pixelsPerUnit();
+    struct Case {
+        const char* budget;
+        bool trimmed;
+    } cases[] = {{"67108864", false}, {"1048576", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.budget);
+        testing_support::TempFolder folder;
+        Settings::set("images.outsideBudget", c.budget);
+        Start run(folder.path());
+        ASSERT_TRUE(run.until([&] { return run.promo().IsReady; }, 60));
+        EXPECT_EQ(run.count("promo: pictures kept at"), c.trimmed ? 1 : 0);
+        double pixels = 0;
+        for (int i = 0; i < PromoRoles::kCount; ++i) {
+            const auto& sprite = run.promo().UIObj[static_cast<size_t>(i)];
+            ASSERT_TRUE(sprite) << i;
+            pixels += static_cast<double>(sprite->naturalWidth()) * sprite->naturalHeight();
+        }
+        // The background's slot is 9.9 x 7.4 units: a 1000 x 1000 picture fits in 740 x 740.
+        const auto& background = run.promo().UIObj[0];
+        EXPECT_LE(background->naturalWidth(), 7.4 * perUnit + 1);
+        EXPECT_LE(run.promo().UIObj[8]->naturalWidth(), 0.84 * perUnit + 1);  // an icon
+        EXPECT_LE(pixels * 4, std::stod(c.budget));
+        auto cachedFile = fileText(folder.path() / "littleparrot_Pic1_v1.png");
+        auto size = ImageCodec::declaredSize(
+            std::vector<std::uint8_t>(cachedFile.begin(), cachedFile.end()));
+        ASSERT_TRUE(size);
+        EXPECT_EQ(size->w, background->naturalWidth());
+    }
 }
 
 // Whatever a server sends that is not a whole picture counts as a failed download.

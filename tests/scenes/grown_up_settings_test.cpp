@@ -170,7 +170,7 @@ TEST(GrownUpSettings, ASwitchAndAChoiceShowWhatTheyHold) {
     page.addSwitchRow(
         "Calm", "Calm", [&] { return calm; }, [&](bool v) { calm = v; });
     page.addChoiceRow(
-        "Language", "Language", {"English", "Deutsch", "Français"}, [&] { return language; },
+        "Flavour", "Flavour", {"English", "Deutsch", "Français"}, [&] { return language; },
         [&](int v) { language = v; });
     game.step(2);
     // The new rows may sit on a later page; turn to the one that holds them.
@@ -182,13 +182,13 @@ TEST(GrownUpSettings, ASwitchAndAChoiceShowWhatTheyHold) {
     tap(game, "Calm");
     EXPECT_FALSE(calm);
     EXPECT_EQ(text("CalmLabel"), "Off");
-    EXPECT_EQ(text("LanguageValue"), "English");
-    tap(game, "LanguagePrevious");  // wraps round to the last
+    EXPECT_EQ(text("FlavourValue"), "English");
+    tap(game, "FlavourPrevious");  // wraps round to the last
     EXPECT_EQ(language, 2);
-    EXPECT_EQ(text("LanguageValue"), "Français");
-    tap(game, "LanguageNext");
-    tap(game, "LanguageNext");
-    EXPECT_EQ(text("LanguageValue"), "Deutsch");
+    EXPECT_EQ(text("FlavourValue"), "Français");
+    tap(game, "FlavourNext");
+    tap(game, "FlavourNext");
+    EXPECT_EQ(text("FlavourValue"), "Deutsch");
 }
 
 }  // namespace

@@ -24,7 +24,11 @@ using namespace platform;
 
 namespace {
 
-const char* const kLanguages[] = {"en", "es", "fr", "de", "it", "pt_BR"};
+std::vector<std::string> languageCodes() {
+    std::vector<std::string> out;
+    for (auto& l : Translation::languages()) out.push_back(l.code);
+    return out;
+}
 constexpr float kSlack = 0.03f;  // world units: an outline's width
 
 struct Box {
@@ -102,7 +106,7 @@ void openEverything(GameHarness& h) {
         if (auto* o = h.find(name)) o->setActive(true);
 }
 
-class TextFit : public ::testing::TestWithParam<const char*> {};
+class TextFit : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(TextFit, EveryLabelOfEveryScreenFits) {
     const std::string lang = GetParam();
@@ -146,14 +150,14 @@ TEST_P(TextFit, EveryLabelOfEveryScreenFits) {
     for (auto& p : problems) ADD_FAILURE() << p;
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::ValuesIn(kLanguages),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::ValuesIn(languageCodes()),
+                         [](const auto& info) { return info.param; });
 
 TEST(FontCoverage, TheShippedFontDrawsEveryLetterOfEveryCatalogue) {
     GameHarness h(-1, app::scene::MainMenu);
     auto font = Resources::font(Resources::kDefaultFont, 32);
     ASSERT_TRUE(font);
-    for (const char* lang : kLanguages) {
+    for (const std::string& lang : languageCodes()) {
         Translation::use(lang);
         for (const std::string& text : Translation::catalogue().texts()) {
             // UTF-8 to code points.

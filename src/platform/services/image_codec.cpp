@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 
@@ -66,6 +67,22 @@ std::uint32_t bigEndian(const std::uint8_t* p, int n) {
     return v;
 }
 
+// The CRC-32 of PNG chunks (type and data), as zlib computes it.
+std::uint32_t crc32(const std::uint8_t* p, std::size_t n) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t c = 0xffffffffu;
+    for (std::size_t i = 0; i < n; ++i) c = table[(c ^ p[i]) & 255] ^ (c >> 8);
+    return c ^ 0xffffffffu;
+}
+
 // PNG: the signature, then the IHDR chunk, whose first two fields are width and height.
 std::optional<ImageSize> pngSize(std::span<const std::uint8_t> b, std::string& why) {
     if (b.size() < 24) {
@@ -87,7 +104,8 @@ std::optional<ImageSize> pngSize(std::span<const std::uint8_t> b, std::string& w
 // Every chunk from the header to IEND lies inside the bytes, so libpng, reading the same
 // lengths, never reads past the end; and there are few enough of them that a file made of
 // damaged small chunks (a warning each) cannot keep the decoder busy.
-std::string pngChunksProblem(std::span<const std::uint8_t> b) {
+// crc: also check each chunk's CRC (libpng does so as it decodes).
+std::string pngChunksProblem(std::span<const std::uint8_t> b, bool crc = false) {
     constexpr int kMaxOtherChunks = 1024;  // real pictures have a handful besides IDAT
     std::size_t at = 8;
     int others = 0;
@@ -96,6 +114,8 @@ std::string pngChunksProblem(std::span<const std::uint8_t> b) {
         if (length > 0x7fffffffu) return "PNG picture is damaged";
         const std::uint8_t* type = b.data() + at + 4;
         if (b.size() - at - 12 < length) break;
+        if (crc && crc32(type, length + 4) != bigEndian(type + 4 + length, 4))
+            return "PNG picture is damaged";
         if (std::memcmp(type, "IEND", 4) == 0) return {};
         if (std::memcmp(type, "IDAT", 4) != 0 && ++others > kMaxOtherChunks)
             return "PNG picture has too many chunks";
@@ -159,6 +179,42 @@ bool jpegComplete(std::span<const std::uint8_t> b) {
 
 }  // namespace
 
+// The checks made before any pixel is decoded: the byte count, then the declared size.
+std::optional<ImageSize> ImageCodec::withinLimits(std::span<const std::uint8_t> bytes,
+                                                  const ImageLimits& limits, std::string& why) {
+    if (bytes.empty()) {
+        why = "no picture data";
+        return std::nullopt;
+    }
+    if (bytes.size() > limits.maxBytes || bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        why = "picture file too large: " + std::to_string(bytes.size()) + " bytes, at most " +
+              std::to_string(limits.maxBytes);
+        return std::nullopt;
+    }
+    auto size = declaredSize(bytes, &why);
+    if (size && (size->w > limits.maxSide || size->h > limits.maxSide ||
+                 static_cast<std::int64_t>(size->w) * size->h > limits.maxPixels)) {
+        why = "picture too large: " + std::to_string(size->w) + " x " + std::to_string(size->h) +
+              " pixels, at most " + std::to_string(limits.maxPixels);
+        return std::nullopt;
+    }
+    return size;
+}
+
+std::optional<ImageSize> ImageCodec::check(std::span<const std::uint8_t> bytes,
+                                           const ImageLimits& limits, std::string* error) {
+    std::string why;
+    auto size = withinLimits(bytes, limits, why);
+    if (size && bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0) {
+        if (why = pngChunksProblem(bytes, true); !why.empty()) size.reset();
+    } else if (size && !jpegComplete(bytes)) {
+        why = "picture is cut short";
+        size.reset();
+    }
+    if (!size && error) *error = why;
+    return size;
+}
+
 ImageLimits ImageLimits::forDownloads() {
     ImageLimits defaults;
     ImageLimits l;
@@ -196,18 +252,9 @@ std::optional<DecodedImage> ImageCodec::decode(std::span<const std::uint8_t> byt
         if (error) *error = std::move(why);
         return std::nullopt;
     };
-    if (bytes.empty()) return failed("no picture data");
-    if (bytes.size() > limits.maxBytes || bytes.size() > static_cast<size_t>(INT32_MAX))
-        return failed("picture file too large: " + std::to_string(bytes.size()) +
-                      " bytes, at most " + std::to_string(limits.maxBytes));
     std::string why;
-    auto size = declaredSize(bytes, &why);
+    auto size = withinLimits(bytes, limits, why);
     if (!size) return failed(why);
-    if (size->w > limits.maxSide || size->h > limits.maxSide ||
-        static_cast<std::int64_t>(size->w) * size->h > limits.maxPixels)
-        return failed("picture too large: " + std::to_string(size->w) + " x " +
-                      std::to_string(size->h) + " pixels, at most " +
-                      std::to_string(limits.maxPixels));
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return failed(SDL_GetError());
     const char* type = IMG_isPNG(rw) ? "PNG" : IMG_isJPG(rw) ? "JPG" : nullptr;
@@ -248,6 +295,38 @@ std::optional<DecodedImage> ImageCodec::decode(std::span<const std::uint8_t> byt
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return image;
+}
+
+DecodedImage ImageCodec::shrinkToFit(DecodedImage image, int maxW, int maxH) {
+    if (image.empty() || maxW <= 0 || maxH <= 0 || (image.w <= maxW && image.h <= maxH))
+        return image;
+    double scale =
+        std::min(static_cast<double>(maxW) / image.w, static_cast<double>(maxH) / image.h);
+    DecodedImage out;
+    out.w = std::clamp(static_cast<int>(image.w * scale), 1, maxW);
+    out.h = std::clamp(static_cast<int>(image.h * scale), 1, maxH);
+    out.rgba.resize(static_cast<size_t>(out.w) * out.h * 4);
+    for (int y = 0; y < out.h; ++y) {
+        int y0 = static_cast<int>(static_cast<std::int64_t>(y) * image.h / out.h);
+        int y1 =
+            std::max(y0 + 1, static_cast<int>(static_cast<std::int64_t>(y + 1) * image.h / out.h));
+        for (int x = 0; x < out.w; ++x) {
+            int x0 = static_cast<int>(static_cast<std::int64_t>(x) * image.w / out.w);
+            int x1 = std::max(x0 + 1,
+                              static_cast<int>(static_cast<std::int64_t>(x + 1) * image.w / out.w));
+            std::uint64_t sum[4] = {0, 0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy) {
+                const std::uint8_t* p =
+                    image.rgba.data() + (static_cast<size_t>(sy) * image.w + x0) * 4;
+                for (int sx = x0; sx < x1; ++sx, p += 4)
+                    for (int c = 0; c < 4; ++c) sum[c] += p[c];
+            }
+            auto n = static_cast<std::uint64_t>(y1 - y0) * static_cast<std::uint64_t>(x1 - x0);
+            std::uint8_t* d = out.rgba.data() + (static_cast<size_t>(y) * out.w + x) * 4;
+            for (int c = 0; c < 4; ++c) d[c] = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
+        }
+    }
+    return out;
 }
 
 std::vector<std::uint8_t> ImageCodec::encodePng(const DecodedImage& image) {

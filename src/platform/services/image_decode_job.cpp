@@ -67,10 +67,11 @@ std::optional<bool> threadedChoice;
 }
 
 std::shared_ptr<ImageDecodeJob> ImageDecodeJob::start(std::vector<std::uint8_t> bytes,
-                                                      bool reencodePng) {
+                                                      bool reencodePng, ImageSize fit) {
     auto job = std::make_shared<ImageDecodeJob>();
     job->bytes_ = std::move(bytes);
     job->reencode_ = reencodePng;
+    job->fit_ = fit;
     job->limits_ = ImageLimits::forDownloads();  // settings are read here, never on a worker
     if (threaded()) {
         DecodeWorkers::get().add(job);
@@ -82,8 +83,10 @@ std::shared_ptr<ImageDecodeJob> ImageDecodeJob::start(std::vector<std::uint8_t> 
 
 void ImageDecodeJob::run() {
     image_ = ImageCodec::decode(bytes_, limits_, &error_);
-    if (image_ && reencode_) png_ = ImageCodec::encodePng(*image_);
     bytes_ = {};
+    if (image_ && fit_.w > 0 && fit_.h > 0)
+        image_ = ImageCodec::shrinkToFit(std::move(*image_), fit_.w, fit_.h);
+    if (image_ && reencode_) png_ = ImageCodec::encodePng(*image_);
     done_.store(true, std::memory_order_release);
 }
 

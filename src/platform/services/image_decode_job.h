@@ -27,9 +27,11 @@ namespace platform {
 
 class ImageDecodeJob {
   public:
-    // reencodePng: also make the PNG file bytes of the decoded picture (for a cache).
+    // reencodePng: also make the PNG file bytes of the decoded picture (for a cache). fit: the
+    // largest size the picture is drawn at; a larger one is made smaller on the worker
+    // (ImageCodec::shrinkToFit), so only that size is kept and cached. 0 x 0 keeps it whole.
     static std::shared_ptr<ImageDecodeJob> start(std::vector<std::uint8_t> bytes,
-                                                 bool reencodePng = false);
+                                                 bool reencodePng = false, ImageSize fit = {});
 
     bool done() const { return done_.load(std::memory_order_acquire); }
     // After done(): the picture, or none and why.
@@ -50,6 +52,7 @@ class ImageDecodeJob {
     std::vector<std::uint8_t> bytes_;
     ImageLimits limits_;
     bool reencode_ = false;
+    ImageSize fit_;
     std::optional<DecodedImage> image_;
     std::string error_;
     std::vector<std::uint8_t> png_;

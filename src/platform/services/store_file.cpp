@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/services/cache_budget.h"
 #include "platform/services/data_folder.h"
 #include "platform/services/json_value.h"
 
@@ -171,7 +172,9 @@ void StoreFile::save() {
     // Replace invalid UTF-8 rather than throw: a bad string must not lose the whole save.
     std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     text += '\n';
-    DataFolder::writeText(fileName_, text);
+    // What the child earned comes before any cache: on a full disk the caches make way.
+    if (!DataFolder::writeText(fileName_, text) && CacheBudget::makeRoomForSavedState())
+        DataFolder::writeText(fileName_, text);
 }
 
 const StoreFile::Value* StoreFile::find(std::string_view key) {

@@ -232,6 +232,46 @@ TEST(ImageCodecTest, TheDownloadCapsAreSettings) {
 
 }  // namespace
 
+// check() refuses what decode() would, without the pixels: cut or damaged files (a PNG's chunk
+// CRCs), and sizes over the limits; it gives the declared size of what passes.
+TEST(ImageCodecTest, CheckTellsDamagedFilesWithoutDecoding) {
+    auto png = fixture("tiny.png");
+    auto flipped = png;
+    flipped[170] ^= 0x40;  // inside the pixel data (IDAT): its CRC tells
+    std::vector<std::uint8_t> cut(png.begin(), png.end() - 12);  // no IEND
+    auto cutJpeg = fixture("tiny.jpg");
+    cutJpeg.resize(cutJpeg.size() - 2);
+    ImageLimits small;
+    small.maxPixels = 2;
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        ImageLimits limits;
+        bool ok;
+    };
+    std::vector<Case> cases = {
+        {"whole PNG", png, {}, true},
+        {"JPEG", fixture("tiny.jpg"), {}, true},
+        {"a flipped bit", flipped, {}, false},
+        {"cut short", cut, {}, false},
+        {"JPEG without its end", cutJpeg, {}, false},
+        {"over the pixel cap", png, small, false},
+        {"no picture", {'{', '}'}, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string why;
+        auto size = ImageCodec::check(c.bytes, c.limits, &why);
+        EXPECT_EQ(size.has_value(), c.ok) << why;
+        EXPECT_EQ(why.empty(), c.ok);
+        EXPECT_EQ(ImageCodec::decode(c.bytes, c.limits).has_value(), c.ok);
+    }
+    auto size = ImageCodec::check(png, {});
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->w, 3);
+    EXPECT_EQ(size->h, 1);
+}
+
 // A noisy JPEG made here, as a server's picture would be.
 static std::vector<std::uint8_t> noiseJpeg(int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -278,4 +318,37 @@ TEST(ImageCodecTest, OnlyWholePicturesDecode) {
             EXPECT_EQ(error, "picture is cut short") << c.name;
         }
     }
+}
+
+TEST(ImageCodecTest, ShrinkToFitKeepsTheShapeAndAveragesThePixels) {
+    auto solid = [](int w, int h) {
+        DecodedImage image;
+        image.w = w;
+        image.h = h;
+        image.rgba.resize(static_cast<size_t>(w) * h * 4);
+        for (size_t i = 0; i < image.rgba.size(); i += 4) {
+            bool white = (i / 4) % 2 == 0;  // stripes one pixel wide
+            for (int c = 0; c < 3; ++c) image.rgba[i + c] = white ? 255 : 0;
+            image.rgba[i + 3] = 255;
+        }
+        return image;
+    };
+    struct Case {
+        int w, h, maxW, maxH;
+        int outW, outH;
+    } cases[] = {
+        {40, 10, 100, 100, 40, 10},  // fits: unchanged
+        {400, 100, 100, 100, 100, 25}, {100, 400, 100, 100, 25, 100},
+        {1, 1000, 10, 10, 1, 10},      {4096, 4096, 300, 200, 200, 200},
+    };
+    for (const auto& c : cases) {
+        auto out = ImageCodec::shrinkToFit(solid(c.w, c.h), c.maxW, c.maxH);
+        EXPECT_EQ(out.w, c.outW) << c.w << "x" << c.h;
+        EXPECT_EQ(out.h, c.outH) << c.w << "x" << c.h;
+        EXPECT_EQ(out.rgba.size(), static_cast<size_t>(out.w) * out.h * 4);
+    }
+    // Black and white stripes average to grey, not to one of them.
+    auto grey = ImageCodec::shrinkToFit(solid(400, 100), 100, 100);
+    EXPECT_NEAR(grey.rgba[0], 128, 2);
+    EXPECT_EQ(grey.rgba[3], 255);
 }
