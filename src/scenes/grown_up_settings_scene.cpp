@@ -12,6 +12,7 @@
 #include "platform/services/translation.h"
 #include "scenes/grown_ups_page.h"
 #include "scenes/language_row.h"
+#include "scenes/progress_rows.h"
 #include "scenes/row_list.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_factory.h"
@@ -64,6 +65,7 @@ void buildGrownUpSettings(Engine& e) {
 
     GrownUpsPage page(e, list, kRowSorting);
     addLanguageRow(page);
+    addProgressRows(page);
     addThisPageRows(page);
 }
 
