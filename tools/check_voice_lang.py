@@ -2,7 +2,8 @@
 """The checks of the English voice (tools/check_voice.py), for every translated language: each
 line of tools/voice_lines.py (spoken_lines) has its clip under audio/<lang>/, the clip holds
 speech (a festival voice given text it cannot read writes an empty clip), is at the one
-loudness, and starts and ends right on the speech. Each translated prompt
+loudness, starts right on the speech, and ends in the voice's own decay without a click (the
+English check's ending_problems: every translated clip is heard alone). Each translated prompt
 is one whole sentence, so there are no joins to measure.
 
 Usage: tools/check_voice_lang.py [ASSETS_DIR] [LANG ...]   (default: every po/LINGUAS language)
@@ -13,7 +14,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import voice_lines  # noqa: E402
-from check_voice import LOUDNESS_TOLERANCE_DB, MAX_EDGE_S  # noqa: E402
+from check_voice import LOUDNESS_TOLERANCE_DB, MAX_EDGE_S, ending_problems  # noqa: E402
 from voice_measure import TARGET_DB, Edges, loudness_db  # noqa: E402
 import subprocess  # noqa: E402
 
@@ -50,6 +51,7 @@ def main():
             for side, quiet in (("leading", edges.lead), ("trailing", edges.trail)):
                 if quiet >= MAX_EDGE_S:
                     problems.append(f"{name}: {quiet * 1000:.0f} ms of {side} silence")
+            problems += ending_problems(path, name, alone=True)
     if levels:
         print(f"voice clips in {len(languages)} languages: {len(levels)}, loudness "
               f"{min(levels):.1f} to {max(levels):.1f} dB (target {TARGET_DB:.0f} +- "

@@ -50,7 +50,8 @@ FESTIVAL_STRETCH = 1.1  # a little slower than the voice's own pace
 # espeak-ng stops a final "s" or "z" while it still hisses: a longer fade lets it die away as a
 # voice does (festival's voices decay by themselves). Each clip takes the first of these that
 # passes the English voice's ending checks (decay, no click, no long quiet tail).
-FADE_OUTS = {"espeak-ng": (0.045, 0.035, 0.06, 0.025, 0.08), "festival": (FADE_OUT_S, 0.03, 0.05)}
+FADE_OUTS = {"espeak-ng": (0.045, 0.035, 0.06, 0.025, 0.08, 0.1, 0.015, 0.12),
+             "festival": (FADE_OUT_S, 0.03, 0.05)}
 
 
 def espeak(voice, text, wav):

@@ -176,15 +176,23 @@ TEST(GrownUpSettings, ASwitchAndAChoiceShowWhatTheyHold) {
         "Flavour", "Flavour", {"English", "Deutsch", "Français"}, [&] { return language; },
         [&](int v) { language = v; });
     game.step(2);
-    // The new rows may sit on a later page; turn to the one that holds them.
-    auto* row = list->rows.back();
-    while (!row->activeInHierarchy() && list->page() < list->pageCount() - 1) list->turn(+1);
-    ASSERT_TRUE(row->activeInHierarchy());
+    // The new rows may sit on later pages, not always the same one: turn to each in turn.
+    auto show = [&](const char* rowName) {
+        auto* row = game.find(rowName);
+        while (list->page() > 0) list->turn(-1);
+        for (auto* r : list->rows)
+            if (r->name() == rowName) row = r;
+        while (row && !row->activeInHierarchy() && list->page() < list->pageCount() - 1)
+            list->turn(+1);
+        return row && row->activeInHierarchy();
+    };
     auto text = [&](const char* name) { return game.component<platform::Text>(name)->text; };
+    ASSERT_TRUE(show("RowCalm"));
     EXPECT_EQ(text("CalmLabel"), "On");
     tap(game, "Calm");
     EXPECT_FALSE(calm);
     EXPECT_EQ(text("CalmLabel"), "Off");
+    ASSERT_TRUE(show("RowFlavour"));
     EXPECT_EQ(text("FlavourValue"), "English");
     tap(game, "FlavourPrevious");  // wraps round to the last
     EXPECT_EQ(language, 2);
