@@ -52,7 +52,7 @@ ui::ParentLock& addParentGate(Engine& e) {
     auto& wait = e.createObject("ParentGateWait", &panel);
     auto& words =
         makeLabel(e, "ParentGateWaitWords",
-                  "Let's have a little rest.\nYou can try again when\nthe clock shows 0:00.",
+                  N_("Let's have a little rest.\nYou can try again when\nthe clock shows 0:00."),
                   {0, 0.75f, 0}, 0.36f, &wait, kGateSorting + 2);
     words.color = Color::rgb(52, 48, 92);
     makePicture(e, "ParentGateClockFace", "images/ui/clock", {-1.3f, -1.1f, 0}, {1.3f, 1.3f}, &wait,
