@@ -65,7 +65,10 @@ TEST(Volumes, AClipIsHeardAtItsOwnVolumeTimesItsGroups) {
     AccessSettings::setVolumePercent(AudioMix::Group::Music, 40);
     game.clearLog();
     game.advance(8);
-    EXPECT_TRUE(game.saw("audio play QuestionAudio audio/questions/how-many at 0.50"));
+    const auto plays = game.lines("audio play QuestionAudio audio/questions/how-many");
+    ASSERT_FALSE(plays.empty());
+    const auto volumes = game.lines("audio volume QuestionAudio 0.50");
+    EXPECT_EQ(volumes.size(), game.lines("audio play QuestionAudio").size());
     auto* music = game.component<AudioSource>("MusicManager");
     ASSERT_NE(music, nullptr);
     EXPECT_NEAR(music->heardVolume(), music->volume * 0.4f, 1e-6);

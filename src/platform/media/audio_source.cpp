@@ -31,13 +31,13 @@ void AudioSource::play() {
     if (!clip) return;
     if (!isEnabled()) return;
     if (Log::tracing()) {
-        std::string line = "audio play " + object().name() + " " + clip->path();
+        Log::trace("audio play " + object().name() + " " + clip->path());
+        // The volume heard on a line of its own: the play line keeps its shape for readers.
         if (const float heard = heardVolume(); heard < 1) {
             char at[16];
-            std::snprintf(at, sizeof at, " at %.2f", heard);
-            line += at;
+            std::snprintf(at, sizeof at, " %.2f", heard);
+            Log::trace("audio volume " + object().name() + at);
         }
-        Log::trace(line);
     }
     playing_ = true;
     startTime_ = engine().time();

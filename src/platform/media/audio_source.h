@@ -4,8 +4,9 @@
 // device, so headless runs keep exactly the same state. play() on a playing source restarts it
 // (with the current clip). Disabling the source stops it (no trace); volume changes apply live.
 // The volume heard is `volume` times the grown-ups' volume of the source's group (AudioMix).
-// Trace lines: "audio play <object name> <clip path>" (and " at <volume heard>" when that is
-// below 1), "audio stop <object name>" (only when a playing source is stopped with stop()).
+// Trace lines: "audio play <object name> <clip path>", then "audio volume <object name> <volume
+// heard>" when that is below 1, "audio stop <object name>" (only when a playing source is
+// stopped with stop()).
 #pragma once
 
 #include <memory>
