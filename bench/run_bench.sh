@@ -158,6 +158,18 @@ if [ -x "$build/promo_bench" ]; then
     echo "promo warm start, longest frame: $(pick promo-warm-longest-frame-ms) ms (target <= 33)"
 fi
 
+# 5. The grown-ups' progress record: the Progress screen opened on a year of daily play
+# (50,000 questions), and the longest frame while the bot plays with recording on and off.
+if [ -x "$build/progress_bench" ]; then
+    progress=$("$build/progress_bench" 2>/dev/null)
+    pickp() { echo "$progress" | awk -v k="$1" '$2 == k {print $3}'; }
+    progress_open=$(pickp progress-open-ms)
+    progress_on=$(pickp progress-frame-on-ms)
+    progress_off=$(pickp progress-frame-off-ms)
+    echo "progress screen on a year of play: $progress_open ms (target < 150)"
+    echo "longest frame, recording on / off: $progress_on / $progress_off ms (target: on within 2 ms of off)"
+fi
+
 # The table to hold against the figures stated in the README.
 echo
 printf '%-34s %12s %10s %7s  %s\n' "figure" "game" "reference" "ratio" "target"
@@ -172,4 +184,6 @@ row "bot playing RSS, ads on (MiB)" "$bot_rss" "$bot_rrss" "$bot_rss_ratio" "bou
 row "menu frames/s, presented/s" "$menu_fps/$menu_shown" "-" "-" "30 / only changes"
 row "question frames/s, presented/s" "$question_fps/$question_shown" "-" "-" "30 / only changes"
 row "CPU per frame menu/question (ms)" "$menu_per_frame/$question_per_frame" "-" "-" ""
+row "progress screen, a year (ms)" "${progress_open:--}" "-" "-" "< 150"
+row "longest frame rec. on/off (ms)" "${progress_on:--}/${progress_off:--}" "-" "-" "on <= off + 2"
 echo "renderer path: ${path#renderer: } (the reference: software)"
