@@ -6,8 +6,7 @@
 
 namespace {
 
-const std::string kStore =
-    "open appstream://org.littleparrot.game";
+const std::string kStore = "open appstream://org.littleparrot.game";
 const std::string kMail =
     "open mailto:placeholder@example.org?subject=Feedback%20for%20Little%20Parrot%20Gplay"
     "&body=Your%20Message%3A";
