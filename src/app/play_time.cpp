@@ -12,7 +12,6 @@
 #include "platform/media/audio_source.h"
 #include "platform/media/resources.h"
 #include "platform/services/save_store.h"
-#include "progress/progress_recorder.h"
 
 namespace app {
 
@@ -53,8 +52,7 @@ void PlayTime::setMinutes(int m) {
 }
 
 double PlayTime::usedSeconds() const {
-    auto* recorder = progress::ProgressRecorder::get();
-    return recorder ? recorder->playedToday() : 0;
+    return playedTodaySource ? playedTodaySource() : 0;
 }
 
 std::optional<double> PlayTime::limitSeconds() const {

@@ -26,7 +26,7 @@ void AnswerCheer::OnCorrectAnswer(const platform::Message&) {
 }
 
 platform::Routine AnswerCheer::cheer() {
-    engine().tweens().kill(*star);
+    platform::Tweens::of(engine()).kill(*star);
     star->setLocalScale({0.2f, 0.2f, 1});
     star->setActive(true);
     platform::Tween::scaleTo(*star, {1, 1, 1}, 0.35f, platform::Ease::OutBack);

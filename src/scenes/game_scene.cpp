@@ -84,6 +84,7 @@ void buildGameScene(Engine& e) {
     parrot.add<Button>().pressScale = 1;
     auto& repeat = e.createObject("PromptRepeat").add<audio::PromptRepeat>();
     repeat.mascot = &parrot;
+    repeat.questionFired = &app::GameDecider::OnQuestionFired;
     repeat.speaker = &speaker.object();
 
     // Every right answer is cheered on screen too, over the board: a big star.

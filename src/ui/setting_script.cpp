@@ -71,7 +71,7 @@ void SettingScript::slide(SceneObject* panel, float pixels, float seconds, bool 
     if (!panel) return;
     (panel == setting ? settingTarget_ : infoTarget_) = pixels;
     // A new slide takes over from one still running.
-    engine().tweens().kill(*panel);
+    platform::Tweens::of(engine()).kill(*panel);
     platform::Tween::moveY(*panel, worldY(pixels), seconds,
                            linear ? platform::Ease::Linear : platform::kDefaultEase);
 }
@@ -85,7 +85,7 @@ void SettingScript::onLateUpdate() {
     for (auto [panel, target] :
          {std::pair{setting, settingTarget_}, std::pair{info, infoTarget_}}) {
         if (!panel) continue;
-        engine().tweens().kill(*panel);
+        platform::Tweens::of(engine()).kill(*panel);
         const platform::Vec3 p = panel->position();
         panel->setPosition({p.x, worldY(target), p.z});
     }
