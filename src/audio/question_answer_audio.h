@@ -2,6 +2,10 @@
 // on one voice channel. Everything is class-level, so activities call it without a reference.
 // The answer feedback cuts the prompt off (stopQuestions); the question loop allows prompts
 // again before the next question (resetStopCondition).
+// English chains its fragments; another language has no word order to chain in, so each of its
+// prompts is one whole sentence under audio/<lang>/ (prompts/how-many-apples, prompts/find-3,
+// prompts/which-star-bigger, and the two prompts that are whole clips in English too). A switch
+// of language while a prompt is being spoken asks it again in the new language.
 #pragma once
 
 #include <memory>
@@ -37,11 +41,19 @@ class QuestionAnswerAudio : public platform::Behaviour<QuestionAnswerAudio> {
     // Speaks a number at once on the voice channel, cutting off whatever it was saying.
     static void playCountNumber(const std::string& numberString);
 
+    // The whole-sentence clip of a question in a language other than English ("prompts/...",
+    // under the language's voice folder); empty for an unknown type.
+    static std::string sentenceClip(const std::string& questionType, const std::string& word,
+                                    const std::string& word2);
+
   protected:
     void onCreate() override;
+    void onEnable() override;
+    void onDisable() override;
 
   private:
     static void playOn(const std::shared_ptr<platform::AudioClip>& clip);
+    void askAgain();
 };
 
 }  // namespace audio

@@ -1,5 +1,6 @@
 #include "launcher/launcher.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "app/main_app_manager.h"
@@ -15,7 +16,9 @@
 #include "platform/services/cache_budget.h"
 #include "platform/services/data_folder.h"
 #include "platform/services/data_folder_lock.h"
+#include "platform/services/preferences.h"
 #include "platform/services/settings.h"
+#include "platform/services/translation.h"
 #include "platform/services/url.h"
 #include "platform/services/web_system.h"
 #include "progress/progress_export.h"
@@ -90,6 +93,11 @@ int launch(const LaunchOptions& o) {
     Url::setHeadless(o.headless);
 
     Engine engine;
+    // --set lang=xx, else the grown-up's saved choice, else the desktop's locale variables
+    // (after the engine is made: a new engine starts every class in English).
+    Translation::use(Translation::atStart(Settings::getString("lang"),
+                                          Preferences::getString("lang"),
+                                          [](const char* name) { return std::getenv(name); }));
     RuntimeOptions media;
     media.headless = o.headless;
     media.width = o.width;

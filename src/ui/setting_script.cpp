@@ -7,12 +7,14 @@
 #include "platform/media/screen.h"
 #include "platform/media/text.h"
 #include "platform/services/save_store.h"
+#include "platform/services/translation.h"
 #include "platform/services/url.h"
 #include "platform/tween/tweens.h"
 #include "ui/outbound_links.h"
 
 namespace ui {
 
+using platform::N_;
 using platform::SceneObject;
 
 namespace {
@@ -54,11 +56,11 @@ void SettingScript::onStart() {
     musicText = SceneObject::find("MusicText");
     if (platform::SaveStore::hasKey(kMusicKey)) {
         musicOn = platform::SaveStore::getInt(kMusicKey) != 0 ? 1 : 0;
-        setLabel(musicOn == 1 ? "Off" : "On");
+        setLabel(musicOn == 1 ? N_("Off") : N_("On"));
     } else {
         musicOn = 0;
         platform::SaveStore::setInt(kMusicKey, 0);
-        setLabel("On");
+        setLabel(N_("On"));
     }
     if (SceneObject* title = SceneObject::find("InfoTitle"))
         if (auto* text = title->get<platform::Text>()) {
@@ -126,12 +128,12 @@ void SettingScript::toggleMusic() {
     if (musicOn == 0) {
         musicOn = 1;
         platform::SaveStore::setInt(kMusicKey, 1);
-        setLabel("Off");
+        setLabel(N_("Off"));
         if (source) source->stop();
     } else {
         musicOn = 0;
         platform::SaveStore::setInt(kMusicKey, 0);
-        setLabel("On");
+        setLabel(N_("On"));
         if (source) source->play();
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/media/layout_rect.h"
 #include "platform/media/year_card.h"
 #include "platform/services/gate_bounds.h"
+#include "platform/services/translation.h"
 #include "platform/services/url.h"
 #include "platform/services/year_check.h"
 
@@ -29,11 +30,11 @@ GrownUpCheck& GrownUpCheck::build(SceneObject& object) {
     // The parent gate's card, scaled with the window by layout().
     SceneObject& box = e.createObject("AdGrownUpsBox", &panel);
     check.box_ = &box;
-    YearCard card =
-        buildYearCard(e, box,
-                      {"AdGrownUpsCard", "AdGrownUpsTitle", "AdGrownUpsPrompt", "AdGrownUpsYear",
-                       "AdGrownUpsOk", "AdGrownUpsOkLabel", "AdGrownUpsClose"},
-                      "Grown-ups only", "Type your year of birth\nto open this link", kSorting + 1);
+    YearCard card = buildYearCard(
+        e, box,
+        {"AdGrownUpsCard", "AdGrownUpsTitle", "AdGrownUpsPrompt", "AdGrownUpsYear", "AdGrownUpsOk",
+         "AdGrownUpsOkLabel", "AdGrownUpsClose"},
+        N_("Grown-ups only"), N_("Type your year of birth\nto open this link"), kSorting + 1);
     // No length cap: a cap would quietly turn a wrong five-digit answer into a four-digit year
     // that passes; the year check refuses anything but four digits.
     card.field->maxLength = 0;
