@@ -35,7 +35,7 @@ void addAccessRows(GrownUpsPage& page) {
     addVolumeRow(page, "EffectsVolume", "Sound effects volume", AudioMix::Group::Effects);
     addVolumeRow(page, "MusicVolume", "Music volume", AudioMix::Group::Music);
     page.addSwitchRow(
-        "Calm", "Calm: no confetti or shaking", [] { return AccessSettings::calm(); },
+        "CalmMotion", "Calm: no confetti or shaking", [] { return AccessSettings::calm(); },
         [](bool on) { AccessSettings::setCalm(on); });
     page.addChoiceRow(
         "Scanning", "Switch scanning", {"Off", "One switch", "Two switches"},

@@ -56,6 +56,7 @@ void buildGameScene(Engine& e) {
     // Right after the question, in the same place in every activity: hear it again.
     auto& speaker = makeButton(e, "SpeakerButton", "images/ui/speaker", {2.3f, 3.05f, 0},
                                {0.8f, 0.8f}, nullptr);
+    speaker.object().add<KeyRole>(KeyRole::Role::Replay);  // R presses it
     instruction.object().add<app::QuestionManager>();
 
     auto& counterCard = makePicture(e, "ScoreCard", "images/ui/star-filled", {3.2f, 3.05f, 0},
@@ -85,7 +86,7 @@ void buildGameScene(Engine& e) {
     character.add<audio::CharacterController>().character = &parrot;
     // A tap on the mascot says the question again.
     parrot.add<Button>().pressScale = 1;
-    parrot.add<KeyRole>(KeyRole::Role::Replay);  // and so does R
+    parrot.add<KeyRole>(KeyRole::Role::Replay);
     auto& repeat = e.createObject("PromptRepeat").add<audio::PromptRepeat>();
     repeat.mascot = &parrot;
     repeat.questionFired = &app::GameDecider::OnQuestionFired;
@@ -144,6 +145,7 @@ void buildGameScene(Engine& e) {
                 order.leading.push_back(std::move(name));
             rest = space == std::string_view::npos ? std::string_view{} : rest.substr(space + 1);
         }
+    order.leading.push_back("SpeakerButton");
     order.leading.push_back("Character");
 
     // The counter shows the number of the question being asked.

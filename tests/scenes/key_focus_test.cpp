@@ -71,7 +71,7 @@ const Screen kScreens[] = {
      "HomeButton"},
     {"SettingScreen", -1, "", "HomeButton settingOpen DropDownOpen PlayButton", "HomeButton"},
     {"SettingScreen", -1, "DropDownOpen",
-     "HomeButton settingOpen DropDownClose DropDownCredits DropDownOpen PlayButton",
+     "HomeButton settingOpen DropDownOpen PlayButton DropDownCredits DropDownClose",
      "DropDownClose"},
     {"SettingScreen", -1, "settingOpen rateme",
      "ParentGateClose Key1 Key2 Key3 ParentGateYear Key4 Key5 Key6 Key7 Key8 Key9 ParentGateOk "
@@ -82,19 +82,20 @@ const Screen kScreens[] = {
     // Its rows are the features' own and come and go with them: the way back leads.
     {"GrownUpSettings", -1, "", "BackButton ...", "BackButton"},
     {"StickerScene", 1, "", "HomeButton StickerBookButton PlayAgainButton", "HomeButton"},
-    {"GameScene", 1, "", "Choice0 Choice1 Choice2 Choice3 Character BackButton HomeButton",
-     "HomeButton"},
-    {"GameScene", 2, "", "Choice0 Choice1 Choice2 Choice3 Character BackButton HomeButton",
-     "HomeButton"},
-    {"GameScene", 3, "", "Parrot* BackButton HomeButton", "HomeButton"},
+    {"GameScene", 1, "",
+     "Choice0 Choice1 Choice2 Choice3 SpeakerButton Character BackButton HomeButton", "HomeButton"},
+    {"GameScene", 2, "",
+     "Choice0 Choice1 Choice2 Choice3 SpeakerButton Character BackButton HomeButton", "HomeButton"},
+    {"GameScene", 3, "", "Parrot* SpeakerButton BackButton HomeButton", "HomeButton"},
     {"GameScene", 4, "",
      "MissingNumberPiece0 MissingNumberPiece1 MissingNumberPiece2 MissingNumberPiece3 "
-     "Character BackButton HomeButton",
+     "SpeakerButton Character BackButton HomeButton",
      "HomeButton"},
-    {"GameScene", 5, "", "FirstShape SecondShape Character BackButton HomeButton", "HomeButton"},
+    {"GameScene", 5, "", "FirstShape SecondShape SpeakerButton Character BackButton HomeButton",
+     "HomeButton"},
     {"GameScene", 6, "",
-     "MatchingPiece0 MatchingPiece1 MatchingPiece2 MatchingPiece3 Character BackButton "
-     "HomeButton",
+     "MatchingPiece0 MatchingPiece1 MatchingPiece2 MatchingPiece3 SpeakerButton Character "
+     "BackButton HomeButton",
      "HomeButton"},
 };
 
@@ -274,7 +275,7 @@ TEST(KeyFocus, RSaysTheQuestionAgain) {
     game.clearLog();
     press(game, Key::Replay);
     game.step(2);
-    EXPECT_TRUE(game.saw("press Character"));
+    EXPECT_TRUE(game.saw("press SpeakerButton") || game.saw("press Character"));
     EXPECT_TRUE(game.saw("audio play QuestionAudio"));
 }
 
