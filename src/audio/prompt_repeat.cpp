@@ -8,6 +8,7 @@
 #include "platform/media/audio_source.h"
 #include "platform/media/button.h"
 #include "platform/media/input.h"
+#include "platform/tween/tweens.h"
 
 namespace audio {
 
@@ -18,6 +19,9 @@ void PromptRepeat::onEnable() {
     if (mascot)
         if (auto* button = mascot->get<platform::Button>())
             button->onClick.addListener(HandlerKey::owned(this), [this] { mascotTapped(); });
+    if (speaker)
+        if (auto* button = speaker->get<platform::Button>())
+            button->onClick.addListener(HandlerKey::owned(this, 1), [this] { speakerTapped(); });
     presses_ = platform::Input::pressCount();
 }
 
@@ -26,6 +30,9 @@ void PromptRepeat::onDisable() {
     if (mascot)
         if (auto* button = mascot->get<platform::Button>())
             button->onClick.removeListener(HandlerKey::owned(this));
+    if (speaker)
+        if (auto* button = speaker->get<platform::Button>())
+            button->onClick.removeListener(HandlerKey::owned(this, 1));
 }
 
 double PromptRepeat::promptLength() {
@@ -56,6 +63,12 @@ bool PromptRepeat::canReplay() const {
 }
 
 void PromptRepeat::mascotTapped() {
+    if (canReplay()) replay();
+}
+
+void PromptRepeat::speakerTapped() {
+    if (speaker && !bounce_.active())
+        bounce_ = platform::Tween::punchScale(*speaker, {0.25f, 0.25f, 0}, 0.4f);
     if (canReplay()) replay();
 }
 

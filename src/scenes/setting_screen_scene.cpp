@@ -157,21 +157,22 @@ void buildDropDown(Engine& e) {
     script.gameTitle = AppInfo::productName();
     script.GplayAppBundleID = AppInfo::identifier();
 
-    // Stands on its origin, in the lower half of the screen: the slides put that origin at the
-    // bottom edge or the middle of the screen, and the panel shows whole at both.
+    // Stands on its origin, the bottom edge of the screen once it has come down, in the
+    // corner right of the play button: clear of every control of the screen and of the
+    // settings panel above it, at any window shape.
     auto& setting = e.createObject("SettingBG");
     setting.setPosition({0, 40, 0});
-    // Tinted apart from the settings panel, which it slides over.
-    makeCard(e, "SettingBGCard", {0, 1.75f, 0}, {4.4f, 2.9f}, &setting, kSorting)
+    // Tinted apart from the settings panel.
+    makeCard(e, "SettingBGCard", {3.5f, 0.64f, 0}, {3.1f, 1.1f}, &setting, kSorting)
         .get<Image>()
         ->color = kDropDownTint;
     // Its "music" flag has no control here, as its link names have none: the settings panel's
     // switch (saved as "musicCheck") is the screen's one music switch, so a parent never sees
     // two that disagree.
-    makeWordButton(e, "DropDownCredits", "About", {0, 1.75f, 0}, {2.2f, 0.75f}, &setting,
+    makeWordButton(e, "DropDownCredits", "About", {3.25f, 0.64f, 0}, {2.0f, 0.7f}, &setting,
                    kSorting + 1, [&script] { script.BtnTapped("credits"); });
     makeButton(
-        e, "DropDownClose", "images/ui/close", {1.85f, 2.85f, 0}, {0.6f, 0.6f},
+        e, "DropDownClose", "images/ui/close", {4.65f, 0.64f, 0}, {0.5f, 0.5f},
         [&script] { script.BtnTapped("close"); }, &setting, kSorting + 2);
 
     auto& info = e.createObject("InfoBG");

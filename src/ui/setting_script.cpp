@@ -71,10 +71,26 @@ void SettingScript::onStart() {
 
 void SettingScript::slide(SceneObject* panel, float pixels, float seconds, bool linear) {
     if (!panel) return;
+    (panel == setting ? settingTarget_ : infoTarget_) = pixels;
     // A new slide takes over from one still running.
     platform::Tweens::of(engine()).kill(*panel);
     platform::Tween::moveY(*panel, worldY(pixels), seconds,
                            linear ? platform::Ease::Linear : platform::kDefaultEase);
+}
+
+void SettingScript::onLateUpdate() {
+    const platform::Vec2 view = platform::Camera::main().viewSize();
+    if (view.x == laidView_.x && view.y == laidView_.y) return;
+    const bool first = laidView_.x == 0;
+    laidView_ = view;
+    if (first) return;
+    for (auto [panel, target] :
+         {std::pair{setting, settingTarget_}, std::pair{info, infoTarget_}}) {
+        if (!panel) continue;
+        platform::Tweens::of(engine()).kill(*panel);
+        const platform::Vec3 p = panel->position();
+        panel->setPosition({p.x, worldY(target), p.z});
+    }
 }
 
 void SettingScript::setLabel(const char* text) {
@@ -139,10 +155,12 @@ void SettingScript::dropDownInfo() {
     slide(setting, farAbove(), 5);
 }
 
+// The drop-down goes back where it came down (the bottom edge), not to the middle of the
+// screen: there it would lie over the settings panel's buttons and take their taps.
 void SettingScript::closeDropDownInfo() {
     audio::AudioManager::playPopButton();
     slide(info, farAbove(), 5);
-    slide(setting, middle(), 1);
+    slide(setting, 0, 1);
 }
 
 void SettingScript::playBtn() {

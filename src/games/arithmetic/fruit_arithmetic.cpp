@@ -24,11 +24,11 @@ namespace {
 constexpr float kFlyTime = 1;
 
 // Taking away: the taken fruits stand in the first group for a moment, then fly to the
-// second plate, where they rest greyed with a cross; their places in the first group stay
-// faint, so the first group still shows its number of places.
+// second plate, where they rest greyed with a cross. They leave the first group for good (the
+// flying fruit takes its place's place), so the first plate holds only what is left and
+// nothing on the board is counted twice.
 constexpr float kTakeWait = 0.7f;
 constexpr float kTakeFlight = 0.8f;
-constexpr platform::Color kLeftPlace{1, 1, 1, 0.3f};
 constexpr platform::Color kTaken{0.62f, 0.62f, 0.62f, 0.6f};
 
 void setColor(SceneObject* o, platform::Color color) {
@@ -104,8 +104,8 @@ void FruitArithmetic::showTakingAway() {
         SceneObject* fruit = secondFruits[j];
         if (left < 0 || !fruit || !firstFruits[left]) continue;
         SceneObject* place = firstFruits[left];
-        setColor(place, kLeftPlace);
         const platform::Vec3 from = place->localPosition();
+        place->setActive(false);
         const platform::Vec3 to =
             j < static_cast<int>(secondFruitsHome.size()) ? secondFruitsHome[j] : from;
         SceneObject* mark = j < static_cast<int>(takenMarks.size()) ? takenMarks[j] : nullptr;
