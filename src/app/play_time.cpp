@@ -13,7 +13,6 @@
 #include "platform/media/resources.h"
 #include "platform/services/save_store.h"
 #include "platform/services/translation.h"
-#include "progress/progress_recorder.h"
 
 namespace app {
 
@@ -54,8 +53,7 @@ void PlayTime::setMinutes(int m) {
 }
 
 double PlayTime::usedSeconds() const {
-    auto* recorder = progress::ProgressRecorder::get();
-    return recorder ? recorder->playedToday() : 0;
+    return playedTodaySource ? playedTodaySource() : 0;
 }
 
 std::optional<double> PlayTime::limitSeconds() const {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/game_decider.h"
 #include "audio/question_answer_audio.h"
 #include "platform/core/log.h"
 #include "platform/media/animator.h"
@@ -15,7 +14,7 @@ namespace audio {
 using platform::HandlerKey;
 
 void PromptRepeat::onEnable() {
-    app::GameDecider::OnQuestionFired.subscribe(this, &PromptRepeat::OnQuestionFired);
+    if (questionFired) questionFired->subscribe(this, &PromptRepeat::OnQuestionFired);
     if (mascot)
         if (auto* button = mascot->get<platform::Button>())
             button->onClick.addListener(HandlerKey::owned(this), [this] { mascotTapped(); });
@@ -23,7 +22,7 @@ void PromptRepeat::onEnable() {
 }
 
 void PromptRepeat::onDisable() {
-    app::GameDecider::OnQuestionFired.unsubscribe(this, &PromptRepeat::OnQuestionFired);
+    if (questionFired) questionFired->unsubscribe(this, &PromptRepeat::OnQuestionFired);
     if (mascot)
         if (auto* button = mascot->get<platform::Button>())
             button->onClick.removeListener(HandlerKey::owned(this));

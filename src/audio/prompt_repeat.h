@@ -8,15 +8,18 @@
 #include <cstdint>
 
 #include "platform/core/engine.h"
+#include "platform/core/event.h"
 
 namespace audio {
 
 class PromptRepeat : public platform::Behaviour<PromptRepeat> {
   public:
-    // Set in the scene: the mascot that is tapped (it carries a Button) and the question loop's
-    // board, shown while a question is posed.
+    // Set in the scene: the mascot that is tapped (it carries a Button), the question loop's
+    // board, shown while a question is posed, and the loop's event raised as each question
+    // starts (GameDecider::OnQuestionFired; the loop sits above this folder).
     platform::SceneObject* mascot = nullptr;
     platform::SceneObject* gameboard = nullptr;
+    platform::Event* questionFired = nullptr;
     double quietSeconds = 8.0;
 
     void OnQuestionFired();

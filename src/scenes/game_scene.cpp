@@ -80,6 +80,7 @@ void buildGameScene(Engine& e) {
     parrot.add<Button>().pressScale = 1;
     auto& repeat = e.createObject("PromptRepeat").add<audio::PromptRepeat>();
     repeat.mascot = &parrot;
+    repeat.questionFired = &app::GameDecider::OnQuestionFired;
 
     // Bursts of colour on right answers, from a pooled template.
     auto& burst = e.createTemplate("Burst");

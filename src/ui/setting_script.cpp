@@ -72,7 +72,7 @@ void SettingScript::onStart() {
 void SettingScript::slide(SceneObject* panel, float pixels, float seconds, bool linear) {
     if (!panel) return;
     // A new slide takes over from one still running.
-    engine().tweens().kill(*panel);
+    platform::Tweens::of(engine()).kill(*panel);
     platform::Tween::moveY(*panel, worldY(pixels), seconds,
                            linear ? platform::Ease::Linear : platform::kDefaultEase);
 }

@@ -1,4 +1,6 @@
-// Starting the game from the command line: options, engine, media runtime, first scene.
+// Starting the game from the command line: options, engine, media runtime, first scene. The
+// composition root: the one place above every other folder (scenes, autoplay, the backend),
+// called by main.cpp only.
 #pragma once
 
 #include <string>

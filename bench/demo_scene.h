@@ -1,5 +1,5 @@
-// A small scene that shows what the media layer draws (sprites, a label, a button, an input
-// field, a particle burst), registered as "Demo" until the game's scenes exist.
+// The media benchmark's scene: what the media layer draws (sprites, a label, a button, an input
+// field, a particle burst), registered as "Demo".
 #pragma once
 
 #include "platform/core/engine.h"

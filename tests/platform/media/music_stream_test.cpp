@@ -1,4 +1,4 @@
-#include "platform/backend/music_stream.h"
+#include "platform/media/music_stream.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

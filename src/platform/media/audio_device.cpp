@@ -1,4 +1,4 @@
-#include "platform/backend/audio_device.h"
+#include "platform/media/audio_device.h"
 
 #include <SDL.h>
 
@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/backend/mixer_library.h"
-#include "platform/backend/music_stream.h"
 #include "platform/core/log.h"
+#include "platform/media/mixer_library.h"
+#include "platform/media/music_stream.h"
 
 namespace platform {
 namespace {

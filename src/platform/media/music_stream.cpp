@@ -1,4 +1,4 @@
-#include "platform/backend/music_stream.h"
+#include "platform/media/music_stream.h"
 
 #include <SDL.h>
 
@@ -6,9 +6,9 @@
 #include <atomic>
 #include <cmath>
 
-#include "platform/backend/audio_device.h"
-#include "platform/backend/mixer_library.h"
 #include "platform/media/audio_clip.h"
+#include "platform/media/audio_device.h"
+#include "platform/media/mixer_library.h"
 
 namespace platform {
 namespace {

@@ -1,7 +1,7 @@
 // The SDL_mixer device, opened once per process in one fixed format (44.1 kHz, 16-bit, stereo)
 // so decoded clips stay valid. Playback needs a real device; decoding works without one because
 // the mixer is then opened on SDL's dummy driver. The mixer library itself is loaded on the
-// first open (backend/mixer_library.h); without it nothing opens and sounds are silent.
+// first open (media/mixer_library.h); without it nothing opens and sounds are silent.
 #pragma once
 
 namespace platform {

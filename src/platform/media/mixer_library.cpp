@@ -1,4 +1,4 @@
-#include "platform/backend/mixer_library.h"
+#include "platform/media/mixer_library.h"
 
 #include "platform/core/lazy_library.h"
 

@@ -1,4 +1,4 @@
-#include "platform/backend/demo_scene.h"
+#include "demo_scene.h"
 
 #include <string>
 
