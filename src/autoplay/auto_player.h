@@ -30,8 +30,8 @@ class AutoPlayer : public platform::EngineSystem {
         Hands with = Hands::Touch;
         // The game controller's hands, given by the launcher (which owns the runtime): plug
         // the virtual controller in (again), and hold or let go the button for a key.
-        std::function<bool()> plugPad;
-        std::function<void(int key, bool down)> padKey;
+        std::function<bool()> plugPad{};
+        std::function<void(int key, bool down)> padKey{};
     };
     static Hands handsNamed(const std::string& name);
     // When nothing a child would notice (scene, question, counter) changes for this long, the
