@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/backend/channel_chain.h"
 #include "platform/backend/mixer_library.h"
 #include "platform/backend/music_stream.h"
 #include "platform/core/log.h"
@@ -48,10 +49,12 @@ bool openMixer(const MixerApi* mix, bool dummy) {
     if (dummy) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (!ok) return false;
     mix->init(MIX_INIT_OGG);
-    if (mix->openAudio(AudioDevice::kFrequency, AUDIO_S16SYS, AudioDevice::kChannels, 1024) != 0) {
+    if (mix->openAudio(AudioDevice::kFrequency, AUDIO_S16SYS, AudioDevice::kChannels,
+                       AudioDevice::kBufferFrames) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    ChannelChain::install(mix);
     int channels = s.used.empty() ? 32 : static_cast<int>(s.used.size());
     mix->allocateChannels(channels);
     s.used.resize(static_cast<size_t>(channels), false);
@@ -77,6 +80,10 @@ bool AudioDevice::openPlayback() {
     Log::warning(std::string("no audio device, sounds are silent: ") + SDL_GetError());
     openMixer(mix, true);
     return false;
+}
+
+void AudioDevice::close() {
+    shutdown();
 }
 
 bool AudioDevice::ensureDecoder() {
@@ -123,7 +130,9 @@ int AudioDevice::acquireChannel() {
 void AudioDevice::releaseChannel(int channel) {
     auto& s = state();
     if (channel < 0 || static_cast<size_t>(channel) >= s.used.size()) return;
-    if (s.open) s.mix->haltChannel(channel);
+    // What it still plays fades out (ChannelChain::fadeOut) rather than stop with a click; the
+    // next owner halts it before it plays.
+    if (s.open) ChannelChain::fadeOut(channel);
     s.used[static_cast<size_t>(channel)] = false;
 }
 

@@ -3,8 +3,16 @@
 // false once the clip's length has passed in game time (unless loop), with or without an audio
 // device, so headless runs keep exactly the same state. play() on a playing source restarts it
 // (with the current clip). Disabling the source stops it (no trace); volume changes apply live.
-// Trace lines: "audio play <object name> <clip path>", "audio stop <object name>" (only when a
-// playing source is stopped with stop()).
+// Nothing is ever cut while it still sounds: a restart or a stop fades the old sound out over
+// 5 ms on the device (the new clip starts at once on a second channel of the source).
+// Chains: queue(next) lines up the clip that follows the playing one. The device starts it on
+// the sample after the playing clip's last (see backend/channel_chain.h); play() with that clip
+// once the playing one is over in game time (a routine that waited its length, in the frame
+// the wait ends) finds it sounding and does not start it again; the game's clock counts it
+// from that play(), so headless state is as before. Any other play(), a stop(), or the playing
+// clip ending without that play() drops it (and fades it out if the device had begun it).
+// Trace lines: "audio play <object name> <clip path>" (a chained clip too, when play() takes it
+// up), "audio stop <object name>" (only when a playing source is stopped with stop()).
 #pragma once
 
 #include <memory>
@@ -26,6 +34,7 @@ class AudioSource : public Behaviour<AudioSource> {
     bool playOnEnable = false;  // music: plays every time the source is enabled
 
     void play();
+    void queue(std::shared_ptr<AudioClip> next);
     void stop();
     bool isPlaying() const;
     double time() const;  // seconds into the clip (wraps when looping), 0 when not playing
@@ -39,7 +48,10 @@ class AudioSource : public Behaviour<AudioSource> {
   private:
     void halt();
     void startOnDevice();
+    std::shared_ptr<AudioClip> current_;  // what play() started (clip may change meanwhile)
+    std::shared_ptr<AudioClip> queued_;
     int channel_ = -1;
+    int spare_ = -1;  // takes over while channel_ fades out a cut clip
     bool playing_ = false;
     bool onDevice_ = false;  // started on a real sound device
     double startTime_ = 0;
