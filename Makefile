@@ -42,13 +42,16 @@ install:
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 	cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
 
-# Removes the files make install put there, and the game's own folders (share/littleparrot,
-# share/doc/littleparrot); folders other programs share (icon theme sizes) stay.
+# Removes the files make install put there (under DESTDIR too, as make install takes it), and
+# the game's own folders (share/littleparrot, share/doc/littleparrot, libexec/littleparrot);
+# folders other programs share (icon theme sizes) stay.
+LP_OWN_DIRS = \/(share\/(doc\/)?|libexec\/)littleparrot
 uninstall:
 	@test -f $(BUILD)/installed-files.txt || { echo "no record of an install from $(BUILD)"; exit 1; }
-	xargs -d '\n' rm -f < $(BUILD)/installed-files.txt
-	awk '/\/share\/(doc\/)?littleparrot\// { p = $$0; do { sub(/\/[^\/]*$$/, "", p); print p } \
-	    while (p !~ /\/share\/(doc\/)?littleparrot$$/) }' $(BUILD)/installed-files.txt | sort -ru | \
+	sed 's|^|$(DESTDIR)|' $(BUILD)/installed-files.txt | xargs -d '\n' rm -f
+	sed 's|^|$(DESTDIR)|' $(BUILD)/installed-files.txt | \
+	    awk '/$(LP_OWN_DIRS)\// { p = $$0; do { sub(/\/[^\/]*$$/, "", p); print p } \
+	    while (p !~ /$(LP_OWN_DIRS)$$/) }' | sort -ru | \
 	    xargs -r -d '\n' rmdir --ignore-fail-on-non-empty
 	rm -f $(BUILD)/installed-files.txt
 

@@ -1,7 +1,9 @@
 // The bare SDL2 program the benchmarks measure the game against: a 1024x768 window drawn purely
 // in software (no OpenGL loaded), 40 textures and a line of text drawn once, then it only waits
-// for events and redraws when exposed. Anything the game costs beyond this is its own.
-//   sdl_reference [seconds] [font.ttf]
+// for events and redraws when exposed. Anything the game costs beyond this is its own. With a
+// frame rate it redraws the whole window that many times a second instead (the steady CPU
+// figure the game's CPU is divided by: an idle program's ~0.07 % is mostly noise).
+//   sdl_reference [seconds] [font.ttf] [frames-per-second]
 // Prints "bench first-frame-exact-ms <ms>" (from LP_BENCH_T0_NS, like the game) on stderr.
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -36,7 +38,8 @@ void draw(SDL_Renderer* r, SDL_Texture* const* textures, int count, SDL_Texture*
 
 int main(int argc, char** argv) {
     double seconds = argc > 1 ? std::atof(argv[1]) : 5;
-    const char* font = argc > 2 ? argv[2] : nullptr;
+    const char* font = argc > 2 && *argv[2] ? argv[2] : nullptr;
+    const double fps = argc > 3 ? std::atof(argv[3]) : 0;
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
@@ -82,11 +85,24 @@ int main(int argc, char** argv) {
     draw(r, textures, kCount, text, tw, th);
     if (double ms = sinceT0Ms(); ms >= 0)
         std::fprintf(stderr, "bench first-frame-exact-ms %.2f\n", ms);
-    // Idle: wait for events, redraw only when the window was exposed.
-    Uint32 end = SDL_GetTicks() + static_cast<Uint32>(seconds * 1000);
-    for (bool quit = false; !quit && SDL_GetTicks() < end;) {
+    // Idle: wait for events, redraw only when the window was exposed (or at the frame rate).
+    const Uint64 start = SDL_GetTicks64();
+    const Uint64 end = start + static_cast<Uint64>(seconds * 1000);
+    Uint64 frames = 0;
+    for (bool quit = false; !quit && SDL_GetTicks64() < end;) {
+        int wait = 100;
+        if (fps > 0) {
+            Uint64 due = start + static_cast<Uint64>((frames + 1) * 1000 / fps);
+            Uint64 now = SDL_GetTicks64();
+            if (now >= due) {
+                draw(r, textures, kCount, text, tw, th);
+                ++frames;
+                continue;
+            }
+            wait = static_cast<int>(due - now);
+        }
         SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, 100)) continue;
+        if (!SDL_WaitEventTimeout(&e, wait)) continue;
         if (e.type == SDL_QUIT) quit = true;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED)
             draw(r, textures, kCount, text, tw, th);

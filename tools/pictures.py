@@ -63,6 +63,8 @@ COPIED = {
     "ui/play": ("play-button", "25b6"),
     "ui/replay": ("counterclockwise-arrows-button", "1f504"),
     "ui/hand": ("backhand-index-pointing-up-default", "1f446"),
+    "ui/clock": ("alarm-clock", "23f0"),
+    "ui/speaker": ("speaker-high-volume", "1f50a"),
     "stickers/lion": ("lion", "1f981"),
     "stickers/tiger": ("tiger-face", "1f42f"),
     "stickers/panda": ("panda", "1f43c"),

@@ -1,6 +1,7 @@
 #include "ads/ad_manager.h"
 
 #include <cstdint>
+#include <cstdio>
 
 #include "ads/children_ad_adapter.h"
 #include "ads/general_ad_adapter.h"
@@ -8,6 +9,7 @@
 #include "app/messages.h"
 #include "audio/music_manager.h"
 #include "platform/ads/ad_layer.h"
+#include "platform/ads/ad_settings.h"
 #include "platform/core/class_state.h"
 #include "platform/core/log.h"
 #include "platform/core/long_lived.h"
@@ -85,8 +87,19 @@ void AdManager::onDisable() {
 }
 
 void AdManager::onStart() {
+    lastFullScreenAt_ = platform::Time::time();
+    // Switched off: nothing is fetched, loaded or asked for, and nothing about ads is logged.
+    if (!platform::AdSettings::enabled()) return;
     platform::AdLayer::holdBanner(true);
+    startRoutine(releaseBanner());
     startRoutine(OnCheckUpdate());
+}
+
+// The banner waits for the first finished question and for the first minutes of the run.
+platform::Routine AdManager::releaseBanner() {
+    co_await platform::WaitSeconds{bannerDelaySeconds};
+    co_await platform::WaitUntil{[this] { return firstQuestionOver_; }};
+    platform::AdLayer::holdBanner(false);
 }
 
 GeneralAdAdapter* AdManager::generalAdapter() const {
@@ -109,7 +122,8 @@ void AdManager::OnQuestionOver(const platform::Message& m) {
 void AdManager::firstQuestionFinished() {
     if (firstQuestionOver_) return;
     firstQuestionOver_ = true;
-    platform::AdLayer::holdBanner(false);
+    // Menu trips before the first finished question earn nothing.
+    scenePoints = 0;
 }
 
 void AdManager::OnSceneOver(const platform::Message& m) {
@@ -143,9 +157,22 @@ AdManager::Band AdManager::bandFor(int draw) const {
     return Band::Above;
 }
 
+void AdManager::fullScreenAsked() {
+    lastFullScreenAt_ = platform::Time::time();
+    char line[64];
+    std::snprintf(line, sizeof line, "ad full-screen at %.1f s", lastFullScreenAt_);
+    Log::trace(line);
+}
+
+bool AdManager::pastTheFloor() const {
+    return platform::Time::time() - lastFullScreenAt_ >= minSecondsBetweenFullScreen;
+}
+
 bool AdManager::OnCheckAds() {
     drawAd();
     if (!IsNetworkAvail || !isAdsReady) return false;
+    // Too soon after the last one: the ad stays due for a question past the floor.
+    if (!pastTheFloor()) return false;
     const Band band = bandFor(randomAd);
     switch (band) {
         case Band::General: {
@@ -157,6 +184,7 @@ bool AdManager::OnCheckAds() {
             }
             adPoints = 0;
             isAdsReady = false;
+            fullScreenAsked();
             ShowAdmobInterstitual.raise();
             hideBanner();
             return true;
@@ -177,6 +205,7 @@ bool AdManager::OnCheckAds() {
             }
             adPoints = 0;
             isAdsReady = false;
+            fullScreenAsked();
             (video ? ShowSuperAVideo : ShowSuperAInterstitual).raise();
             hideBanner();
             return true;
@@ -184,9 +213,9 @@ bool AdManager::OnCheckAds() {
         case Band::Above:
             break;
     }
-    // The weights add up to less than 99: the general network is asked to show, and the due
-    // ad stays due.
-    ShowAdmobInterstitual.raise();
+    // The weights add up to less than 99 (all zero, negative, a typo in the feed): no ad this
+    // time, the question starts, the banner stays as it is and the due ad stays due. Asking a
+    // network to show here would put an ad over the question that starts.
     return false;
 }
 
@@ -196,8 +225,9 @@ void AdManager::chooseNetwork() {
     if (!IsNetworkAvail) return;
     switch (bandFor(randomAd)) {
         case Band::General:
-        case Band::Above:
             ShowAdmobInterstitual.raise();
+            break;
+        case Band::Above:  // no band, no ad
             break;
         case Band::ChildrenInterstitial:
             ShowSuperAInterstitual.raise();
@@ -228,6 +258,7 @@ void AdManager::OnGobackBanner() {
 void AdManager::OnAdsWasClosed() {
     Log::info("Ads Closed");
     isAdsReady = false;
+    lastFullScreenAt_ = platform::Time::time();  // the floor counts from the end of the ad
     startRoutine(delayBackAudio());
 }
 

@@ -9,6 +9,13 @@
 // caching it as "JsonFile.json" in the data folder under the version kept in the preference
 // "jsonversion", then starts the banner and asks for a first interstitial (ad_manager_feed.cpp).
 //
+// Children first, over the counting above: no full-screen ad sooner than
+// minSecondsBetweenFullScreen of game time after the last one (or the start of the run); an ad
+// due earlier stays due and shows before the first question past that floor. No banner during
+// the first bannerDelaySeconds of the run, nor before the first finished question. A draw
+// above every band shows nothing and lets the question start. With ads switched off
+// (ads.enabled false) the manager fetches no feed and asks for nothing.
+//
 // The first copy lives for the whole run; a later copy (the main menu loaded again) destroys
 // its own object when created and so never subscribes, downloads or asks for anything.
 #pragma once
@@ -60,6 +67,9 @@ class AdManager : public platform::Behaviour<AdManager>, public app::AdCheck {
     // Which network carries the banner (replaced by the feed).
     bool admobBanner = true;
     bool saBanner = false;
+    // The floor between full-screen ads and the banner's wait at the start, game seconds.
+    double minSecondsBetweenFullScreen = 0;
+    double bannerDelaySeconds = 0;
     // Address of the ad configuration feed.
     std::string url;
     // The feed's "update" text as last downloaded.
@@ -114,6 +124,9 @@ class AdManager : public platform::Behaviour<AdManager>, public app::AdCheck {
     enum class Band { General, ChildrenInterstitial, ChildrenVideo, Above };
     Band bandFor(int draw) const;
     void drawAd();
+    bool pastTheFloor() const;
+    void fullScreenAsked();  // the floor counts from here, and the trace says when
+    platform::Routine releaseBanner();
 
     // The feed (ad_manager_feed.cpp).
     platform::Routine OnCheckUpdate();
@@ -125,6 +138,7 @@ class AdManager : public platform::Behaviour<AdManager>, public app::AdCheck {
     std::string JsonString;
     std::optional<platform::JsonValue> itemData;
     bool firstQuestionOver_ = false;
+    double lastFullScreenAt_ = 0;  // game time of the last full-screen ad, or the start
 };
 
 }  // namespace ads

@@ -6,9 +6,15 @@
 #include "platform/core/class_state.h"
 
 namespace app {
+
+ScoreManager::SeriesDelegate ScoreManager::OnSeriesOver;
+
 namespace {
 platform::Ref<ScoreManager> gInstance;
-const bool kReset = platform::ClassState::onReset([] { gInstance = {}; });
+const bool kReset = platform::ClassState::onReset([] {
+    gInstance = {};
+    ScoreManager::OnSeriesOver.clear();
+});
 }  // namespace
 
 ScoreManager* ScoreManager::Instance() {
@@ -33,6 +39,7 @@ void ScoreManager::increaseQuestionNumber() {
 
 platform::Routine ScoreManager::stickerRoutine() {
     co_await platform::WaitSeconds{2};
+    OnSeriesOver.raise();
     platform::SceneManager::loadScene(scene::Sticker);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/services/cache_budget.h"
 #include "platform/services/data_folder.h"
 #include "platform/services/download.h"
+#include "platform/services/image_codec.h"
 #include "platform/services/image_decode_job.h"
 #include "platform/services/preferences.h"
 #include "platform/services/url.h"
@@ -32,14 +33,6 @@ std::optional<std::string> versionOf(const JsonValue& list) {
     JsonValue v = list["lastNetworkUpdate"];
     if (!v.present() || v.isArray() || v.isObject()) return std::nullopt;
     return v.text();
-}
-
-// The panel is seldom opened: its 31 pictures wait as their files (about 200 KB in all instead
-// of 6 MiB of pixels) and are decoded when the panel first shows them.
-std::shared_ptr<Sprite> encodedSprite(std::vector<std::uint8_t> bytes, const DecodedImage& image,
-                                      const std::string& name) {
-    auto sprite = Sprite::fromEncoded(std::move(bytes), image.w, image.h, name);
-    return sprite ? sprite : Sprite::fromImage(image, name);
 }
 
 std::string seconds(double s) {
@@ -147,6 +140,8 @@ Routine CanvasCrossPromo::btn(int num, int numUI) {
     AppName[static_cast<size_t>(num)] = imageName;
     auto slot = static_cast<size_t>(num);
 
+    // The panel is seldom opened: its 31 pictures wait as their files (about 200 KB in all
+    // instead of 6 MiB of pixels) and are decoded when the panel first shows them.
     std::string file = CacheFileName::forImage(AppID, imageName, jsonVersion);
     if (loadedFrom_[slot] == file && UIObj[slot]) co_return;  // a restart: already in
     // A restart while this slot's picture is still on its way leaves that load to go on.
@@ -154,22 +149,34 @@ Routine CanvasCrossPromo::btn(int num, int numUI) {
     SlotLoading busy(loading_, slot);
     if (auto bytes = DataFolder::readBytes(file)) {
         // A file larger than its slot (cached before pictures were kept at their drawn size)
-        // is made smaller once and cached again.
+        // is made smaller once and cached again. Any other is our own file, decoded and
+        // checked when it was cached: its chunks are checked now (a damaged or cut file is
+        // fetched again), its pixels when the panel first shows it.
         auto declared = ImageCodec::declaredSize(*bytes);
         const ImageSize fit = fit_[slot];
         const bool shrink = declared && fit.w > 0 && (declared->w > fit.w || declared->h > fit.h);
-        auto job = ImageDecodeJob::start(*bytes, shrink, fit);
-        if (!job->done()) co_await WaitFor<ImageDecodeJob>{job};
-        if (job->image()) {
-            if (shrink && !job->png().empty()) {
+        std::string why;
+        if (!shrink) {
+            if (auto size = ImageCodec::check(*bytes, ImageLimits::forDownloads(), &why)) {
+                UIObj[slot] = Sprite::fromEncoded(std::move(*bytes), size->w, size->h, file);
+                loadedFrom_[slot] = file;
+                co_return;
+            }
+        }
+        auto job = shrink ? ImageDecodeJob::start(*bytes, true, fit) : nullptr;
+        if (job && !job->done()) co_await WaitFor<ImageDecodeJob>{job};
+        if (job && job->image()) {
+            if (!job->png().empty()) {
                 *bytes = job->png();
                 CacheBudget::write(file, *bytes);
             }
-            UIObj[slot] = encodedSprite(std::move(*bytes), *job->image(), file);
+            UIObj[slot] =
+                Sprite::fromEncoded(std::move(*bytes), job->image()->w, job->image()->h, file);
             loadedFrom_[slot] = file;
             co_return;
         }
-        Log::warning("promo: cached picture " + file + " does not decode (" + job->error() +
+        if (job) why = job->error();
+        Log::warning("promo: cached picture " + file + " does not decode (" + why +
                      "), fetching it again");
     }
 
@@ -188,8 +195,8 @@ Routine CanvasCrossPromo::btn(int num, int numUI) {
         auto job = ImageDecodeJob::start(d->bytes(), true, fit_[slot]);
         if (!job->done()) co_await WaitFor<ImageDecodeJob>{job};
         if (job->image()) {
-            UIObj[slot] =
-                encodedSprite(job->png().empty() ? d->bytes() : job->png(), *job->image(), file);
+            UIObj[slot] = Sprite::fromEncoded(job->png().empty() ? d->bytes() : job->png(),
+                                              job->image()->w, job->image()->h, file);
             // Named with the version in use now, which the update check may have moved on.
             std::string target = CacheFileName::forImage(AppID, imageName, jsonVersion);
             // Cached as kept (the size it is drawn at), and only what a later start can read

@@ -9,10 +9,11 @@
 //                  preference "jsonversion" and the list is written for the next start
 //   OnStart        reads the cached list (a damaged one counts as absent) or downloads it,
 //                  then starts the 31 picture routines btn(slot, role), all downloads at once
-//   btn            cached PNG, else download, decode (off the main thread with a window),
-//                  re-encode as PNG and cache. A failed picture starts the load again after
-//                  its address's pause (AddressBackoff: doubling from 1 s to 5 minutes, for the
-//                  whole run); the other pictures' loads go on, so nothing that arrived is lost.
+//   btn            cached PNG (its chunks checked, decoded when first shown), else download,
+//                  decode (off the main thread with a window), re-encode as PNG and cache. A
+//                  failed picture starts the load again after its address's pause
+//                  (AddressBackoff: doubling from 1 s to 5 minutes, for the whole run); the
+//                  other pictures' loads go on, so nothing that arrived is lost.
 // Each frame, in this order: the pictures are put on the panel once (the first frame it is
 // open after readiness), then readiness is tested (every slot filled: `promo ready`, the open
 // control is shown).

@@ -5,6 +5,7 @@
 #include "app/main_app_manager.h"
 #include "audio/audio_manager.h"
 #include "audio/music_manager.h"
+#include "platform/ads/ad_settings.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/resources.h"
 #include "platform/services/settings.h"
@@ -13,6 +14,17 @@
 namespace scenes {
 
 using namespace platform;
+
+namespace {
+
+void addPopSound(Engine& e) {
+    auto& pop = e.createObject("AudioManager");
+    auto& popSource = pop.add<AudioSource>(Resources::clip("audio/fx/pop"));
+    popSource.volume = 0.8f;
+    pop.add<audio::AudioManager>();
+}
+
+}  // namespace
 
 void addLongLivedObjects(Engine& e) {
     e.createObject("MainAppManager").add<app::MainAppManager>();
@@ -31,11 +43,17 @@ void addLongLivedObjects(Engine& e) {
     adManager.numberOfActivitiesBetweenAds =
         Settings::getInt("ads.activitiesBetweenAds", 10, 0, 1000);
     adManager.numberOfScenesBetweenAds = Settings::getInt("ads.scenesBetweenAds", 10, 0, 1000);
+    adManager.minSecondsBetweenFullScreen =
+        Settings::getFloat("ads.minSecondsBetweenFullScreen", 240, 0, 86400);
+    adManager.bannerDelaySeconds = Settings::getFloat("ads.bannerDelaySeconds", 120, 0, 86400);
     adManager.AdmobWeight = Settings::getInt("ads.weights.admob", 30, 0, 99);
     adManager.SuperAIntertitialWeight = Settings::getInt("ads.weights.saIntertitial", 50, 0, 99);
     adManager.SuperAVideoWeight = Settings::getInt("ads.weights.saVideo", 20, 0, 99);
     adManager.admobBanner = Settings::getBool("ads.banners.admobBanner", false);
     adManager.saBanner = Settings::getBool("ads.banners.saBanner", true);
+    // Ads switched off: no network adapter and no connectivity probe, so nothing is loaded,
+    // sent or logged for ads; the manager stays to answer the question loop (no ad).
+    if (!AdSettings::enabled()) return addPopSound(e);
     auto& admob = adObject.add<ads::AdmobController>();
     admob.admobAndroidBanner = Settings::getString("ads.general.androidBanner");
     admob.admobAndroidInterstitual = Settings::getString("ads.general.androidInterstitial");
@@ -49,11 +67,7 @@ void addLongLivedObjects(Engine& e) {
     // The connectivity check rides along: once per run of the app, and a quick tap on Play
     // cannot cut its probe short (a probe on a menu object would end with the menu).
     adObject.add<ads::NetWorkCheck>();
-
-    auto& pop = e.createObject("AudioManager");
-    auto& popSource = pop.add<AudioSource>(Resources::clip("audio/fx/pop"));
-    popSource.volume = 0.8f;
-    pop.add<audio::AudioManager>();
+    addPopSound(e);
 }
 
 }  // namespace scenes

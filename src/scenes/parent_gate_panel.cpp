@@ -42,6 +42,26 @@ ui::ParentLock& addParentGate(Engine& e) {
     input.onSubmit.addListener(HandlerKey::owned(&lock, 2),
                                [&lock](const std::string&) { lock.checkYearBirth(); });
     card.close->onClick.addListener(HandlerKey::owned(&lock, 3), [&lock] { lock.closeTapped(); });
+
+    // After three wrong years the card asks nothing for a minute: kind words and a clock
+    // running down take the question's place.
+    lock.lockSeconds = ui::ParentLock::settingLockSeconds();
+    for (const char* piece : {"ParentGateQuestion", "ParentGateYear", "ParentGateOk"})
+        lock.questionPieces.push_back(panel.findChild(piece));
+    auto& wait = e.createObject("ParentGateWait", &panel);
+    auto& words =
+        makeLabel(e, "ParentGateWaitWords",
+                  "Let's have a little rest.\nYou can try again when\nthe clock shows 0:00.",
+                  {0, 0.75f, 0}, 0.36f, &wait, kGateSorting + 2);
+    words.color = Color::rgb(52, 48, 92);
+    makePicture(e, "ParentGateClockFace", "images/ui/clock", {-1.3f, -1.1f, 0}, {1.3f, 1.3f}, &wait,
+                {kGateSorting + 2});
+    auto& clock =
+        makeLabel(e, "ParentGateClock", "1:00", {0.5f, -1.1f, 0}, 0.8f, &wait, kGateSorting + 2);
+    clock.color = Color::rgb(255, 140, 40);
+    lock.lockedView = &wait;
+    lock.lockClock = &clock;
+    wait.setActive(false);
     return lock;
 }
 

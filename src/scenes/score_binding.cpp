@@ -14,6 +14,9 @@ void ScoreBinding::onEnable() {
     Bus::addListener(app::msg::CORRECTANSWER,
                      MessageHandler::of(this, &ScoreBinding::OnCorrectAnswer));
     Bus::addListener(app::msg::OnParticle, MessageHandler::of(this, &ScoreBinding::OnParticle));
+    Bus::addListener(app::msg::QUESTIONOVER,
+                     MessageHandler::of(this, &ScoreBinding::OnQuestionOver));
+    app::ScoreManager::OnSeriesOver.subscribe(this, &ScoreBinding::OnSeriesOver);
 }
 
 void ScoreBinding::onDisable() {
@@ -21,6 +24,9 @@ void ScoreBinding::onDisable() {
     Bus::removeListener(app::msg::CORRECTANSWER,
                         MessageHandler::of(this, &ScoreBinding::OnCorrectAnswer));
     Bus::removeListener(app::msg::OnParticle, MessageHandler::of(this, &ScoreBinding::OnParticle));
+    Bus::removeListener(app::msg::QUESTIONOVER,
+                        MessageHandler::of(this, &ScoreBinding::OnQuestionOver));
+    app::ScoreManager::OnSeriesOver.unsubscribe(this, &ScoreBinding::OnSeriesOver);
 }
 
 void ScoreBinding::OnQuestionFired() {
@@ -47,7 +53,19 @@ void ScoreBinding::OnParticle(const platform::Message&) {
 
 void ScoreBinding::seriesAnswered() {
     auto* score = app::ScoreManager::Instance();
-    if (score && score->questionNumber == kSeries) score->increaseQuestionNumber();
+    if (!score || score->questionNumber != kSeries) return;
+    overOwed_ = true;
+    score->increaseQuestionNumber();
+}
+
+void ScoreBinding::OnQuestionOver(const platform::Message&) {
+    overOwed_ = false;
+}
+
+void ScoreBinding::OnSeriesOver() {
+    if (!overOwed_) return;
+    overOwed_ = false;
+    Bus::send(this, app::msg::QUESTIONOVER, 1.0f);
 }
 
 }  // namespace scenes

@@ -45,17 +45,6 @@ std::string creditsSummary() {
     return out.empty() ? std::string("Made with love for little learners.") : out;
 }
 
-// Opens a panel when the screen starts.
-class OpenOnStart : public Behaviour<OpenOnStart> {
-  public:
-    SceneObject* panel = nullptr;
-
-  protected:
-    void onStart() override {
-        if (panel) panel->setActive(true);
-    }
-};
-
 // The settings panel (gated links, music, credits, version) and the credits panel.
 ui::SettingController& buildSettingsPanel(Engine& e) {
     constexpr int kSorting = 200;
@@ -122,10 +111,10 @@ ui::SettingController& buildSettingsPanel(Engine& e) {
     makeButton(e, "closeCredits", "images/ui/close", {4.2f, 2.1f, 0}, {0.7f, 0.7f},
                tapped("closeCredits"), &credits, kSorting + 2);
 
+    // The gear opens the settings panel, the one way it opens (it is hidden when the screen
+    // starts).
     makeButton(e, "settingOpen", "images/ui/settings", {4.3f, 3.05f, 0}, {0.9f, 0.9f},
                tapped("settingOpen"));
-    // The panel is what the grown-up came for: it is open when the screen is.
-    holder.add<OpenOnStart>().panel = &panel;
     return controller;
 }
 

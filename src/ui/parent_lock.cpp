@@ -1,6 +1,9 @@
 #include "ui/parent_lock.h"
 
+#include <cmath>
+
 #include "app/messages.h"
+#include "platform/core/class_state.h"
 #include "platform/core/log.h"
 #include "platform/services/settings.h"
 #include "platform/services/year_check.h"
@@ -37,7 +40,28 @@ constexpr GateKey kKeys[] = {
 constexpr int kOldestYear = 1900;
 constexpr int kValidYear = 2006;
 
+// Counted for the whole run, so a child cannot wait the lock out by leaving the screen and
+// coming back.
+struct Tries {
+    int wrongInARow = 0;
+    double lockedUntil = -1;  // game time
+};
+Tries gTries;
+const bool gTriesReset = platform::ClassState::onReset([] { gTries = {}; });
+
 }  // namespace
+
+double ParentLock::settingLockSeconds() {
+    return platform::Settings::getInt("gate.lockSeconds", 60, 0, 3600);
+}
+
+bool ParentLock::locked() {
+    return lockLeft() > 0;
+}
+
+double ParentLock::lockLeft() {
+    return std::max(0.0, gTries.lockedUntil - platform::Time::time());
+}
 
 int ParentLock::settingOldestYear() {
     return platform::Settings::getInt("gate.oldestYear", kOldestYear, 1000, 9999);
@@ -66,6 +90,7 @@ void ParentLock::onDisable() {
 }
 
 void ParentLock::onStart() {
+    (void)gTriesReset;
     showPanel(false);
     audioPlayer = object().get<platform::AudioSource>();
 }
@@ -88,8 +113,41 @@ void ParentLock::showPanel(bool shown) {
         popUpPanel->setLocalPosition(panelRest_);
     }
     popUpPanel->setActive(shown);
-    // The parent can type at once, on the keyboard or on the number pad beside the field.
-    if (shown && textInput) textInput->focus();
+    if (shown) showLocked(locked());
+}
+
+void ParentLock::showLocked(bool isLocked) {
+    showingLock_ = isLocked;
+    for (auto* piece : questionPieces)
+        if (piece) piece->setActive(!isLocked);
+    if (lockedView) lockedView->setActive(isLocked);
+    if (isLocked) {
+        clockShown_ = -1;
+        showClock();
+    } else if (textInput && asking()) {
+        // The parent can type at once, on the keyboard or on the number pad beside the field.
+        textInput->focus();
+    }
+}
+
+void ParentLock::showClock() {
+    if (!lockClock) return;
+    const int seconds = static_cast<int>(std::ceil(lockLeft()));
+    if (seconds == clockShown_) return;
+    clockShown_ = seconds;
+    const std::string ss = std::to_string(seconds % 60);
+    lockClock->text = std::to_string(seconds / 60) + ":" + (ss.size() < 2 ? "0" : "") + ss;
+    lockClock->object().touch();
+}
+
+void ParentLock::onUpdate() {
+    if (!showingLock_ || !asking() || shake_.active()) return;
+    if (!locked()) {
+        if (textInput) textInput->setText("");
+        showLocked(false);
+        return;
+    }
+    showClock();
 }
 
 void ParentLock::OnShowParentGate(const Message& m) {
@@ -109,21 +167,32 @@ void ParentLock::OnHideParentGate(const Message&) {
 }
 
 void ParentLock::checkYearBirth() {
-    // Only a shown panel can be answered: a hidden gate has no question pending.
-    if (!asking() || !textInput) return;
+    // Only a shown panel can be answered: a hidden gate has no question pending, and one that
+    // refuses for a while judges nothing.
+    if (!asking() || !textInput || locked()) return;
     switch (platform::checkYear(textInput->text, oldestYear, validYear)) {
         case platform::YearAnswer::BadFormat:
+            wrongYear();
             Bus::send(this, app::msg::OnShakeParent, 0);
             return;
         case platform::YearAnswer::OutOfRange:
+            wrongYear();
             Bus::send(this, app::msg::OnShakeParent, 0);
             Log::info("Year Entered Wrong");
             return;
         case platform::YearAnswer::Accepted:
+            gTries.wrongInARow = 0;
             parentGateApproved();
             textInput->setText("");
             return;
     }
+}
+
+void ParentLock::wrongYear() {
+    if (++gTries.wrongInARow < triesBeforeLock || lockSeconds <= 0) return;
+    gTries.wrongInARow = 0;
+    gTries.lockedUntil = platform::Time::time() + lockSeconds;
+    Log::info("gate locked for " + std::to_string(static_cast<int>(lockSeconds)) + " s");
 }
 
 void ParentLock::parentGateApproved() {
@@ -146,12 +215,20 @@ void ParentLock::OnShakeParent(const Message&) {
     // A shake already running starts over from the panel's place.
     shake_.kill();
     popUpPanel->setLocalPosition(panelRest_);
+    // The whole card shakes, the number pad with it, and only then closes.
+    if (textInput && asking() && !showingLock_) textInput->focus();
     shake_ =
         platform::Tween::shakePosition(*popUpPanel, ShakeTime, positionVibrate, vibration, 0, false)
             .onComplete([this] { closeParent(); });
 }
 
 void ParentLock::closeParent() {
+    // The try that locked the gate: the card stays and says when to try again.
+    if (locked()) {
+        popUpPanel->setLocalPosition(panelRest_);
+        showLocked(true);
+        return;
+    }
     showPanel(false);
 }
 

@@ -7,14 +7,20 @@
 //                        Asking --wrong year--> Shaking --shake done--> Idle
 //                        Asking --close / PARENTGATEHIDE--> Idle (nothing sent)
 // With AndroidParentGate false a request is approved at once and nothing is shown.
+// A gate a child cannot out-guess: after triesBeforeLock wrong years in a row it refuses for
+// lockSeconds of game time, for every request of the run whichever screen asks (the count
+// is the class's, not one screen's): the card then says so kindly and shows a clock running
+// down instead of the question. A right year starts the count again.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/bus.h"
 #include "platform/core/engine.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/input_field.h"
+#include "platform/media/text.h"
 #include "platform/tween/tweens.h"
 
 namespace ui {
@@ -29,6 +35,12 @@ class ParentLock : public platform::Behaviour<ParentLock> {
     int validYear = 0;
     bool AndroidParentGate = true;
     std::string goingTo;
+    int triesBeforeLock = 3;
+    double lockSeconds = 60;  // 0: never locks
+    // The question's pieces, hidden while the gate refuses, and what is shown instead.
+    std::vector<platform::SceneObject*> questionPieces;
+    platform::SceneObject* lockedView = nullptr;
+    platform::Text* lockClock = nullptr;  // "0:59"
     float ShakeTime = 0.5f;
     int vibration = 100;
     platform::Vec3 positionVibrate{1, 0, 0};
@@ -38,6 +50,11 @@ class ParentLock : public platform::Behaviour<ParentLock> {
     static int settingOldestYear();
     static int settingValidYear();
     static bool settingEnabled();
+    static double settingLockSeconds();  // gate.lockSeconds
+
+    // Whether the gate refuses now, and for how many more seconds.
+    static bool locked();
+    static double lockLeft();
 
     void OnShowParentGate(const platform::Message& m);
     void OnHideParentGate(const platform::Message& m);
@@ -53,16 +70,22 @@ class ParentLock : public platform::Behaviour<ParentLock> {
     void onEnable() override;
     void onDisable() override;
     void onStart() override;
+    void onUpdate() override;
 
   private:
     void parentGateApproved();
     void closeParent();
     void showPanel(bool shown);
     void rememberRest();  // the panel's place, which a shake returns to
+    void wrongYear();
+    void showLocked(bool locked);  // the clock instead of the question, or back
+    void showClock();
 
     platform::Tween shake_;
     platform::Vec3 panelRest_{};
     bool restKnown_ = false;
+    bool showingLock_ = false;
+    int clockShown_ = -1;
 };
 
 }  // namespace ui

@@ -50,6 +50,7 @@ TEST(AdCloseTest, OneNextQuestionAfterAShortPauseAndMusicOnlyWhenOn) {
         auto* ads = AdManager::instance();
         ASSERT_NE(ads, nullptr);
         ads->IsNetworkAvail = ads->isAdsReady = true;
+        ads->minSecondsBetweenFullScreen = 0;  // the floor has its own test
         ads->AdmobWeight = 100;
         ads->admobBanner = true;
         general.admobInterstitualReceived = true;
@@ -146,6 +147,7 @@ TEST(AdScenePointsTest, TheButtonsThatChangeSceneEarnPoints) {
     h.advance(1.5);
     auto* ads = AdManager::instance();
     ads->IsNetworkAvail = true;
+    ads->minSecondsBetweenFullScreen = 0;
     ads->numberOfScenesBetweenAds = 2;
     ads->AdmobWeight = 100;
     ads->firstQuestionFinished();

@@ -78,8 +78,11 @@ TEST_F(AdPacingTest, BandsPickTheNetworkAndShowOnlyWhatIsReady) {
         {0, 0, 100, 1, true, "ShowSuperAVideo", true, "Going SA Ads Video"},
         {0, 0, 100, 99, true, "ShowSuperAVideo", true, "Going SA Ads Video"},
         {100, 0, 0, 99, true, "ShowAdmobInterstitual", true, "Going Admob Ads"},
-        // Above every band: the general network is asked, the answer is no and the ad stays due.
-        {30, 30, 30, 95, true, "ShowAdmobInterstitual", false, nullptr},
+        // Above every band (weights short of 99): no ad is asked for, the question starts, the
+        // banner is left alone and the ad stays due.
+        {30, 30, 30, 95, true, "", false, nullptr},
+        {0, 0, 0, 1, true, "", false, nullptr},
+        {-5, 20, 20, 40, true, "", false, nullptr},
         // Nothing loaded: a load is asked for, for the children's network of the other kind.
         {50, 25, 25, 50, false, "LoadAdmobInterstitual", false, "Going Admob Ads"},
         {50, 25, 25, 51, false, "LoadSuperAVideo", false, "Going SA Ads Interstitial"},
@@ -101,7 +104,8 @@ TEST_F(AdPacingTest, BandsPickTheNetworkAndShowOnlyWhatIsReady) {
 
         EXPECT_EQ(ads->OnCheckAds(), c.answer);
         EXPECT_EQ(ads->randomAd, c.draw);
-        std::vector<std::string> expected{c.raised};
+        std::vector<std::string> expected;
+        if (!c.raised.empty()) expected.push_back(c.raised);
         // Shown ads hide the banner of the network that carries it (the general one here).
         if (c.answer) expected.push_back("general hide banner");
         EXPECT_EQ(calls.list, expected);
@@ -172,12 +176,17 @@ TEST(AdFirstQuestionTest, SceneChangesMakeNoAdDueBeforeTheFirstQuestionIsOver) {
     auto& ads = engine.createObject("AdManager").add<AdManager>();
     engine.advance(1.1);
     ads.IsNetworkAvail = true;
-    ads.numberOfScenesBetweenAds = 1;
+    ads.numberOfActivitiesBetweenAds = 10;
+    ads.numberOfScenesBetweenAds = 3;
     for (int i = 0; i < 3; ++i) Bus::send(nullptr, app::msg::OnSceneOver, 1.0f);
     EXPECT_FALSE(ads.isAdsReady);
-    EXPECT_FLOAT_EQ(ads.scenePoints, 3);
+    // The first finished question starts the count: menu trips before it earn nothing, so
+    // the next trip is not the one that brings an ad.
     Bus::send(nullptr, app::msg::QUESTIONOVER, 1.0f);
+    EXPECT_FLOAT_EQ(ads.scenePoints, 0);
     Bus::send(nullptr, app::msg::OnSceneOver, 1.0f);
+    EXPECT_FALSE(ads.isAdsReady);
+    for (int i = 0; i < 2; ++i) Bus::send(nullptr, app::msg::OnSceneOver, 1.0f);
     EXPECT_TRUE(ads.isAdsReady);
     Settings::reset();
 }
@@ -201,6 +210,34 @@ TEST_F(AdPacingTest, SceneChangesTryAnAdAtOnceAndKeepCountingWhenNoneShows) {
     EXPECT_EQ(calls.count("ShowAdmobInterstitual"), 1);
     EXPECT_FALSE(ads->isAdsReady);
     EXPECT_FLOAT_EQ(ads->scenePoints, 0);
+}
+
+// The children-first floor: no full-screen ad within minSecondsBetweenFullScreen of game time
+// after the start or the last ad (counted from its close); an ad due earlier waits, due, for
+// the first question past the floor.
+TEST_F(AdPacingTest, NoFullScreenAdSoonerThanTheFloor) {
+    ads->minSecondsBetweenFullScreen = 240;
+    weights(100, 0, 0);
+    general->admobInterstitualReceived = true;
+    ads->isAdsReady = true;
+    EXPECT_FALSE(ads->OnCheckAds()) << "too soon after the start";
+    EXPECT_TRUE(ads->isAdsReady) << "it stays due";
+    EXPECT_FALSE(calls.has("ShowAdmobInterstitual"));
+    engine.advance(240 - engine.time() - 1);
+    EXPECT_FALSE(ads->OnCheckAds());
+    engine.advance(1.1);
+    EXPECT_TRUE(ads->OnCheckAds()) << "the first question past the floor";
+    EXPECT_TRUE(calls.has("ShowAdmobInterstitual"));
+
+    // The ad runs 30 s; the next one may come 240 s after it closed, not after it started.
+    engine.advance(30);
+    ads::GeneralAdAdapter::AdsClosed.raise();
+    engine.advance(0.4);
+    ads->isAdsReady = true;
+    engine.advance(215);
+    EXPECT_FALSE(ads->OnCheckAds());
+    engine.advance(25);
+    EXPECT_TRUE(ads->OnCheckAds());
 }
 
 TEST_F(AdPacingTest, BannerFlagsChooseWhichBannerIsHiddenAndRestored) {
@@ -257,12 +294,13 @@ TEST_F(AdPacingTest, ChooseNetworkIgnoresDueAndReadiness) {
     const std::pair<int, const char*> cases[] = {{30, "ShowAdmobInterstitual"},
                                                  {31, "ShowSuperAInterstitual"},
                                                  {90, "ShowSuperAVideo"},
-                                                 {91, "ShowAdmobInterstitual"}};
+                                                 {91, ""}};  // above every band: none
     for (auto [draw, raised] : cases) {
         calls.clear();
         seedForDraw(draw);
         ads->chooseNetwork();
-        EXPECT_EQ(calls.list, std::vector<std::string>{raised});
+        EXPECT_EQ(calls.list,
+                  *raised ? std::vector<std::string>{raised} : std::vector<std::string>{});
         EXPECT_TRUE(log.contains("Ad choice number is " + std::to_string(draw)));
     }
     EXPECT_FALSE(ads->isAdsReady);

@@ -1,5 +1,6 @@
-// The banner never covers an answer: in every activity, at every window shape, everything the
-// child can touch on the board lies above the banner's strip.
+// The banner never covers an answer nor crowds it: in every activity, at every window shape,
+// everything the child can touch on the board lies at least a finger's width (0.5 units) above
+// the banner's strip.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "platform/media/button.h"
 #include "platform/media/camera.h"
 #include "platform/media/layout_rect.h"
+#include "platform/services/settings.h"
 #include "support/game_harness.h"
 
 using namespace platform;
@@ -38,7 +40,11 @@ void lowestTouch(const SceneObject& o, float& lowest, std::string& name) {
 
 }  // namespace
 
+constexpr float kFingerWidth = 0.5f;
+
 TEST(BannerRoom, NoAnswerLiesUnderTheBanner) {
+    // The banner at once, as after the run's first minutes.
+    Settings::set("ads.bannerDelaySeconds", "0");
     const std::pair<int, int> shapes[] = {
         {1024, 768}, {1920, 1080}, {1280, 720}, {800, 600}, {600, 1024}};
     for (int activity = 1; activity <= 6; ++activity) {
@@ -56,8 +62,9 @@ TEST(BannerRoom, NoAnswerLiesUnderTheBanner) {
             std::string name;
             lowestTouch(*board, lowest, name);
             ASSERT_LT(lowest, 1e8f) << "nothing to touch on the board";
-            EXPECT_GE(lowest, top - 1e-3f)
+            EXPECT_GE(lowest, top + kFingerWidth - 1e-3f)
                 << name << " reaches down to " << lowest << ", the banner up to " << top;
         }
     }
+    Settings::reset();
 }

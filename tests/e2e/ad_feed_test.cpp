@@ -1,6 +1,7 @@
 // End-to-end: the real binary, headless, with the autoplay bot, reads its ad configuration from
-// a loopback server and asks for ads as they fall due while the child keeps playing (ads are
-// switched off in the SDKs here, so none is shown).
+// a loopback server and asks for ads as they fall due while the child keeps playing (the ad
+// servers are a closed loopback port here, so nothing loads and none is shown). With ads
+// switched off, nothing at all is fetched, probed, loaded or logged for ads.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -39,7 +40,9 @@ TEST(AdFeedEndToEnd, TheFeedIsReadAndDueAdsAreAskedForWhileTheChildPlays) {
     const std::string feed = server.url("/ads.json");
     const BinaryRun run =
         runGame("--set ads.feed=" + feed + " --set net.probe=" + server.url("/probe") +
-                " --set ads.activitiesBetweenAds=2 --set ads.enabled=false");
+                " --set ads.activitiesBetweenAds=2 --set ads.minSecondsBetweenFullScreen=0"
+                " --set ads.general.server=http://127.0.0.1:9/general"
+                " --set ads.kids.server=http://127.0.0.1:9/kids");
     server.stop();
     std::string tail;
     for (size_t i = run.lines.size() > 30 ? run.lines.size() - 30 : 0; i < run.lines.size(); ++i)
@@ -73,6 +76,34 @@ TEST(AdFeedEndToEnd, TheFeedIsReadAndDueAdsAreAskedForWhileTheChildPlays) {
         questionsAfter += run.lines[i].rfind("msg QUESTIONOVER", 0) == 0;
     EXPECT_GE(questionsAfter, 3);
     EXPECT_EQ(run.count("toads"), 0);  // nothing answered, so no question was held back
+}
+
+// Switched off means switched off: no feed, no probe, no ad load and not one line about ads,
+// however long the child plays.
+TEST(AdFeedEndToEnd, SwitchedOffSendsLoadsAndLogsNothingForAds) {
+    LocalServer server;
+    std::atomic<int> requests{0};
+    server.http.Get(R"(/.*)", [&](const httplib::Request&, httplib::Response& res) {
+        ++requests;
+        res.set_content("{}", "application/json");
+    });
+    ASSERT_TRUE(server.start());
+    const BinaryRun run = runGame(
+        "--set ads.feed=" + server.url("/ads.json") + " --set net.probe=" + server.url("/probe") +
+        " --set ads.general.server=" + server.url("/general") +
+        " --set ads.kids.server=" + server.url("/kids") + " --set ads.enabled=false");
+    server.stop();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(requests.load(), 0) << "nothing was sent";
+    EXPECT_GE(run.count("msg QUESTIONOVER"), 10) << "the child played";
+    const std::string ours = server.url("/");
+    for (const auto& l : run.lines) {
+        EXPECT_NE(l.rfind("ad ", 0), 0u) << l;  // ad request / shown / closed
+        EXPECT_EQ(l.find(ours), std::string::npos) << l;
+        for (const char* about : {"adFailedToLoad", "Ad loaded", "Admob", "SA ", "Going ",
+                                  "yes net", "no net", "ads feed", "Ads Closed"})
+            EXPECT_EQ(l.find(about), std::string::npos) << l;
+    }
 }
 
 }  // namespace

@@ -67,6 +67,8 @@ TEST(AdNetworksEndToEnd, AdsOfBothNetworksShowAndTheBotClosesEach) {
                   " --set net.probe=" + server.url("/probe") + " --set ads.general.server=" +
                   server.url("/general") + " --set ads.kids.server=" + server.url("/kids") +
                   " --set ads.activitiesBetweenAds=1 --set ads.scenesBetweenAds=1000"
+                  // The networks' own behaviour, not the dose: no floor, no banner wait.
+                  " --set ads.minSecondsBetweenFullScreen=0 --set ads.bannerDelaySeconds=0"
                   " --set ads.traceFrameTimes=true");
     server.stop();
     std::string tail;

@@ -23,6 +23,7 @@ TEST(GrownUpsEndToEnd, RateAndContactOnlyBehindTheRightYear) {
     BinaryFolder folder("e2e-gate");
     const auto run = grownUps(folder,
                               "1.0 tap SettingsButton\n"
+                              "1.8 tap settingOpen\n"
                               "2.5 tap rateme\n"
                               "3.0 type 2019          # a child's year\n"
                               "3.2 tap ParentGateOk\n"
@@ -68,6 +69,7 @@ TEST(GrownUpsEndToEnd, SettingsPageOnlyBehindTheRightYear) {
     BinaryFolder folder("e2e-grownups-page");
     const auto run = grownUps(folder,
                               "1.0 tap SettingsButton\n"
+                              "1.8 tap settingOpen\n"
                               "2.5 tap grownups\n"
                               "3.0 type 2021\n"
                               "3.1 key Return\n"
@@ -95,6 +97,7 @@ TEST(GrownUpsEndToEnd, MusicSwitchHoldsAcrossARestart) {
 
     auto first = grownUps(folder,
                           "1.0 tap SettingsButton\n"
+                          "1.8 tap settingOpen\n"
                           "2.5 tap music\n",
                           3.5, data);
     ASSERT_EQ(first.exitCode, 0) << first.output;
@@ -103,6 +106,7 @@ TEST(GrownUpsEndToEnd, MusicSwitchHoldsAcrossARestart) {
     // Off at the next start; the settings panel turns it on again.
     auto second = grownUps(folder,
                            "1.0 tap SettingsButton\n"
+                           "1.8 tap settingOpen\n"
                            "2.5 tap music\n",
                            3.5, data);
     ASSERT_EQ(second.exitCode, 0) << second.output;

@@ -24,6 +24,7 @@ manifest="$build/install_manifest.txt"
 [ -f "$manifest" ] && mv "$manifest" "$work/manifest.saved"  # even when root wrote it
 DESTDIR="$dest" cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1
 rc=$?
+mkdir -p "$work/build" && cp "$manifest" "$work/build/installed-files.txt" 2>/dev/null
 if [ -f "$work/manifest.saved" ]; then mv "$work/manifest.saved" "$manifest"; else rm -f "$manifest"; fi
 if [ "$rc" -ne 0 ]; then
     cat "$work/install.log"
@@ -118,6 +119,13 @@ for section in FILES ENVIRONMENT EXAMPLES; do
 done
 grep -qF "share/littleparrot/settings.json" <<<"$page" ||
     fail "the manual page does not name the settings file"
+
+# make uninstall takes away every file of the install and every folder of the game's own,
+# leaving no empty folder behind.
+make -s -C "$src" uninstall BUILD="$work/build" DESTDIR="$dest" >"$work/uninstall.log" 2>&1 ||
+    { cat "$work/uninstall.log"; fail "make uninstall"; }
+left="$(cd "$root" 2>/dev/null && find . -path '*littleparrot*' | sort)"
+[ -z "$left" ] || fail "make uninstall left: $(echo $left)"
 
 if [ "$failed" -eq 0 ]; then echo "install: all checks passed"; else echo "install: $failed failed"; fi
 [ "$failed" -eq 0 ]

@@ -54,7 +54,17 @@ TEST_P(SeriesTest, CounterShowsTheQuestionBeingAskedAndTheFifthAnswerLeadsToStic
     EXPECT_EQ(h.engine.currentSceneName(), "StickerScene");
     EXPECT_NEAR(h.engine.time(), answeredAt + 2, 0.05);
     EXPECT_EQ(h.count("not to ads"), 5);  // no sixth question was set up
-    EXPECT_EQ(h.count("msg QUESTIONOVER"), 4);
+    // Five finished questions, five counted toward the next ad: the fifth is counted before
+    // the sticker scene comes.
+    EXPECT_EQ(h.count("msg QUESTIONOVER"), 5);
+    EXPECT_LT(h.lines("msg QUESTIONOVER").size(), 6u);
+    const auto log = h.log.lines();
+    int lastOver = -1, stickers = -1;
+    for (int i = 0; i < static_cast<int>(log.size()); ++i) {
+        if (log[static_cast<size_t>(i)].rfind("msg QUESTIONOVER", 0) == 0) lastOver = i;
+        if (log[static_cast<size_t>(i)] == "scene load StickerScene") stickers = i;
+    }
+    EXPECT_LT(lastOver, stickers);
     EXPECT_EQ(h.count("msg CORRECTANSWER"), 5);  // the fifth answer was celebrated first
 }
 

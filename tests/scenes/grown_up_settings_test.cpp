@@ -43,6 +43,7 @@ void answerGate(GameHarness& game, const char* year) {
 TEST(GrownUpSettings, OpensFromTheGrownUpsScreenOnlyThroughTheGate) {
     GameHarness game(-1, app::scene::Setting);
     game.step(2);
+    tap(game, "settingOpen");
     tap(game, "grownups");
     EXPECT_TRUE(game.saw("msg PARENTGATE string GROWNUPS"));
     game.step(2);
@@ -150,7 +151,9 @@ TEST(GrownUpSettings, ManyRowsArePagedAndReadWellAtEveryWindowShape) {
             EXPECT_EQ(list->page(), p);
             expectRowsLaidOut(game, *list);
             for (auto* row : list->rows)
-                if (row->activeInHierarchy()) EXPECT_TRUE(seen.insert(row->name()).second);
+                if (row->activeInHierarchy()) {
+                    EXPECT_TRUE(seen.insert(row->name()).second);
+                }
             EXPECT_EQ(list->previous->activeInHierarchy(), p > 0);
             EXPECT_EQ(list->next->activeInHierarchy(), p < list->pageCount() - 1);
             if (p + 1 < list->pageCount()) tap(game, "PageNext");

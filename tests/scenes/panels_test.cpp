@@ -46,6 +46,13 @@ void open(GameHarness& game, const char* opener) {
         game.clickWorld(game.find(opener)->position());
 }
 
+// The grown-ups' screen shows its settings panel once its gear is tapped.
+void openSettings(GameHarness& game) {
+    if (game.engine.currentSceneName() != "SettingScreen") return;
+    game.clickWorld(game.find("settingOpen")->position());
+    game.step(2);
+}
+
 std::string hitAt(float x, float y) {
     auto* o = Input::hitTest(Vec2{x, y});
     return o ? o->name() : "(nothing)";
@@ -59,6 +66,7 @@ TEST(Panels, AnOpenPanelsVeilCoversEveryWindowShape) {
             GameHarness game(-1, p.scene);
             game.runtime.resize(s.w, s.h);
             game.advance(2);
+            openSettings(game);
             open(game, p.opener);
             game.step(3);
             const float w = static_cast<float>(Screen::width()),
@@ -75,6 +83,7 @@ TEST(Panels, AnOpenPanelsVeilCoversEveryWindowShape) {
 TEST(Panels, TheGatesVeilCoversTheWindowWhileItShakes) {
     GameHarness game(-1, "SettingScreen");
     game.advance(1);
+    openSettings(game);
     game.clickWorld(game.find("rateme")->position());
     game.step(2);
     auto* field = game.find("ParentGateYear")->get<platform::InputField>();
@@ -92,20 +101,38 @@ TEST(Panels, TheGatesVeilCoversTheWindowWhileItShakes) {
 
 // The ad banner is drawn above the screens: a panel that covers the screen keeps it away while
 // it is open, and it comes back, unchanged, when the panel closes.
-TEST(Panels, NoBannerUntilTheFirstQuestionIsOver) {
+// No banner before the first finished question, nor in the run's first ads.bannerDelaySeconds
+// (120) of game time, whichever comes later.
+TEST(Panels, NoBannerUntilTheFirstQuestionIsOverAndTheFirstMinutesHavePassed) {
     GameHarness game(-1, "MainMenuScene");
     game.advance(2);
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    EXPECT_EQ(hitAt(w / 2, h - 2).rfind("AdBanner", 0), std::string::npos);
+    auto bannerUp = [&] { return hitAt(w / 2, h - 2).rfind("AdBanner", 0) == 0; };
+    EXPECT_FALSE(bannerUp());
     platform::Bus::send(nullptr, app::msg::QUESTIONOVER, 1.0f);
     game.step(2);
+    EXPECT_FALSE(bannerUp()) << "a question is over, but the run is young";
+    game.advance(117 - game.engine.time());
+    EXPECT_FALSE(bannerUp());
+    game.advance(4);
+    EXPECT_TRUE(bannerUp());
+}
+
+// The other order: the minutes pass first, then the first question ends.
+TEST(Panels, AfterTheFirstMinutesTheBannerWaitsForTheFirstQuestion) {
+    GameHarness game(-1, "MainMenuScene");
+    game.advance(125);
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    EXPECT_EQ(hitAt(w / 2, h - 2).rfind("AdBanner", 0), std::string::npos);
+    platform::Bus::send(nullptr, app::msg::QUESTIONOVER, 1.0f);
+    game.step(3);
     EXPECT_EQ(hitAt(w / 2, h - 2).rfind("AdBanner", 0), 0u);
 }
 
 TEST(Panels, TheBannerStaysAwayWhileAPanelCoversTheScreen) {
     GameHarness game(-1, "MainMenuScene");
     ads::AdManager::instance()->firstQuestionFinished();  // as on coming back from a game
-    game.advance(2);
+    game.advance(121);                                    // past the run's first minutes
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     const std::string banner = hitAt(w / 2, h - 2);
     ASSERT_EQ(banner.rfind("AdBanner", 0), 0u) << "the menu shows a banner: " << banner;
@@ -131,6 +158,7 @@ TEST(Panels, ATapOnAPanelNeverPressesTheButtonUnderIt) {
         SCOPED_TRACE(c.under);
         GameHarness game(-1, "SettingScreen");
         game.advance(1);
+        openSettings(game);
         for (const char* name : c.open) {
             if (!name) continue;
             open(game, name);

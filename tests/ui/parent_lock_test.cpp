@@ -85,6 +85,7 @@ TEST_F(ParentGate, JudgesTheYear) {
         {"19845", false, false}, {"198", false, false}, {"19a4", false, false},
         {"", false, false},      {" 198", false, true}, {"+198", false, true},
     };
+    gate->lockSeconds = 0;  // a table of wrong years in a row; the lock has its own test
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("year \"") + c.year + "\"");
         answers.heard.clear();
@@ -203,6 +204,84 @@ TEST_F(ParentGate, TheShakeMovesSidewaysAndEndsInPlace) {
     EXPECT_GT(furthest, 0.05f);
     settle();
     EXPECT_EQ(gate->popUpPanel->position(), rest);
+}
+
+// A wrong year shakes the whole card, the number pad with it, and only then closes it.
+TEST_F(ParentGate, AWrongYearShakesTheWholeCardThenCloses) {
+    request("RATING");
+    for (const char* key : {"Key2", "Key0", "Key2", "Key0"}) tap(key);
+    game.step();
+    auto* pad = gate->textInput->keypad();
+    ASSERT_NE(pad, nullptr);
+    auto* field = &gate->textInput->object();
+    const float apart = pad->position().x - field->position().x;
+    tap("ParentGateOk");
+    game.step();
+    ASSERT_TRUE(game.saw("msg OnShakeParent int 0"));
+    const float rest = field->position().x;
+    float furthest = 0;
+    for (int i = 0; i < 10; ++i) {
+        game.step();
+        EXPECT_TRUE(pad->activeInHierarchy()) << "the pad stays on the card while it shakes";
+        EXPECT_NEAR(pad->position().x - field->position().x, apart, 1e-4f) << "and moves with it";
+        furthest = std::max(furthest, std::abs(field->position().x - rest));
+    }
+    EXPECT_GT(furthest, 0.05f);
+    settle();
+    EXPECT_FALSE(panelShown());
+    EXPECT_FALSE(pad->activeInHierarchy()) << "closed together";
+}
+
+// Three wrong years in a row: the gate refuses for gate.lockSeconds of game time, says so with
+// words and a clock, on every screen; then it asks again, and a right year resets the count.
+TEST_F(ParentGate, ThreeWrongYearsInARowLockTheGateForAMinute) {
+    ASSERT_EQ(gate->lockSeconds, 60);
+    auto* clock = gate->lockClock;
+    ASSERT_NE(clock, nullptr);
+
+    // Two wrong, one right: the count starts again.
+    for (const char* year : {"2020", "1234", "1980", "2019", "2018"}) {
+        request("RATING");
+        answer(year);
+        settle();
+    }
+    EXPECT_FALSE(ui::ParentLock::locked()) << "a right year in between resets the count";
+    request("RATING");
+    answer("2017");  // the third in a row
+    settle();
+    EXPECT_TRUE(ui::ParentLock::locked());
+    EXPECT_TRUE(panelShown()) << "the card stays to say when to try again";
+    EXPECT_TRUE(gate->lockedView->activeInHierarchy());
+    EXPECT_EQ(clock->text, "1:00");
+    EXPECT_FALSE(gate->textInput->object().activeInHierarchy()) << "no question to answer";
+
+    // Nothing passes while it waits, not even the right year.
+    answers.heard.clear();
+    gate->textInput->setText("1980");
+    gate->checkYearBirth();
+    EXPECT_TRUE(answers.heard.empty());
+    game.advance(25);
+    EXPECT_EQ(clock->text, "0:35");
+
+    // The lock holds on another screen, and on a new request.
+    game.engine.loadScene("MainMenuScene");
+    game.step(2);
+    game.engine.loadScene("SettingScreen");
+    game.step(2);
+    gate = game.component<ui::ParentLock>("ParentGate");
+    request("PRIVACY");
+    EXPECT_TRUE(panelShown());
+    EXPECT_TRUE(gate->lockedView->activeInHierarchy());
+    EXPECT_FALSE(gate->textInput->object().activeInHierarchy());
+
+    // The minute over, the question is back on the card that is up, and a right year passes.
+    game.advance(36);
+    EXPECT_FALSE(ui::ParentLock::locked());
+    EXPECT_TRUE(gate->textInput->object().activeInHierarchy());
+    EXPECT_FALSE(gate->lockedView->activeInHierarchy());
+    EXPECT_TRUE(gate->textInput->isFocused());
+    answer("1980");
+    EXPECT_EQ(answers.heard, std::vector<std::string>{"PARENTGATERETURN string privacy"});
 }
 
 // A parent's hands: the number pad and OK, the keyboard and Enter, and the close control.

@@ -63,6 +63,11 @@ class GrownUpsScreen : public ::testing::Test {
         game.step(2);
         settings = game.component<SettingController>("SettingController");
         ASSERT_NE(settings, nullptr);
+        ASSERT_FALSE(shown("SettingPanel")) << "hidden until the gear opens it";
+        tap("settingOpen");
+        game.step();
+        ASSERT_TRUE(shown("SettingPanel")) << "the gear opens it";
+        game.clearLog();
     }
     bool shown(const char* name) const {
         auto* o = game.engine.find(name);
@@ -90,7 +95,7 @@ class GrownUpsScreen : public ::testing::Test {
 };
 
 TEST_F(GrownUpsScreen, PanelsOpenAndCloseByName) {
-    EXPECT_TRUE(shown("SettingPanel")) << "open when the screen is";
+    EXPECT_TRUE(shown("SettingPanel")) << "the gear opened it";
     EXPECT_FALSE(shown("CreditPanel"));
     EXPECT_EQ(label("Version"), platform::AppInfo::version());
     settings->BtnTapped("credits");
@@ -200,6 +205,8 @@ TEST_F(GrownUpsScreen, DropDownMusicFlagIsItsOwnAndHasNoControl) {
     platform::SaveStore::reload();
     game.engine.loadScene("SettingScreen");
     game.step(2);
+    tap("settingOpen");
+    game.step();
     EXPECT_EQ(label("MusicLabel"), "Off");
 }
 

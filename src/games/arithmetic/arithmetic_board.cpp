@@ -43,7 +43,7 @@ constexpr float kAnswerX = 3.85f;
 constexpr float kNumeralSize = 1.0f;
 constexpr float kSignSize = 0.85f;
 
-constexpr float kChoicesY = -2.2f;
+constexpr float kChoicesY = -2.15f;  // a finger's width above the banner
 constexpr std::array<float, 4> kChoiceX = {-1.7f, -0.1f, 1.5f, 3.1f};
 constexpr float kCardSize = 1.3f;
 constexpr float kCardNumeralSize = 0.92f;

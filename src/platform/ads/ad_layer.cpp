@@ -369,6 +369,7 @@ void AdLayer::pictureTapped() {
 }
 
 void AdLayer::onUpdate() {
+    if (banner_ && banner_->activeInHierarchy()) bannerSeconds_ += engine().deltaTime();
     if (!full_->activeSelf() || !fullAd_) return;
     if ((starting_ || timingStart_) && engine().frameCount() != showFrame_) {
         // Not in the frame that put the veil up: that one draws the veil first. Counted: the
@@ -418,6 +419,10 @@ void AdLayer::onLateUpdate() {
 
 void AdLayer::onDestroy() {
     if (layerRef().get() == this) layerRef() = Ref<AdLayer>();
+    // How much of the run a child had a banner in view, for a grown-up reading the trace.
+    char line[64];
+    std::snprintf(line, sizeof line, "ad banner shown for %.0f s", bannerSeconds_);
+    Log::trace(line);
 }
 
 }  // namespace platform

@@ -33,8 +33,9 @@ class Image;
 class AdLayer : public Behaviour<AdLayer> {
   public:
     static constexpr int kSorting = 800;  // above every board; below the keypad (1000)
-    // The strip the boards leave free at the bottom of the design screen, world units.
-    static constexpr float kMaxBannerHeight = 0.9f;
+    // The banner's tallest, world units: a phone banner's 50 pixels on the design screen, so a
+    // finger's width (0.5 units) stays free between it and the lowest answer of every board.
+    static constexpr float kMaxBannerHeight = 0.5f;
 
     // Banner. `owner` tags it: hideBanner only takes down the owner's own banner.
     static void showBanner(const void* owner, std::shared_ptr<AdCreative> creative,
@@ -97,6 +98,7 @@ class AdLayer : public Behaviour<AdLayer> {
     std::shared_ptr<AdCreative> fullAd_;
     Hooks hooks_;
     double shownAt_ = 0;
+    double bannerSeconds_ = 0;  // game time the banner was in view, for the trace
     bool ended_ = false;
     bool starting_ = false;  // a video's veil, while the video gets ready
     std::uint64_t showFrame_ = 0;

@@ -9,6 +9,7 @@
 #include "platform/ads/ad_throttle.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/services/image_codec.h"
 #include "platform/services/image_surface.h"
 #include "platform/services/settings.h"
 #include "platform/services/web.h"
@@ -129,8 +130,10 @@ void AdLoader::tick() {
             if (answer_.kind == AdAnswer::Kind::Bad) return fail(answer_.error);
             if (AdThrottle::dropped(answer_.creative))
                 return fail("ad creative did not show earlier in this run");
+            // Only a banner is drawn from its pixels as soon as it is loaded; a full-screen
+            // picture waits as its file and is decoded when it is shown (AdLayer).
             download_ =
-                format_ == "video" ? Web::get(answer_.creative) : Web::getImage(answer_.creative);
+                format_ == "banner" ? Web::getImage(answer_.creative) : Web::get(answer_.creative);
             stage_ = Stage::Creative;
             return;
         }
@@ -139,15 +142,21 @@ void AdLoader::tick() {
             if (!download_->succeeded()) return fail("ad creative: " + download_->error());
             auto creative = makeCreative();
             if (format_ != "video") {
-                const auto& image = download_->image();
-                if (!image || image->empty()) return fail("ad creative: not a picture");
-                float aspect = static_cast<float>(image->w) / static_cast<float>(image->h);
+                float aspect = 1;
                 if (format_ == "banner") {
+                    const auto& image = download_->image();
+                    if (!image || image->empty()) return fail("ad creative: not a picture");
+                    aspect = static_cast<float>(image->w) / static_cast<float>(image->h);
                     creative->picture =
                         Sprite::fromSurface(ImageSurface::create(*image), answer_.creative);
                     if (!creative->picture) return fail("ad creative: picture cannot be shown");
                 } else {
-                    // Checked to decode; shown full screen from the file (AdLayer).
+                    // Checked as a file (limits, a PNG's chunks); decoded at the show.
+                    std::string why;
+                    auto size =
+                        ImageCodec::check(download_->bytes(), ImageLimits::forDownloads(), &why);
+                    if (!size) return fail("ad creative: " + why);
+                    aspect = static_cast<float>(size->w) / static_cast<float>(size->h);
                     creative->encoded = download_->bytes();
                 }
                 download_.reset();

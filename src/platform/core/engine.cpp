@@ -328,28 +328,37 @@ void Engine::frame(double dt) {
     for (auto* s : std::vector<EngineSystem*>(systems_)) s->beginFrame();
     startPending();
 
-    std::vector<SceneObject*> live;
-    live.reserve(objects_.size());
+    // The objects at the frame's start (their memory stays until its end); the buffer is kept
+    // from frame to frame.
+    std::vector<SceneObject*> live = std::move(live_);
+    live.clear();
     for (auto& o : objects_) live.push_back(o.get());
-    for (auto* o : live) {
-        if (o->destroyed_ || o->template_ || !o->activeInHierarchy()) continue;
-        for (size_t i = 0; i < o->components_.size() && !o->destroyed_; ++i) {
-            Component* c = o->components_[i].get();
-            if (c->enabled_ && c->started_) c->onUpdate();
-        }
-    }
+    updateAll(live, &Component::onUpdate);
     Bus::deliverDue(time_);
     resumeRoutines();
     tweens_->step(dt, frameCount_);
-    for (auto* o : live) {
-        if (o->destroyed_ || o->template_ || !o->activeInHierarchy()) continue;
-        for (size_t i = 0; i < o->components_.size() && !o->destroyed_; ++i) {
-            Component* c = o->components_[i].get();
-            if (c->enabled_ && c->started_) c->onLateUpdate();
-        }
-    }
+    updateAll(live, &Component::onLateUpdate);
     for (auto* s : std::vector<EngineSystem*>(systems_)) s->endFrame();
     freeDestroyed();
+    live_ = std::move(live);
+}
+
+void Engine::updateAll(const std::vector<SceneObject*>& live, void (Component::*hook)()) {
+    for (auto* o : live) {
+        if (o->destroyed_ || o->template_) continue;
+        // Whether the object is active is asked only of one with something to update (most
+        // have none), once, before the first of its components runs.
+        bool asked = false;
+        for (size_t i = 0; i < o->components_.size() && !o->destroyed_; ++i) {
+            Component* c = o->components_[i].get();
+            if (!c->enabled_ || !c->started_) continue;
+            if (!asked) {
+                if (!o->activeInHierarchy()) break;
+                asked = true;
+            }
+            (c->*hook)();
+        }
+    }
 }
 
 void Engine::freeDestroyed() {

@@ -130,6 +130,8 @@ class Engine {
     void startPending();
     void resumeRoutines();
     void freeDestroyed();
+    // Runs hook on every enabled, started component of the live, active objects.
+    void updateAll(const std::vector<SceneObject*>& live, void (Component::*hook)());
     SceneObject& newObject(std::string name, SceneObject* parent);
     SceneObject& copyTree(const SceneObject& from, SceneObject* parent);
     void forEachInTree(SceneObject& root, const std::function<void(SceneObject&)>& fn);
@@ -148,6 +150,7 @@ class Engine {
     std::vector<Component*> startQueue_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<EngineSystem*> systems_;
+    std::vector<SceneObject*> live_;  // frame()'s list of objects, kept for its memory
     std::unique_ptr<Tweens> tweens_;
     double time_ = 0;
     double dt_ = 0;

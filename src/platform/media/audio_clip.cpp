@@ -30,31 +30,40 @@ void AudioClip::decodeFile() const {
     if (!AudioDevice::ensureDecoder()) return;  // silent, length 0 (already warned)
     const MixerApi* mix = AudioDevice::mixer();
     const std::string name = file_.string();
-    // Opening a stream reads only the headers (and the length).
-    std::error_code ec;
-    if (std::filesystem::file_size(file_, ec) > 64 * 1024 && !ec) {
-        if (Mix_Music* music = mix->loadMus(name.c_str())) {
-            double seconds = mix->musicDuration(music);
-            mix->freeMusic(music);
-            if (seconds > kLongSeconds) {
-                mix_ = mix;
-                long_ = true;
-                length_ = seconds;
-                return;
-            }
+    // Opening a stream reads only the headers (and the length: for Ogg and WAV the same to the
+    // sample as the decoded PCM's, which is at the mixer's rate and in whole frames).
+    if (Mix_Music* music = mix->loadMus(name.c_str())) {
+        double seconds = mix->musicDuration(music);
+        mix->freeMusic(music);
+        if (seconds > 0) {
+            mix_ = mix;
+            length_ = seconds;
+            long_ = seconds > kLongSeconds;
+            pcmPending_ = !long_;
+            if (pcmPending_ && AudioDevice::playbackAvailable()) decodePcm();
+            return;
         }
     }
-    Mix_Chunk* chunk = mix->loadWav(name.c_str());
+    pcmPending_ = true;
+    decodePcm();
+}
+
+void AudioClip::decodePcm() const {
+    pcmPending_ = false;
+    const MixerApi* mix = AudioDevice::mixer();
+    if (!mix) return;
+    Mix_Chunk* chunk = mix->loadWav(file_.string().c_str());
     if (!chunk) {
         Log::warning("cannot decode " + path_ + ", it is silent: " + SDL_GetError());
         return;
     }
     mix_ = mix;
     chunk_ = chunk;
-    // The chunk is PCM in the device's fixed format, so its byte length is its duration.
+    // The chunk is PCM in the device's fixed format, so its byte length is its duration (kept
+    // from the headers when they gave one: a length never changes once it was read).
     constexpr double bytesPerSecond = static_cast<double>(AudioDevice::kFrequency) *
                                       AudioDevice::kChannels * AudioDevice::kBytesPerSample;
-    length_ = chunk->alen / bytesPerSecond;
+    if (length_ <= 0) length_ = chunk->alen / bytesPerSecond;
 }
 
 Mix_Chunk* AudioClip::longPcm() const {

@@ -1,7 +1,9 @@
 // A sound: its resource path and exact length. Loading a clip only remembers its file: it is
 // decoded on first use (its length, or playing it), so building a screen costs no decoding and
-// the mixer library is not loaded before the first frame. Short clips are then decoded once to
-// PCM (in the mixer's format), so playing never touches the disk. Long ones (music) are read for
+// the mixer library is not loaded before the first frame. The length comes from the file's
+// headers. Short clips are decoded once to PCM (in the mixer's format) when a sound device is
+// open (or when first played), so playing never touches the disk; without a device (headless)
+// only the headers are read. Long ones (music) are read for
 // their length only, and decoded to PCM once, on a thread of their own, the first time they are
 // played on a real device: a few megabytes (4 MB for 23 s), where decoding the stream anew in
 // every audio callback cost more CPU than everything else on a still screen. Either way the
@@ -40,6 +42,7 @@ class AudioClip {
     }
     Mix_Chunk* chunk() const {  // null for a silent or long clip
         decode();
+        if (pcmPending_) decodePcm();
         return chunk_;
     }
     // A long clip (music: one plays at a time, see MusicStream).
@@ -59,6 +62,7 @@ class AudioClip {
         if (!decoded_) decodeFile();
     }
     void decodeFile() const;
+    void decodePcm() const;
     std::string path_;
     std::filesystem::path file_;  // empty for a silent clip
     // Filled in by the first decode().
@@ -66,6 +70,9 @@ class AudioClip {
     mutable double length_ = 0;
     mutable Mix_Chunk* chunk_ = nullptr;
     mutable bool long_ = false;
+    // A short clip whose length came from its headers, its PCM not made yet (no sound device
+    // was open: nothing may ever play it).
+    mutable bool pcmPending_ = false;
     mutable const MixerApi* mix_ = nullptr;  // the table that decoded it
     // A long clip's PCM, filled in by pcmThread_.
     enum class PcmState { Decoding, Ready, Failed, Reported };

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <tuple>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/media/box_collider_2d.h"
@@ -38,8 +39,9 @@ bool hitsInteractive(const SceneObject& o, Vec3 world) {
 }
 
 bool hits(const SceneObject& o, Vec3 world) {
-    for (auto* col : o.getAll<BoxCollider2D>())
-        if (col->isHittable() && col->containsWorld(world)) return true;
+    for (auto& c : o.components())
+        if (auto* col = dynamic_cast<BoxCollider2D*>(c.get()))
+            if (col->isHittable() && col->containsWorld(world)) return true;
     return hitsInteractive(o, world);
 }
 
@@ -119,17 +121,21 @@ PointerEvent Input::makeEvent(Vec2 px) const {
 SceneObject* Input::hit(Vec2 px) const {
     Vec3 world = Camera::main().screenToWorld(px);
     auto objects = engine_.objects();
-    std::unordered_map<const SceneObject*, std::size_t> index;
-    index.reserve(objects.size());
-    for (std::size_t i = 0; i < objects.size(); ++i) index[objects[i]] = i;
+    std::vector<std::size_t> hit;
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (objects[i]->activeInHierarchy() && hits(*objects[i], world)) hit.push_back(i);
+    if (hit.empty()) return nullptr;
+    // Creation order by address, for the parents' places (made only when something was hit).
+    std::vector<std::pair<const SceneObject*, std::size_t>> index(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i) index[i] = {objects[i], i};
+    std::sort(index.begin(), index.end());
     // The same order as drawing: sortingOrder, then creation order with children after their
     // parents. The last hit in that order is on top.
     using Key = std::tuple<int, std::size_t, std::size_t, std::size_t>;
     SceneObject* best = nullptr;
     Key bestKey{};
-    for (std::size_t i = 0; i < objects.size(); ++i) {
+    for (std::size_t i : hit) {
         SceneObject* o = objects[i];
-        if (!o->activeInHierarchy() || !hits(*o, world)) continue;
         int sorting = 0;
         bool first = true;
         for (auto& c : o->components())
@@ -139,7 +145,9 @@ SceneObject* Input::hit(Vec2 px) const {
             }
         std::size_t effective = i, depth = 0;
         for (SceneObject* p = o->parent(); p; p = p->parent(), ++depth)
-            if (auto it = index.find(p); it != index.end())
+            if (auto it = std::lower_bound(index.begin(), index.end(),
+                                           std::pair<const SceneObject*, std::size_t>(p, 0));
+                it != index.end() && it->first == p)
                 effective = std::max(effective, it->second);
         Key key{sorting, effective, depth, i};
         if (!best || key > bestKey) {

@@ -115,6 +115,16 @@ void InputField::onPointerClick(const PointerEvent&) {
     focus();
 }
 
+// The pad is a root object of its own: it follows the field wherever the field goes while it
+// is up (a card that shakes, a window that is resized), so the two always read as one.
+void InputField::onLateUpdate() {
+    SceneObject* pad = keypad_.get();
+    if (!pad || !pad->activeSelf()) return;
+    const Vec3 at = object().localToWorld({keypadOffset.x, keypadOffset.y, 0});
+    const Vec3 was = pad->position();
+    if (at.x != was.x || at.y != was.y || at.z != was.z) pad->setPosition(at);
+}
+
 void InputField::onDisable() {
     endEdit();
     if (SceneObject* k = keypad_.get()) k->setActive(false);

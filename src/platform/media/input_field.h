@@ -53,6 +53,7 @@ class InputField : public Behaviour<InputField>, public Graphic {
     void onPointerClick(const PointerEvent& e) override;
 
   protected:
+    void onLateUpdate() override;
     void onDisable() override;
     void onDestroy() override;
 

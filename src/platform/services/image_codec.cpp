@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 
@@ -66,6 +67,22 @@ std::uint32_t bigEndian(const std::uint8_t* p, int n) {
     return v;
 }
 
+// The CRC-32 of PNG chunks (type and data), as zlib computes it.
+std::uint32_t crc32(const std::uint8_t* p, std::size_t n) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t c = 0xffffffffu;
+    for (std::size_t i = 0; i < n; ++i) c = table[(c ^ p[i]) & 255] ^ (c >> 8);
+    return c ^ 0xffffffffu;
+}
+
 // PNG: the signature, then the IHDR chunk, whose first two fields are width and height.
 std::optional<ImageSize> pngSize(std::span<const std::uint8_t> b, std::string& why) {
     if (b.size() < 24) {
@@ -87,7 +104,8 @@ std::optional<ImageSize> pngSize(std::span<const std::uint8_t> b, std::string& w
 // Every chunk from the header to IEND lies inside the bytes, so libpng, reading the same
 // lengths, never reads past the end; and there are few enough of them that a file made of
 // damaged small chunks (a warning each) cannot keep the decoder busy.
-std::string pngChunksProblem(std::span<const std::uint8_t> b) {
+// crc: also check each chunk's CRC (libpng does so as it decodes).
+std::string pngChunksProblem(std::span<const std::uint8_t> b, bool crc = false) {
     constexpr int kMaxOtherChunks = 1024;  // real pictures have a handful besides IDAT
     std::size_t at = 8;
     int others = 0;
@@ -96,6 +114,8 @@ std::string pngChunksProblem(std::span<const std::uint8_t> b) {
         if (length > 0x7fffffffu) return "PNG picture is damaged";
         const std::uint8_t* type = b.data() + at + 4;
         if (b.size() - at - 12 < length) break;
+        if (crc && crc32(type, length + 4) != bigEndian(type + 4 + length, 4))
+            return "PNG picture is damaged";
         if (std::memcmp(type, "IEND", 4) == 0) return {};
         if (std::memcmp(type, "IDAT", 4) != 0 && ++others > kMaxOtherChunks)
             return "PNG picture has too many chunks";
@@ -159,6 +179,42 @@ bool jpegComplete(std::span<const std::uint8_t> b) {
 
 }  // namespace
 
+// The checks made before any pixel is decoded: the byte count, then the declared size.
+std::optional<ImageSize> ImageCodec::withinLimits(std::span<const std::uint8_t> bytes,
+                                                  const ImageLimits& limits, std::string& why) {
+    if (bytes.empty()) {
+        why = "no picture data";
+        return std::nullopt;
+    }
+    if (bytes.size() > limits.maxBytes || bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        why = "picture file too large: " + std::to_string(bytes.size()) + " bytes, at most " +
+              std::to_string(limits.maxBytes);
+        return std::nullopt;
+    }
+    auto size = declaredSize(bytes, &why);
+    if (size && (size->w > limits.maxSide || size->h > limits.maxSide ||
+                 static_cast<std::int64_t>(size->w) * size->h > limits.maxPixels)) {
+        why = "picture too large: " + std::to_string(size->w) + " x " + std::to_string(size->h) +
+              " pixels, at most " + std::to_string(limits.maxPixels);
+        return std::nullopt;
+    }
+    return size;
+}
+
+std::optional<ImageSize> ImageCodec::check(std::span<const std::uint8_t> bytes,
+                                           const ImageLimits& limits, std::string* error) {
+    std::string why;
+    auto size = withinLimits(bytes, limits, why);
+    if (size && bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0) {
+        if (why = pngChunksProblem(bytes, true); !why.empty()) size.reset();
+    } else if (size && !jpegComplete(bytes)) {
+        why = "picture is cut short";
+        size.reset();
+    }
+    if (!size && error) *error = why;
+    return size;
+}
+
 ImageLimits ImageLimits::forDownloads() {
     ImageLimits defaults;
     ImageLimits l;
@@ -196,18 +252,9 @@ std::optional<DecodedImage> ImageCodec::decode(std::span<const std::uint8_t> byt
         if (error) *error = std::move(why);
         return std::nullopt;
     };
-    if (bytes.empty()) return failed("no picture data");
-    if (bytes.size() > limits.maxBytes || bytes.size() > static_cast<size_t>(INT32_MAX))
-        return failed("picture file too large: " + std::to_string(bytes.size()) +
-                      " bytes, at most " + std::to_string(limits.maxBytes));
     std::string why;
-    auto size = declaredSize(bytes, &why);
+    auto size = withinLimits(bytes, limits, why);
     if (!size) return failed(why);
-    if (size->w > limits.maxSide || size->h > limits.maxSide ||
-        static_cast<std::int64_t>(size->w) * size->h > limits.maxPixels)
-        return failed("picture too large: " + std::to_string(size->w) + " x " +
-                      std::to_string(size->h) + " pixels, at most " +
-                      std::to_string(limits.maxPixels));
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return failed(SDL_GetError());
     const char* type = IMG_isPNG(rw) ? "PNG" : IMG_isJPG(rw) ? "JPG" : nullptr;

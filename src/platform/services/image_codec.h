@@ -56,12 +56,23 @@ class ImageCodec {
     // a reason) for anything else, a cut-off header, or a zero side.
     static std::optional<ImageSize> declaredSize(std::span<const std::uint8_t> bytes,
                                                  std::string* error = nullptr);
+    // Everything decode() would refuse short of decoding the pixels: the byte cap, the declared
+    // size against the limits, for a JPEG its end marker, and for a PNG every chunk up to IEND
+    // inside the bytes with its CRC intact (so a damaged or cut file is told in microseconds). For
+    // a picture that is to wait as its file and be decoded when it is first shown (a cache of our
+    // own making).
+    static std::optional<ImageSize> check(std::span<const std::uint8_t> bytes,
+                                          const ImageLimits& limits, std::string* error = nullptr);
     // The picture made smaller (the average of the pixels each new one covers, so fine detail
     // does not shimmer) to fit inside maxW x maxH, keeping its shape; unchanged when it already
     // fits. Never smaller than 1 x 1.
     static DecodedImage shrinkToFit(DecodedImage image, int maxW, int maxH);
     // PNG file bytes, or empty when the image is empty or encoding failed.
     static std::vector<std::uint8_t> encodePng(const DecodedImage& image);
+
+  private:
+    static std::optional<ImageSize> withinLimits(std::span<const std::uint8_t> bytes,
+                                                 const ImageLimits& limits, std::string& why);
 };
 
 }  // namespace platform

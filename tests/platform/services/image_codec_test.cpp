@@ -232,6 +232,46 @@ TEST(ImageCodecTest, TheDownloadCapsAreSettings) {
 
 }  // namespace
 
+// check() refuses what decode() would, without the pixels: cut or damaged files (a PNG's chunk
+// CRCs), and sizes over the limits; it gives the declared size of what passes.
+TEST(ImageCodecTest, CheckTellsDamagedFilesWithoutDecoding) {
+    auto png = fixture("tiny.png");
+    auto flipped = png;
+    flipped[170] ^= 0x40;  // inside the pixel data (IDAT): its CRC tells
+    std::vector<std::uint8_t> cut(png.begin(), png.end() - 12);  // no IEND
+    auto cutJpeg = fixture("tiny.jpg");
+    cutJpeg.resize(cutJpeg.size() - 2);
+    ImageLimits small;
+    small.maxPixels = 2;
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        ImageLimits limits;
+        bool ok;
+    };
+    std::vector<Case> cases = {
+        {"whole PNG", png, {}, true},
+        {"JPEG", fixture("tiny.jpg"), {}, true},
+        {"a flipped bit", flipped, {}, false},
+        {"cut short", cut, {}, false},
+        {"JPEG without its end", cutJpeg, {}, false},
+        {"over the pixel cap", png, small, false},
+        {"no picture", {'{', '}'}, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string why;
+        auto size = ImageCodec::check(c.bytes, c.limits, &why);
+        EXPECT_EQ(size.has_value(), c.ok) << why;
+        EXPECT_EQ(why.empty(), c.ok);
+        EXPECT_EQ(ImageCodec::decode(c.bytes, c.limits).has_value(), c.ok);
+    }
+    auto size = ImageCodec::check(png, {});
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->w, 3);
+    EXPECT_EQ(size->h, 1);
+}
+
 // A noisy JPEG made here, as a server's picture would be.
 static std::vector<std::uint8_t> noiseJpeg(int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
