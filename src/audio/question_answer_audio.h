@@ -6,9 +6,10 @@
 // How the fragments join (keep it so: the joins are as tight as in the sentence spoken whole).
 // The routine waits each fragment's length, which the game clock rounds up to the next frame
 // (0-33 ms), and the mixer starts a clip on its next 512-sample buffer: started from the
-// routine, every join had a pause of its own and now and then a cut. So each fragment, when it
-// starts, lines up the next one behind it on the device (AudioSource::queue): the mixer starts
-// it on the sample after the previous one's last (backend/channel_chain.h). The routine's waits
+// routine, every join had a pause of its own and now and then a cut. So the first fragment,
+// when it starts, lines up all the others behind it on the device (AudioSource::queue): the
+// mixer starts each on the sample after the previous one's last (backend/channel_chain.h),
+// even when the game runs late. The routine's waits
 // stay as they were and only decide whether the next fragment is still wanted: when it plays
 // it, the source finds it already sounding and traces "audio play" as before; when the answer
 // came first, stopQuestions drops it with the rest. Whatever stops the voice fades over 5 ms.
@@ -51,8 +52,7 @@ class QuestionAnswerAudio : public platform::Behaviour<QuestionAnswerAudio> {
     void onCreate() override;
 
   private:
-    static void playOn(const std::shared_ptr<platform::AudioClip>& clip,
-                       const std::shared_ptr<platform::AudioClip>& next);
+    static void playOn(const std::shared_ptr<platform::AudioClip>& clip, bool lineUpTheRest);
 };
 
 }  // namespace audio

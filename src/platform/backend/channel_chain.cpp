@@ -11,13 +11,15 @@
 namespace platform {
 namespace {
 
-// What a channel plays and what follows it. The game may line up the next clip while the
-// device, a buffer behind, has not yet begun the one queued before it: a few in a row.
+// What a channel plays and what follows it. A prompt lines up all its fragments at once, so
+// that the device joins them even when the game runs late; the game then asks for each in turn
+// and finds it queued, sounding, or already heard (recent).
 struct Slot {
     static constexpr int kDepth = 4;
     Mix_Chunk* queued[kDepth] = {};  // in order; each starts when the one before it ends
     int count = 0;
-    Mix_Chunk* current = nullptr;  // the last chunk started on the channel
+    Mix_Chunk* recent[kDepth] = {};  // the chunks started since the last start by the game
+    int started = 0;
 
     Mix_Chunk* pop() {
         if (count == 0) return nullptr;
@@ -26,9 +28,16 @@ struct Slot {
         --count;
         return next;
     }
-    bool has(Mix_Chunk* chunk) const {
-        for (int i = 0; i < count; ++i)
-            if (queued[i] == chunk) return true;
+    void remember(Mix_Chunk* chunk) {
+        if (started == kDepth) {
+            for (int i = 1; i < kDepth; ++i) recent[i - 1] = recent[i];
+            --started;
+        }
+        recent[started++] = chunk;
+    }
+    bool has(Mix_Chunk* const* list, int n, Mix_Chunk* chunk) const {
+        for (int i = 0; i < n; ++i)
+            if (list[i] == chunk) return true;
         return false;
     }
 };
@@ -53,7 +62,7 @@ void SDLCALL channelFinished(int channel) {
     if (!valid(channel)) return;
     SDL_AtomicLock(&gLock);
     Mix_Chunk* next = gSlots[channel].pop();
-    if (next) gSlots[channel].current = next;
+    if (next) gSlots[channel].remember(next);
     SDL_AtomicUnlock(&gLock);
     // SDL_mixer keeps mixing this channel after the callback: the chunk follows at once.
     if (next)
@@ -103,8 +112,8 @@ bool ChannelChain::holds(int channel, Mix_Chunk* chunk) {
     const MixerApi* mix = gMix.load();
     SDL_AtomicLock(&gLock);
     Slot& slot = gSlots[channel];
-    bool queued = slot.has(chunk);
-    const bool current = slot.current == chunk;
+    bool queued = slot.has(slot.queued, slot.count, chunk);
+    const bool current = slot.has(slot.recent, slot.started, chunk);
     // Queued behind a chunk that had already ended when it was queued: nothing will start it.
     if (queued && mix && !mix->playing(channel)) {
         slot.count = 0;
@@ -118,7 +127,8 @@ void ChannelChain::started(int channel, Mix_Chunk* chunk) {
     if (!valid(channel)) return;
     SDL_AtomicLock(&gLock);
     gSlots[channel].count = 0;
-    gSlots[channel].current = chunk;
+    gSlots[channel].started = 0;
+    gSlots[channel].remember(chunk);
     SDL_AtomicUnlock(&gLock);
 }
 

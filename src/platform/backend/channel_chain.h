@@ -30,9 +30,11 @@ class ChannelChain {
   public:
     // Hooks the callback into a newly opened mixer.
     static void install(const MixerApi* mix);
-    // `next` starts on `channel` the sample after the chunk it plays now ends.
+    // `next` starts on `channel` the sample after the chunk it plays now (or the last one
+    // queued) ends; up to four in a row.
     static void queue(int channel, Mix_Chunk* next);
-    // Whether `chunk` is on its way on `channel`: still queued, or started from the queue.
+    // Whether `chunk` is on its way on `channel`: still queued, or started from the queue since
+    // the game last started a chunk there (sounding, or already heard).
     static bool holds(int channel, Mix_Chunk* chunk);
     // The main thread started `chunk` on `channel` itself.
     static void started(int channel, Mix_Chunk* chunk);

@@ -32,11 +32,14 @@ void AudioSource::play() {
     // The queued clip, asked for once the one before it is over: the device has joined it on
     // the sample where the previous one ended, so it is not started again there. The game's
     // clock counts it from now, as the waits of whoever asked for it do.
-    const bool joins = playing_ && queued_ == clip && current_ && !loop &&
-                       engine().time() + 1e-6 >= startTime_ + current_->length();
+    const bool joins = playing_ && !queued_.empty() && queued_.front() == clip && current_ &&
+                       !loop && engine().time() + 1e-6 >= startTime_ + current_->length();
     const bool joined = joins && onDevice_ && channel_ >= 0 && clip->chunk() &&
                         ChannelChain::holds(channel_, clip->chunk());
-    queued_.reset();
+    if (joins)
+        queued_.pop_front();
+    else
+        queued_.clear();
     playing_ = true;
     current_ = clip;
     startTime_ = engine().time();
@@ -46,10 +49,11 @@ void AudioSource::play() {
 }
 
 void AudioSource::queue(std::shared_ptr<AudioClip> next) {
-    queued_ = std::move(next);
-    if (!queued_ || !playing_ || !onDevice_ || channel_ < 0) return;
-    if (!AudioDevice::playbackAvailable() || queued_->isLong()) return;
-    if (Mix_Chunk* chunk = queued_->chunk()) ChannelChain::queue(channel_, chunk);
+    if (!next) return;
+    queued_.push_back(next);
+    if (!playing_ || !onDevice_ || channel_ < 0) return;
+    if (!AudioDevice::playbackAvailable() || next->isLong()) return;
+    if (Mix_Chunk* chunk = next->chunk()) ChannelChain::queue(channel_, chunk);
 }
 
 void AudioSource::startOnDevice() {
@@ -83,6 +87,9 @@ void AudioSource::startOnDevice() {
         mix->volume(channel_, static_cast<int>(appliedVolume_ * MIX_MAX_VOLUME));
         mix->playChannel(channel_, current_->chunk(), loop ? -1 : 0);
         ChannelChain::started(channel_, current_->chunk());
+        // Started afresh (the device had dropped the chain): what follows is lined up again.
+        for (auto& next : queued_)
+            if (!next->isLong() && next->chunk()) ChannelChain::queue(channel_, next->chunk());
     }
 }
 
@@ -94,7 +101,7 @@ void AudioSource::stop() {
 void AudioSource::halt() {
     playing_ = false;
     onDevice_ = false;
-    queued_.reset();
+    queued_.clear();
     if (gMusicOwner == this) {
         gMusicOwner = nullptr;
         MusicStream::stop();
@@ -127,7 +134,7 @@ void AudioSource::onLateUpdate() {
     if (!isPlaying()) {
         // Over in game time: the device plays its last samples out by itself, unless it has
         // gone on to a queued clip nobody asked for.
-        if (queued_ || gMusicOwner == this) {
+        if (!queued_.empty() || gMusicOwner == this) {
             halt();
         } else {
             playing_ = false;

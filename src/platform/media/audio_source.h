@@ -5,8 +5,9 @@
 // (with the current clip). Disabling the source stops it (no trace); volume changes apply live.
 // Nothing is ever cut while it still sounds: a restart or a stop fades the old sound out over
 // 5 ms on the device (the new clip starts at once on a second channel of the source).
-// Chains: queue(next) lines up the clip that follows the playing one. The device starts it on
-// the sample after the playing clip's last (see backend/channel_chain.h); play() with that clip
+// Chains: queue(next) lines up the clip that follows the playing one (called again, the one
+// after that, and so on). The device starts each on the sample after the last of the one
+// before it (see backend/channel_chain.h); play() with the first queued clip
 // once the playing one is over in game time (a routine that waited its length, in the frame
 // the wait ends) finds it sounding and does not start it again; the game's clock counts it
 // from that play(), so headless state is as before. Any other play(), a stop(), or the playing
@@ -15,6 +16,7 @@
 // up), "audio stop <object name>" (only when a playing source is stopped with stop()).
 #pragma once
 
+#include <deque>
 #include <memory>
 
 #include "platform/core/component.h"
@@ -49,7 +51,7 @@ class AudioSource : public Behaviour<AudioSource> {
     void halt();
     void startOnDevice();
     std::shared_ptr<AudioClip> current_;  // what play() started (clip may change meanwhile)
-    std::shared_ptr<AudioClip> queued_;
+    std::deque<std::shared_ptr<AudioClip>> queued_;
     int channel_ = -1;
     int spare_ = -1;  // takes over while channel_ fades out a cut clip
     bool playing_ = false;
