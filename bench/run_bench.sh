@@ -2,12 +2,17 @@
 # Benchmarks under Xvfb at 1024x768, with the audio device on (SDL's dummy driver: the mixer and
 # the music run as they do with a sound card). Shared machines drift, so every game figure is
 # measured side by side with a bare SDL2 program (bench/sdl_reference: a software window, 40
-# textures and a line of text drawn once, then idle): the two run in turn, A B A B, and each
-# ratio is taken pair by pair; medians are quoted. CPU is the CPU time of all the process's
-# threads (not wall time) over a 20 s window after the screen has settled.
+# textures and a line of text): the two run in turn, A B A B, and each ratio is taken pair by
+# pair; medians are quoted. CPU is the CPU time of all the process's threads (not wall time)
+# over a 20 s window after the screen has settled, divided by the reference's CPU redrawing its
+# whole window 30 times a second (steady at several % of a core; its idle ~0.07 % is mostly
+# noise and made ratios swing). Resident memory is sampled every second through the window, the
+# download helper's included while it is alive; the figure is the last sample, 25 s after the
+# start. The game runs with a warm data folder (caches filled by an earlier start) and, for the
+# menu, with a fresh one too. GCompris and TuxMath are measured the same way when installed.
 # Usage: bench/run_bench.sh [build-dir]   (`make bench` builds what it needs and runs it)
-# BENCH_PAIRS (first-paint pairs, default 7), BENCH_IDLE_PAIRS (idle pairs, default 2) and
-# BENCH_SECONDS (the idle window, default 20) trade time for steadier figures.
+# BENCH_PAIRS (first-paint pairs, default 7), BENCH_IDLE_PAIRS (pairs per idle figure, default
+# 5) and BENCH_SECONDS (the idle window, default 20) trade time for steadier figures.
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-$here/../build}" && pwd)"
@@ -22,7 +27,7 @@ for exe in "$game" "$bench" "$ref"; do
     fi
 done
 pairs=${BENCH_PAIRS:-7}
-idle_pairs=${BENCH_IDLE_PAIRS:-2}
+idle_pairs=${BENCH_IDLE_PAIRS:-5}
 window=${BENCH_SECONDS:-20}
 export SDL_AUDIODRIVER=dummy
 unset SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION LP_RENDERER
@@ -49,30 +54,43 @@ col() { awk -v c="$1" '{print $c}'; }
 
 # CPU time so far of every thread of a process, in nanoseconds.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d\n", s}'; }
+# Resident kB of a process and of its children (the download helper).
+rss_kb() {
+    local kids
+    kids=$(awk -v p="$1" '$4 == p {print $1}' /proc/[0-9]*/stat 2>/dev/null)
+    for p in "$1" $kids; do awk '/^VmRSS/ {print $2}' "/proc/$p/status" 2>/dev/null; done |
+        awk '{s += $1} END {print s + 0}'
+}
 
 # sample SETTLE LOG COMMAND...: starts COMMAND (it must run SETTLE + window + 2 s), waits
-# SETTLE s, then measures its CPU over the window and its resident memory at the end of it.
-# The command's output goes to LOG. Prints "<cpu-percent> <rss-MiB>".
+# SETTLE s, then measures its CPU over the window and its resident memory (children included)
+# every second through it. The command's output goes to LOG, the memory samples to LOG.rss.
+# Prints "<cpu-percent> <rss-MiB at the end> <largest rss-MiB>".
 sample() {
     local settle=$1 log=$2
     shift 2
     LP_BENCH=1 "$@" >"$log" 2>&1 &
     local pid=$!
     sleep "$settle"
-    local c0 t0 c1 t1 rss
+    local c0 t0 c1 t1
     c0=$(cpu_ns $pid)
     t0=$(date +%s%N)
-    sleep "$window"
+    : >"$log.rss"
+    for _ in $(seq "$window"); do
+        sleep 1
+        rss_kb $pid >>"$log.rss"
+    done
     c1=$(cpu_ns $pid)
     t1=$(date +%s%N)
-    rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
     wait $pid
-    awk -v c="$((c1 - c0))" -v t="$((t1 - t0))" -v rss="$rss" \
-        'BEGIN {printf "%.3f %.1f\n", 100 * c / t, rss / 1024}'
+    awk -v c="$((c1 - c0))" -v t="$((t1 - t0))" \
+        '{last = $1; if ($1 > max) max = $1}
+         END {printf "%.3f %.1f %.1f\n", 100 * c / t, last / 1024, max / 1024}' "$log.rss"
 }
-run_seconds=$((4 + window + 2))
+settle=5
+run_seconds=$((settle + window + 2))
 game_run=("$game" --data-dir "$data" --seconds "$run_seconds")
-ref_run=("$ref" "$run_seconds" "$font")
+ref_run=("$ref" "$run_seconds" "$font" 30)
 
 echo "machine: $(nproc) cores, $(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo)," \
     "load $(cut -d' ' -f1 /proc/loadavg), $(date -u +%Y-%m-%d)"
@@ -99,16 +117,23 @@ echo "first paint: $paint ms, reference $ref_paint ms, ratio $paint_ratio (the v
 # button pulses now and then), a question waiting for its answer, the bot playing. All with the
 # default settings: ads on (the banner up, the full-screen ads and the video loaded) and the
 # promotion panel's pictures loaded, as a family runs it.
-# idle NAME ARGS...: prints and keeps "<cpu> <rss> <ref-cpu> <ref-rss>" lines in $logs/NAME.
+# idle NAME COMMAND...: keeps "<cpu> <rss> <ref-cpu> <ref-rss> <largest rss>" lines in
+# $logs/NAME, one a pair. A command "fresh" runs the game with an empty data folder each time.
 idle() {
     local name=$1
     shift
     : >"$logs/$name"
     for i in $(seq "$idle_pairs"); do
-        read -r cpu rss < <(sample 4 "$logs/$name-game-$i.log" "${game_run[@]}" "$@")
-        read -r rcpu rrss < <(sample 4 "$logs/$name-ref-$i.log" "${ref_run[@]}")
-        echo "$cpu $rss $rcpu $rrss" >>"$logs/$name"
+        local run=("$@")
+        if [ "$1" = fresh ]; then
+            rm -rf "$data-fresh" && mkdir "$data-fresh"
+            run=("$game" --data-dir "$data-fresh" --seconds "$run_seconds" "${@:2}")
+        fi
+        read -r cpu rss peak < <(sample "$settle" "$logs/$name-game-$i.log" "${run[@]}")
+        read -r rcpu rrss _ < <(sample "$settle" "$logs/$name-ref-$i.log" "${ref_run[@]}")
+        echo "$cpu $rss $rcpu $rrss $peak" >>"$logs/$name"
     done
+    rm -rf "$data-fresh"
 }
 # What the game's log says about a run: frames and presented frames per second, and CPU per
 # frame from the sampled CPU.
@@ -120,25 +145,38 @@ frames_line() {
         END {if (n) {fps = f / n / secs; printf "%.1f %.1f %.3f\n", fps, p / n / secs,
              cpu / 100 * 1000 / fps} else print "- - -"}'
 }
-idle menu
-idle question --scene GameScene --activity 1
-idle bot --autoplay --activity 0 --seed 7
+idle menu "${game_run[@]}"
+idle fresh fresh
+idle question "${game_run[@]}" --scene GameScene --activity 1
+idle bot "${game_run[@]}" --autoplay --activity 0 --seed 7
+names=(menu fresh question bot)
+# Peers, when installed, on their first screen (run for the same time, then stopped).
+peer() {
+    local name=$1 exe
+    exe=$(command -v "$2") || return 0
+    shift 2
+    idle "$name" timeout "$run_seconds" "$exe" "$@"
+    names+=("$name")
+}
+peer gcompris gcompris-qt
+peer tuxmath tuxmath --windowed
 path=$(grep -h -m1 '^renderer: ' "$logs"/menu-game-1.log)
 echo "renderer path: ${path#renderer: }"
-for name in menu question bot; do
+for name in "${names[@]}"; do
     read -r fps shown per_frame < <(frames_line "$name")
     cpu=$(col 1 <"$logs/$name" | median)
     rss=$(col 2 <"$logs/$name" | median)
     rcpu=$(col 3 <"$logs/$name" | median)
     rrss=$(col 4 <"$logs/$name" | median)
-    cpu_ratio=$(awk '$3 > 0 {printf "%.1f\n", $1 / $3}' "$logs/$name" | median)
+    cpu_ratio=$(awk '$3 > 0 {printf "%.3f\n", $1 / $3}' "$logs/$name" | median)
     rss_ratio=$(awk '$4 > 0 {printf "%.2f\n", $2 / $4}' "$logs/$name" | median)
-    echo "$name: CPU $cpu % of a core (reference $rcpu %, ratio $cpu_ratio), RSS $rss MiB" \
-        "(reference $rrss MiB, ratio $rss_ratio), $fps frames/s, $shown presented/s," \
-        "$per_frame ms CPU per frame"
+    peak=$(col 5 <"$logs/$name" | median)
+    echo "$name: CPU $cpu % of a core (reference at 30 fps $rcpu %, ratio $cpu_ratio)," \
+        "RSS $rss MiB, largest $peak MiB (reference $rrss MiB, ratio $rss_ratio), $fps frames/s," \
+        "$shown presented/s, $per_frame ms CPU per frame"
     eval "${name}_cpu=\$cpu ${name}_rss=\$rss ${name}_rcpu=\$rcpu ${name}_rrss=\$rrss"
     eval "${name}_cpu_ratio=\$cpu_ratio ${name}_rss_ratio=\$rss_ratio ${name}_fps=\$fps"
-    eval "${name}_shown=\$shown ${name}_per_frame=\$per_frame"
+    eval "${name}_shown=\$shown ${name}_per_frame=\$per_frame ${name}_peak=\$peak"
 done
 
 # 3. Synthetic scenes (media_bench, no sound): a screen where nothing moves (20 pictures and
@@ -158,18 +196,42 @@ if [ -x "$build/promo_bench" ]; then
     echo "promo warm start, longest frame: $(pick promo-warm-longest-frame-ms) ms (target <= 33)"
 fi
 
+# 5. The grown-ups' progress record: the Progress screen opened on a year of daily play
+# (50,000 questions), and the longest frame while the bot plays with recording on and off.
+if [ -x "$build/progress_bench" ]; then
+    progress=$("$build/progress_bench" 2>/dev/null)
+    pickp() { echo "$progress" | awk -v k="$1" '$2 == k {print $3}'; }
+    progress_open=$(pickp progress-open-ms)
+    progress_on=$(pickp progress-frame-on-ms)
+    progress_off=$(pickp progress-frame-off-ms)
+    echo "progress screen on a year of play: $progress_open ms (target < 150)"
+    echo "longest frame, recording on / off: $progress_on / $progress_off ms (target: on within 2 ms of off)"
+fi
+
 # The table to hold against the figures stated in the README.
 echo
 printf '%-34s %12s %10s %7s  %s\n' "figure" "game" "reference" "ratio" "target"
 row() { printf '%-34s %12s %10s %7s  %s\n' "$@"; }
 row "first paint (ms)" "$paint" "$ref_paint" "$paint_ratio" "as the reference"
-row "still menu CPU (% of a core)" "$menu_cpu" "$menu_rcpu" "$menu_cpu_ratio" "<= 1.0"
-row "question CPU (% of a core)" "$question_cpu" "$question_rcpu" "$question_cpu_ratio" "<= 1.0"
-row "bot playing CPU (% of a core)" "$bot_cpu" "$bot_rcpu" "$bot_cpu_ratio" "<= 3.0"
-row "menu RSS, ads on (MiB)" "$menu_rss" "$menu_rrss" "$menu_rss_ratio" "<= 40"
-row "question RSS, ads on (MiB)" "$question_rss" "$question_rrss" "$question_rss_ratio" "<= 40"
-row "bot playing RSS, ads on (MiB)" "$bot_rss" "$bot_rrss" "$bot_rss_ratio" "bounded"
+# CPU ratios are to the reference redrawing at 30 fps (0.10 is a tenth of its cost); memory
+# ratios to the reference's own resident memory, the game's download helper included.
+row "still menu CPU (% of a core)" "$menu_cpu" "$menu_rcpu" "$menu_cpu_ratio" "<= 0.75 %"
+row "question CPU (% of a core)" "$question_cpu" "$question_rcpu" "$question_cpu_ratio" "<= 0.75 %"
+row "bot playing CPU (% of a core)" "$bot_cpu" "$bot_rcpu" "$bot_cpu_ratio" "<= 2.5 %"
+row "menu RSS at 25 s, warm (MiB)" "$menu_rss" "$menu_rrss" "$menu_rss_ratio" "<= 1.75 x"
+row "menu RSS at 25 s, fresh (MiB)" "$fresh_rss" "$fresh_rrss" "$fresh_rss_ratio" "<= 1.75 x"
+row "menu RSS largest, warm/fresh" "$menu_peak/$fresh_peak" "-" "-" ""
+row "question RSS (MiB)" "$question_rss" "$question_rrss" "$question_rss_ratio" ""
+row "bot playing RSS (MiB)" "$bot_rss" "$bot_rrss" "$bot_rss_ratio" "bounded"
 row "menu frames/s, presented/s" "$menu_fps/$menu_shown" "-" "-" "30 / only changes"
 row "question frames/s, presented/s" "$question_fps/$question_shown" "-" "-" "30 / only changes"
 row "CPU per frame menu/question (ms)" "$menu_per_frame/$question_per_frame" "-" "-" ""
+for name in gcompris tuxmath; do
+    cpu_var=${name}_cpu
+    [ -n "${!cpu_var:-}" ] || continue
+    eval "row \"$name CPU / RSS\" \"\$${name}_cpu / \$${name}_rss\" \"\$${name}_rcpu\"" \
+        "\"\$${name}_cpu_ratio\" \"peer\""
+done
+row "progress screen, a year (ms)" "${progress_open:--}" "-" "-" "< 150"
+row "longest frame rec. on/off (ms)" "${progress_on:--}/${progress_off:--}" "-" "-" "on <= off + 2"
 echo "renderer path: ${path#renderer: } (the reference: software)"

@@ -39,6 +39,9 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", o.dataDir, "Folder for saved state instead of the user's")
         ->check(checked(app::CommandLine::checkPath));
     cli.add_option("--set", o.settings, "Override a setting: key=value (repeatable)");
+    cli.add_option("--export-progress", o.exportProgress,
+                   "Write the progress record as a CSV file, then exit")
+        ->check(checked(app::CommandLine::checkPath));
     CLI11_PARSE(cli, argc, argv);
     o.seeded = seed->count() > 0;
 

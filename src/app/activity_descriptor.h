@@ -11,6 +11,29 @@
 
 namespace app {
 
+// What the grown-ups' progress record keeps of an activity's questions. Each question has up to
+// two numbers of its own (QuestionRecord's a and b: the two numbers of a sum, how many parrots,
+// the missing numeral and the start of its row, the shape and the size asked for); these say
+// which numbers it can ask. The Progress screen draws its grids from them, and practice mode
+// picks among them.
+struct ProgressFields {
+    // The activity as a grown-up reads it on the Progress screen and in the saved file.
+    std::string_view name;
+    // a from aFrom to aTo and b from bFrom to bTo, of which only the pairs `askable` keeps
+    // (null: every pair).
+    int aFrom = 0, aTo = -1, bFrom = 0, bTo = 0;
+    bool (*askable)(int a, int b) = nullptr;
+    // On the Progress screen's "what is still hard" page: a grid of a (rows) by b (columns),
+    // or one cell for each a, under this title; none for the rest.
+    enum class Grid { None, Pairs, ByA };
+    Grid grid = Grid::None;
+    std::string_view gridTitle;
+
+    bool asks(int a, int b) const {
+        return a >= aFrom && a <= aTo && b >= bFrom && b <= bTo && (!askable || askable(a, b));
+    }
+};
+
 // Filled with designated initializers in the activity's folder; a field left out keeps the
 // default written here (for hooks: the common flow).
 struct ActivityDescriptor {
@@ -45,10 +68,12 @@ struct ActivityDescriptor {
     // The parrot mascot steps away while this board is shown (it is a board of parrots).
     bool mascotAway = false;
 
+    // What its progress record keeps (see ProgressFields).
+    ProgressFields progress;
+
     // ---- Room for what each activity brings to later features. Add the field here with a
     // default, and set it in the activities that differ: the sentences it speaks and shows in
-    // each language, the order in which keys move the focus over its board, the fields its
-    // progress record keeps.
+    // each language, the order in which keys move the focus over its board.
 };
 
 }  // namespace app

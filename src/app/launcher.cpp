@@ -18,6 +18,8 @@
 #include "platform/services/settings.h"
 #include "platform/services/url.h"
 #include "platform/services/web_system.h"
+#include "progress/progress_export.h"
+#include "progress/progress_recorder.h"
 #include "scenes/scenes.h"
 
 namespace app {
@@ -57,6 +59,19 @@ int launch(const LaunchOptions& o) {
     Settings::load(Assets::root() / "settings.json");
     for (auto& s : o.settings) Settings::set(s);
     if (!o.dataDir.empty()) DataFolder::setOverride(o.dataDir);
+    // Saving the record as CSV takes no lock: it only reads, and SQLite lets it read beside a
+    // running game.
+    if (!o.exportProgress.empty()) {
+        std::string error;
+        if (!progress::ProgressExport::write(
+                DataFolder::path() / progress::ProgressStore::kFileName, o.exportProgress,
+                &error)) {
+            Log::error("export-progress: " + error);
+            return 1;
+        }
+        Log::info("progress saved as " + o.exportProgress);
+        return 0;
+    }
     // One game per data folder, headless runs too: a second copy would undo the first one's
     // sticker book and caches.
     DataFolderLock lock;
@@ -85,6 +100,22 @@ int launch(const LaunchOptions& o) {
     WebSystem web;
     engine.addSystem(&web);
     Log::info(AppInfo::productName() + " " + AppInfo::version());
+    // The grown-ups' progress record and the play time it counts: written on a thread of its
+    // own when frames follow the wall clock, in place on virtual time; progress.enabled=false
+    // keeps no file (the play time is then counted for this run only).
+    std::unique_ptr<progress::ProgressRecorder> record;
+    {
+        progress::ProgressRecorder::Options recording;
+        recording.write = Settings::getBool("progress.enabled", true);
+        recording.folder = DataFolder::path();
+        recording.threaded = runtime.wallClock();
+        recording.keepDays = Settings::getInt("progress.keepDays", 365, 1, 36500);
+        recording.maxBytes =
+            static_cast<std::int64_t>(Settings::getInt("progress.maxKilobytes", 65536, 16, 1 << 22))
+            << 10;
+        record = std::make_unique<progress::ProgressRecorder>(engine, recording);
+        engine.addSystem(record.get());
+    }
     Log::trace("assets " + Assets::root().string());
 
     scenes::registerAll(engine);
@@ -118,6 +149,7 @@ int launch(const LaunchOptions& o) {
         if (replay->failed() && code == 0) code = 1;
     }
     if (bot) engine.removeSystem(bot.get());
+    if (record) engine.removeSystem(record.get());
     engine.removeSystem(&web);
     return code;
 }

@@ -23,7 +23,8 @@ struct LaunchOptions {
     // With a seed given, the question loop's reseed clock starts from the seed and follows game
     // time, so the same command line gives the same questions.
     bool seeded = false;
-    std::string inputScript;  // --input: timed taps, drags, text and keys to replay
+    std::string inputScript;     // --input: timed taps, drags, text and keys to replay
+    std::string exportProgress;  // --export-progress: write the progress record as CSV, exit
 };
 
 // Runs the game; returns the process exit code.

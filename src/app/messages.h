@@ -36,6 +36,11 @@ inline constexpr const char* Game = "GameScene";
 inline constexpr const char* Sticker = "StickerScene";
 inline constexpr const char* Setting = "SettingScreen";
 inline constexpr const char* LevelScreenAlt = "LevelScreen";
+// The grown-ups' record of play, reached from their settings behind the parent gate.
+inline constexpr const char* Progress = "ProgressScreen";
+// The calm screen once the day's play time is used up; it stays until a grown-up passes the
+// gate or the day ends.
+inline constexpr const char* TimeUp = "TimeUpScene";
 // "Settings for grown-ups", opened from the grown-ups' screen through the parent gate.
 inline constexpr const char* GrownUpSettings = "GrownUpSettings";
 }  // namespace app::scene

@@ -10,6 +10,7 @@
 #include "platform/ads/no_banner_here.h"
 #include "platform/services/app_info.h"
 #include "scenes/grown_ups_page.h"
+#include "scenes/progress_rows.h"
 #include "scenes/row_list.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_factory.h"
@@ -59,6 +60,7 @@ void buildGrownUpSettings(Engine& e) {
     list.pageLabel = &makeLabel(e, "PageNumber", "", {0, 0.5f, 0}, 0.3f, &footer, kRowSorting);
 
     GrownUpsPage page(e, list, kRowSorting);
+    addProgressRows(page);
     addThisPageRows(page);
 }
 

@@ -42,7 +42,7 @@ void buildMainMenu(Engine& e) {
     // A gentle "press me" pulse now and then; between pulses it rests, so the still menu costs
     // next to nothing to draw.
     play.object().add<Animator>(std::vector<AnimationState>{
-        {"Idle", 1.1f, {{MotionType::Pulse, 0.06f, 1}}, false, "Rest", {}},
+        {"Idle", 1.1f, {{MotionType::Pulse, 0.06f, 1}}, false, "Rest", {}, Animator::kGentlePoses},
         {"Rest", 2.2f, {}, false, "Idle", {}}});
     play.object().add<DropIn>(0.55f);
 

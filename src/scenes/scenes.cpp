@@ -1,6 +1,7 @@
 #include "scenes/scenes.h"
 
 #include "app/messages.h"
+#include "scenes/progress_screen.h"
 
 namespace scenes {
 
@@ -12,6 +13,7 @@ void registerAll(platform::Engine& engine) {
     engine.registerScene(app::scene::Game, buildGameScene);
     engine.registerScene(app::scene::Sticker, buildStickerScene);
     engine.registerScene(app::scene::Setting, buildSettingScreen);
+    engine.registerScene(app::scene::Progress, buildProgressScreen);
     engine.registerScene(app::scene::GrownUpSettings, buildGrownUpSettings);
 }
 

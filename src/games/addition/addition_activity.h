@@ -16,6 +16,14 @@ inline constexpr app::ActivityDescriptor kAdditionActivity{
     },
     .boardName = "ArithmeticBoard",
     .buildBoard = buildArithmeticBoard,
+    .progress = {.name = "adding",
+                 .aFrom = 1,
+                 .aTo = 8,
+                 .bFrom = 1,
+                 .bTo = 8,
+                 .askable = [](int a, int b) { return a + b <= 9; },
+                 .grid = app::ProgressFields::Grid::Pairs,
+                 .gridTitle = "Adding"},
 };
 
 }  // namespace games

@@ -4,6 +4,7 @@
 
 #include "app/game_decider.h"
 #include "app/messages.h"
+#include "app/question_record.h"
 #include "audio/audio_fx.h"
 #include "audio/question_answer_audio.h"
 #include "platform/core/bus.h"
@@ -201,6 +202,12 @@ void FruitArithmetic::SetupQuestion() {
         putSprite(Answer, numeral(numberList, answer));
         Answer->setActive(false);
     }
+    // For the grown-ups' record: the two numbers, the sum or difference, and the buttons touched.
+    app::QuestionRecord::asked(
+        {activityNumber(),
+         std::to_string(firstNumber) + (plus ? " + " : " - ") + std::to_string(secondNumber),
+         std::to_string(answer), firstNumber, secondNumber},
+        app::QuestionRecord::queuedPromptSeconds());
 }
 
 void FruitArithmetic::verdict(int num) {
@@ -208,6 +215,8 @@ void FruitArithmetic::verdict(int num) {
     if (num < 0 || num >= static_cast<int>(choices.size()) || num >= 4 || !choices[num]) return;
     SceneObject& touched = *choices[num];
 
+    app::QuestionRecord::chose(std::to_string(choicesNum[num]),
+                               num == answerPosition() ? app::Choice::Right : app::Choice::Wrong);
     if (num != answerPosition()) {
         audio::AudioFx::playWrongAudio();
         platform::Bus::send(this, app::msg::WRONGANSWER, 1);

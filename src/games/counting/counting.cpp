@@ -4,6 +4,7 @@
 
 #include "app/game_decider.h"
 #include "app/messages.h"
+#include "app/question_record.h"
 #include "audio/question_answer_audio.h"
 #include "platform/core/bus.h"
 #include "platform/core/log.h"
@@ -51,6 +52,9 @@ void Counting::SetupQuestion() {
             button->onClick.addListener(platform::HandlerKey::owned(this, i),
                                         [this, i] { verdict(i); });
     }
+    // Counting has no wrong touch: every parrot counted is a step, the last one the answer.
+    app::QuestionRecord::asked({activityNumber(), "find " + number, number, numCats, std::nullopt},
+                               app::QuestionRecord::queuedPromptSeconds());
 }
 
 void Counting::verdict(int num) {
@@ -58,6 +62,8 @@ void Counting::verdict(int num) {
     ++count;
     platform::Log::info("count " + std::to_string(count));
     audio::QuestionAnswerAudio::playCountNumber(std::to_string(count));
+    app::QuestionRecord::chose(std::to_string(count),
+                               count >= numCats ? app::Choice::Right : app::Choice::Step);
 
     if (cats[num]) cats[num]->setActive(false);
     if (num < static_cast<int>(numberObjects.size()) && numberObjects[num]) {

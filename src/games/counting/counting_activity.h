@@ -25,6 +25,12 @@ inline constexpr app::ActivityDescriptor kCountingActivity{
             return static_cast<const Counting&>(asking).lastParrotTouched();
         },
     .mascotAway = true,
+    // How many parrots were asked for.
+    .progress = {.name = "counting",
+                 .aFrom = 1,
+                 .aTo = 7,
+                 .grid = app::ProgressFields::Grid::ByA,
+                 .gridTitle = "Counting parrots: how many"},
 };
 
 }  // namespace games

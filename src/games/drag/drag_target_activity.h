@@ -17,6 +17,7 @@
 #include "app/game_decider.h"
 #include "app/messages.h"
 #include "app/question_activity.h"
+#include "app/question_record.h"
 #include "audio/audio_fx.h"
 #include "audio/question_answer_audio.h"
 #include "platform/core/bus.h"
@@ -78,7 +79,10 @@ class DragTargetActivity : public platform::Behaviour<Derived>, public app::Ques
             return;
         const platform::Vec3 at = target->position();
         const float distance = platform::Vec3::distanceXY(at, choicesObjects[answer]->position());
-        if (!(distance < kSnapDistance && num == answer)) {
+        const bool right = distance < kSnapDistance && num == answer;
+        app::QuestionRecord::chose(self().choiceName(choicesNum[num]),
+                                   right ? app::Choice::Right : app::Choice::Wrong);
+        if (!right) {
             platform::Bus::send(this, app::msg::WRONGANSWER, 1);
             audio::AudioFx::playWrongAudio();
             piece->setLocalPosition(originalPos[num]);

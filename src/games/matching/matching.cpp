@@ -26,6 +26,8 @@ void Matching::SetupQuestion() {
         }
     drawChoices(chosenNumber, listSize);
     showPieces(shapesList);
+    app::QuestionRecord::asked({activityNumber(), name, name, chosenNumber, std::nullopt},
+                               app::QuestionRecord::queuedPromptSeconds());
 }
 
 }  // namespace games

@@ -27,6 +27,12 @@ class Matching : public DragTargetActivity<Matching, DragMatching> {
     void SetupQuestion() override;
 
     platform::SceneObject* dropTarget() const { return missingObject; }
+    // The shape a piece shows, as the grown-ups' record names it.
+    std::string choiceName(int listIndex) const {
+        return listIndex >= 0 && listIndex < static_cast<int>(shapesName.size())
+                   ? shapesName[listIndex]
+                   : std::to_string(listIndex);
+    }
 };
 
 }  // namespace games

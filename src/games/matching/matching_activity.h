@@ -20,6 +20,12 @@ inline constexpr app::ActivityDescriptor kMatchingActivity{
            platform::Text& instruction) {
             buildMatchingBoard(board, *gameManager.get<Matching>(), instruction);
         },
+    // The shape whose shadow is shown (its place in the list).
+    .progress = {.name = "shapes and shadows",
+                 .aFrom = 0,
+                 .aTo = 7,
+                 .grid = app::ProgressFields::Grid::None,
+                 .gridTitle = ""},
 };
 
 }  // namespace games

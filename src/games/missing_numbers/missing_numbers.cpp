@@ -31,6 +31,15 @@ void MissingNumbers::SetupQuestion() {
     positionOfAnswer = platform::Random::range(0, kPieces - 1);
     drawChoices(numbersNum[chosenNumber], listSize);
     showPieces(numbersList);
+    // Recorded as the row with its gap ("2 3 _ 5 6"); its numbers are the missing numeral and
+    // the first one of the row. Entry k of the list shows k.
+    std::string row;
+    for (int i = 0; i < kPlaces; ++i)
+        row +=
+            (i ? " " : "") + (i == chosenNumber ? std::string("_") : std::to_string(numbersNum[i]));
+    const int missing = numbersNum[chosenNumber];
+    app::QuestionRecord::asked({activityNumber(), row, choiceName(missing), missing, startNumber},
+                               app::QuestionRecord::queuedPromptSeconds());
 }
 
 platform::SceneObject* MissingNumbers::dropTarget() const {

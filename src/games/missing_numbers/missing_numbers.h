@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "games/drag/drag_target_activity.h"
@@ -32,6 +33,8 @@ class MissingNumbers : public DragTargetActivity<MissingNumbers, DragMissingNumb
 
     // The empty place of the row.
     platform::SceneObject* dropTarget() const;
+    // The numeral a piece shows, as the grown-ups' record names it.
+    std::string choiceName(int listIndex) const { return std::to_string(listIndex); }
 };
 
 }  // namespace games

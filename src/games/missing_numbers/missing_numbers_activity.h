@@ -20,6 +20,16 @@ inline constexpr app::ActivityDescriptor kMissingNumbersActivity{
            platform::Text& instruction) {
             buildMissingNumbersBoard(board, *gameManager.get<MissingNumbers>(), instruction);
         },
+    // The missing numeral and the numeral the row starts with: the gap is one of the row's
+    // first four places.
+    .progress = {.name = "missing number",
+                 .aFrom = 0,
+                 .aTo = 7,
+                 .bFrom = 0,
+                 .bTo = 4,
+                 .askable = [](int a, int b) { return a - b >= 0 && a - b <= 3; },
+                 .grid = app::ProgressFields::Grid::ByA,
+                 .gridTitle = "The missing number"},
 };
 
 }  // namespace games

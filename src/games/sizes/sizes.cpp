@@ -2,6 +2,7 @@
 
 #include "app/game_decider.h"
 #include "app/messages.h"
+#include "app/question_record.h"
 #include "audio/audio_fx.h"
 #include "audio/question_answer_audio.h"
 #include "platform/core/bus.h"
@@ -77,6 +78,10 @@ void Sizes::SetupQuestion() {
             button->onClick.addListener(platform::HandlerKey::owned(this, i),
                                         [this, i] { verdict(i); });
     }
+    // Recorded as the word asked and the shape, answered with the size of the picture touched.
+    app::QuestionRecord::asked({activityNumber(), kind[kindNum] + " " + name,
+                                askSmaller ? "small" : "big", chosenShape, kindNum},
+                               app::QuestionRecord::queuedPromptSeconds());
 }
 
 void Sizes::verdict(int num) {
@@ -84,6 +89,9 @@ void Sizes::verdict(int num) {
     if ((num != 0 && num != 1) || !picture(num)) return;
     SceneObject& touched = *picture(num);
 
+    const bool small = (num == positionOfAnswer) == (kind[kindNum] == "smaller");
+    app::QuestionRecord::chose(small ? "small" : "big",
+                               num == positionOfAnswer ? app::Choice::Right : app::Choice::Wrong);
     if (num != positionOfAnswer) {
         audio::AudioFx::playWrongAudio();
         platform::Bus::send(this, app::msg::WRONGANSWER, 1);

@@ -20,6 +20,14 @@ inline constexpr app::ActivityDescriptor kSizesActivity{
            platform::Text& instruction) {
             buildSizesBoard(board, *gameManager.get<Sizes>(), instruction);
         },
+    // The shape (its place in the list) and the size asked for (0 smaller, 1 bigger).
+    .progress = {.name = "bigger or smaller",
+                 .aFrom = 0,
+                 .aTo = 7,
+                 .bFrom = 0,
+                 .bTo = 1,
+                 .grid = app::ProgressFields::Grid::None,
+                 .gridTitle = ""},
 };
 
 }  // namespace games

@@ -16,6 +16,14 @@ inline constexpr app::ActivityDescriptor kSubtractionActivity{
     },
     .boardName = "ArithmeticBoard",
     .buildBoard = buildArithmeticBoard,
+    .progress = {.name = "taking away",
+                 .aFrom = 2,
+                 .aTo = 9,
+                 .bFrom = 1,
+                 .bTo = 8,
+                 .askable = [](int a, int b) { return a > b; },
+                 .grid = app::ProgressFields::Grid::Pairs,
+                 .gridTitle = "Taking away"},
 };
 
 }  // namespace games

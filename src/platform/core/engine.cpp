@@ -90,7 +90,7 @@ void Engine::runBuilder(const std::string& name) {
     builtDuringLoad_.clear();
     for (auto* o : built)
         if (!o->destroyed_ && !o->template_ && o->activeInHierarchy()) createAndEnable(*o);
-    touch();
+    structureChanged();
 }
 
 SceneObject& Engine::newObject(std::string name, SceneObject* parent) {
@@ -106,7 +106,7 @@ SceneObject& Engine::newObject(std::string name, SceneObject* parent) {
         ref.longLived_ = parent->longLived_;
     }
     if (building_) builtDuringLoad_.push_back(&ref);
-    touch();
+    structureChanged();
     return ref;
 }
 
@@ -190,6 +190,7 @@ void Engine::enableComponents(SceneObject& o) {
         Component* c = o.components_[i].get();
         if (!c->created_ || c->enabled_ || c->destroyed_) continue;
         c->enabled_ = c->everEnabled_ = true;
+        structureChanged();
         c->onEnable();
         if (!c->started_ && !c->startQueued_) {
             startQueue_.push_back(c);
@@ -204,6 +205,7 @@ void Engine::disableComponents(SceneObject& o) {
         Component* c = o.components_[i].get();
         if (!c->enabled_) continue;
         c->enabled_ = false;
+        structureChanged();
         c->onDisable();
     }
 }
@@ -233,6 +235,7 @@ void Engine::destroyNow(SceneObject& o) {
         if (!c->created_ || c->destroyed_) continue;
         if (c->enabled_ || !c->everEnabled_) {
             c->enabled_ = false;
+            structureChanged();
             c->onDisable();
         }
     }
@@ -255,7 +258,7 @@ void Engine::destroyNow(SceneObject& o) {
         graveyard_.push_back(std::move(*it));
         objects_.erase(it);
     }
-    touch();
+    structureChanged();
 }
 
 void Engine::startPending() {

@@ -107,6 +107,13 @@ class Engine {
     // Increases whenever something that can change the picture happens.
     std::uint64_t visualVersion() const { return visualVersion_; }
     void touch() { ++visualVersion_; }
+    // Increases whenever objects come or go, are (de)activated or re-parented, or components
+    // are added, enabled or disabled: what decides which graphics draw and in which order.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+    void structureChanged() {
+        ++structureVersion_;
+        touch();
+    }
 
     void addSystem(EngineSystem* system);
     void removeSystem(EngineSystem* system);
@@ -157,6 +164,7 @@ class Engine {
     std::uint64_t frameCount_ = 0;
     std::uint64_t nextOrder_ = 0;
     std::uint64_t visualVersion_ = 1;
+    std::uint64_t structureVersion_ = 1;
     bool quit_ = false;
 };
 

@@ -40,7 +40,7 @@ void SceneObject::setActive(bool active) {
     if (active == active_ || destroyed_) return;
     bool was = activeInHierarchy();
     active_ = active;
-    touch();
+    engine_->structureChanged();
     if (template_ || engine_->lifecycleHeld()) return;
     bool now = activeInHierarchy();
     if (was && !now) {
@@ -67,7 +67,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPosition) {
         setPosition(world);
         setRotation(worldRot);
     }
-    touch();
+    engine_->structureChanged();
 }
 
 SceneObject* SceneObject::child(std::string_view name) const {
@@ -133,12 +133,13 @@ void SceneObject::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
-    touch();
+    engine_->structureChanged();
     if (template_ || engine_->lifecycleHeld() || destroyed_ || !activeInHierarchy()) return;
     raw->created_ = true;
     raw->onCreate();
     if (destroyed_ || !activeInHierarchy() || raw->destroyed_) return;
     raw->enabled_ = raw->everEnabled_ = true;
+    engine_->structureChanged();
     raw->onEnable();
     engine_->startQueue_.push_back(raw);
     raw->startQueued_ = true;

@@ -25,7 +25,8 @@ std::vector<AnimationState> Animator::parrotStates() {
          {{MotionType::Bob, 0.05f, 1}, {MotionType::Squash, 0.015f, 1}},
          true,
          "",
-         {}},
+         {},
+         kGentlePoses},
         {"Yes", 0.9f, {{MotionType::Hop, 0.45f, 2}, {MotionType::Spin, 1, 1}}, false, "Idle", {}},
         {"No", 0.8f, {{MotionType::Shake, 14, 3}}, false, "Idle", {}},
         {"Talk", 0.6f, {{MotionType::Pulse, 0.05f, 2}}, false, "Idle", {}},
@@ -106,6 +107,12 @@ void Animator::onLateUpdate() {
         } else {
             return;
         }
+    }
+    if (s->posesPerSecond > 0) {
+        // The last pose time on the clock's grid (never before the state began).
+        const double rate = s->posesPerSecond;
+        double pose = std::floor(engine().time() * rate + 1e-6) / rate;
+        t = std::max(0.f, static_cast<float>(pose - startTime_));
     }
     float u = s->loop ? std::fmod(t, duration) / duration : std::min(1.f, t / duration);
     Vec3 offset{};

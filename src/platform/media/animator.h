@@ -41,6 +41,11 @@ struct AnimationState {
     // Optional sprite frames shown evenly over the duration on the object's SpriteRenderer or
     // Image (the first one found).
     std::vector<std::shared_ptr<Sprite>> frames;
+    // Poses a second for a slow, gentle motion (breathing, a pulse now and then); 0 = every
+    // frame. The poses are taken on the engine's clock, so animators at the same rate all
+    // move in the same frames and the screen is redrawn once for them; in between nothing
+    // changes and nothing is drawn. The state's length and its end stay exact.
+    float posesPerSecond = 0;
 };
 
 class Animator : public Behaviour<Animator> {
@@ -52,8 +57,10 @@ class Animator : public Behaviour<Animator> {
     std::vector<AnimationState> states;
     std::string defaultState = "Idle";  // played on enable
 
-    // The mascot's states: "Idle" gentle bob (loop), "Yes" happy hop with a spin, "No" head
-    // shake, "Talk" small pulse.
+    // The rate for gentle idle motions: a breath moves the mascot about a pixel a pose.
+    static constexpr float kGentlePoses = 10;
+    // The mascot's states: "Idle" gentle bob (loop, kGentlePoses), "Yes" happy hop with a
+    // spin, "No" head shake, "Talk" small pulse.
     static std::vector<AnimationState> parrotStates();
 
     void addState(AnimationState state);

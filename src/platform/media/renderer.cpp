@@ -277,11 +277,26 @@ std::vector<std::pair<SceneObject*, Graphic*>> Renderer::graphicsInOrder() const
     return out;
 }
 
+const std::vector<std::pair<SceneObject*, Graphic*>>& Renderer::drawOrder() {
+    // The order changes only with the objects, their activity, parents and components, or a
+    // graphic's sortingOrder: made again then, not every frame.
+    bool same =
+        orderVersion_ == engine_.structureVersion() && orderSorting_.size() == order_.size();
+    for (std::size_t i = 0; same && i < order_.size(); ++i)
+        same = order_[i].second->sortingOrder == orderSorting_[i];
+    if (same) return order_;
+    order_ = graphicsInOrder();
+    orderVersion_ = engine_.structureVersion();
+    orderSorting_.clear();
+    for (auto& [object, graphic] : order_) orderSorting_.push_back(graphic->sortingOrder);
+    return order_;
+}
+
 bool Renderer::build() {
     ++buildCount_;
     std::swap(quads_, previous_);
     quads_.clear();
-    auto graphics = graphicsInOrder();
+    const auto& graphics = drawOrder();
     collecting_ = sdl_ != nullptr;
     jobs_.clear();
     for (auto& [object, graphic] : graphics) graphic->draw(*this);

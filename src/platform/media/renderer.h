@@ -158,6 +158,8 @@ class Renderer {
     SDL_Texture* textTexture(std::string_view text, const TextStyle& style, int& w, int& h);
     // oneToOne: drawn at the texture's own size (a raster of a near size), unless turned.
     void addQuad(SDL_Texture* t, const Placement& where, Color color, bool oneToOne = false);
+    // graphicsInOrder(), kept while nothing it depends on has changed.
+    const std::vector<std::pair<SceneObject*, Graphic*>>& drawOrder();
     void computeDamage();
     void drawQuads(const SDL_Rect* clip);
     void evict();
@@ -175,6 +177,9 @@ class Renderer {
     DerivedTextures derived_;
     int outW_ = 1024, outH_ = 768;
     std::vector<Quad> quads_, previous_;
+    std::vector<std::pair<SceneObject*, Graphic*>> order_;
+    std::vector<int> orderSorting_;  // each graphic's sortingOrder when order_ was made
+    std::uint64_t orderVersion_ = 0;
     bool sizeChanged_ = true;
     bool fullDamage_ = true;
     std::vector<SDL_Rect> damage_;

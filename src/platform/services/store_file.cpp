@@ -10,6 +10,7 @@
 
 #include "platform/core/log.h"
 #include "platform/services/cache_budget.h"
+#include "platform/services/damaged_file.h"
 #include "platform/services/data_folder.h"
 #include "platform/services/json_value.h"
 
@@ -17,21 +18,12 @@ namespace platform {
 namespace fs = std::filesystem;
 namespace {
 
-// Renames a damaged file to name.damaged-<n> (the first free n) so it is kept for a look later.
-// False when it could not be moved.
+// Keeps a damaged file for a look later (see DamagedFile). False when it could not be moved.
 bool setAside(const fs::path& file, const std::string& why) {
-    std::error_code ec;
-    for (int n = 1; n < 1000; ++n) {
-        fs::path aside = file;
-        aside += ".damaged-" + std::to_string(n);
-        if (fs::symlink_status(aside, ec).type() != fs::file_type::not_found) continue;
-        fs::rename(file, aside, ec);
-        if (!ec) {
-            Log::warning(file.filename().string() + " is damaged (" + why + "); kept as " +
-                         aside.filename().string() + ", starting empty");
-            return true;
-        }
-        break;
+    if (auto aside = DamagedFile::setAside(file)) {
+        Log::warning(file.filename().string() + " is damaged (" + why + "); kept as " +
+                     aside->filename().string() + ", starting empty");
+        return true;
     }
     Log::warning(file.filename().string() + " is damaged (" + why +
                  ") and could not be set aside; playing with defaults, saving nothing");

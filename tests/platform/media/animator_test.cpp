@@ -64,3 +64,28 @@ TEST(Animator, UnknownStateIsReportedAndIgnored) {
 }
 
 }  // namespace
+
+// A gentle state at 10 poses a second moves on the clock's grid (every third frame at 30 fps)
+// and holds its pose in between; two such animators move in the same frames.
+TEST(Animator, GentleStatesMoveOnlyOnTheirPoses) {
+    media_test::Headless h;
+    AnimationState breathe{"Idle", 2.4f, {{MotionType::Bob, 0.05f, 1}}, true, "", {}, 10};
+    auto& a = h.engine.createObject("A");
+    a.add<Animator>(std::vector<AnimationState>{breathe});
+    h.engine.step(2);  // b starts off the grid
+    auto& b = h.engine.createObject("B");
+    b.add<Animator>(std::vector<AnimationState>{breathe});
+    float lastA = a.position().y, lastB = b.position().y;
+    int movedA = 0, together = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        h.engine.step();
+        bool ma = a.position().y != lastA, mb = b.position().y != lastB;
+        movedA += ma;
+        together += ma && mb;
+        lastA = a.position().y;
+        lastB = b.position().y;
+    }
+    EXPECT_GE(movedA, 19);
+    EXPECT_LE(movedA, 20);  // 2 s at 10 poses a second
+    EXPECT_GE(together, 18);
+}
