@@ -52,3 +52,22 @@ shot ad-interstitial.png --autoplay --activity 1 --seed 3 --seconds 9.8 \
     --set ads.activitiesBetweenAds=1 --set net.probe=asset://feeds/ads.json \
     --set ads.feed=asset://feeds/none.json --set ads.weights.admob=100 \
     --set ads.weights.saIntertitial=0 --set ads.weights.saVideo=0
+# The grown-ups' Progress screen after twenty-five minutes of the bot playing every activity,
+# both pages, and the calm screen of a used up play time (ten minutes a day, the bot's
+# twenty-five played).
+progress=$(mktemp -d)
+"$bin" --headless --autoplay --activity 0 --seed 3 --seconds 1500 --set net.offline=true \
+    --set ads.enabled=false --data-dir "$progress" >/dev/null 2>&1
+progress_shot() {  # file, then the options that open the screen
+    local file=$1
+    shift
+    "$bin" --headless --data-dir "$progress" --screenshot "$out/$file" --set ads.enabled=false \
+        --set net.offline=true "$@" >/dev/null 2>&1
+    echo "$out/$file"
+}
+progress_shot progress.png --scene ProgressScreen --seconds 1
+printf '0.3 tap DetailsTab\n' >"$data/details.input"
+progress_shot progress-hard.png --scene ProgressScreen --input "$data/details.input" --seconds 1
+printf '{"playTimeMinutes": 10}\n' >"$progress/saves.json"
+progress_shot time-up.png --seconds 2
+rm -rf "$progress"

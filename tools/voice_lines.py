@@ -33,6 +33,9 @@ WHOLE = {
     "negative/negative-6": "Have another go!",
     "negative/negative-7": "So close! Try again!",
     "sticker/a-sticker-for-your-book": "Hooray! A new sticker for your book!",
+    # The daily play time a grown-up may set: a minute before its end, and when it is used up.
+    "playtime/one-more-question": "There is time for one more question!",
+    "playtime/see-you-tomorrow": "That's all for today! See you tomorrow!",
 }
 
 

@@ -2,6 +2,7 @@
 
 #include "app/ad_check.h"
 #include "app/main_app_manager.h"
+#include "app/play_time_check.h"
 #include "audio/question_answer_audio.h"
 #include "platform/core/class_state.h"
 #include "platform/core/log.h"
@@ -74,6 +75,14 @@ void GameDecider::hideAllBoards() {
 void GameDecider::decideWhichGame() {
     audio::QuestionAnswerAudio::resetStopCondition();
     hideAllBoards();
+    // The day's play time comes first: its warning is spoken before the next question, and a
+    // used up time asks none.
+    if (auto* playTimeObject = SceneObject::find("PlayTime"))
+        if (auto* playTime = playTimeObject->get<PlayTimeCheck>();
+            playTime && playTime->holdsNextQuestion(*this)) {
+            platform::Log::info("play time holds the next question");
+            return;
+        }
     AdCheck* ads = nullptr;
     if (auto* adObject = SceneObject::find("AdManager")) ads = adObject->get<AdCheck>();
     if (ads && ads->OnCheckAds()) {

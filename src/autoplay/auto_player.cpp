@@ -255,6 +255,8 @@ void AutoPlayer::watchQuestion() {
 }
 
 void AutoPlayer::watchProgress() {
+    // The calm screen of a used up play time stays until a grown-up comes: resting, not stuck.
+    if (engine_.currentSceneName() == app::scene::TimeUp) seenSince_ = engine_.time();
     std::string seen = std::to_string(sceneId_) + " " + question_;
     if (seen != seen_) {
         seen_ = std::move(seen);

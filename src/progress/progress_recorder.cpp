@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/messages.h"
+#include "app/practice.h"
 #include "platform/core/calendar.h"
 #include "platform/core/log.h"
 
@@ -13,7 +14,6 @@ namespace {
 ProgressRecorder* gRecorder = nullptr;
 
 constexpr std::int64_t kDayMs = 86400000;
-constexpr int kPracticeDays = 7;
 // Time played goes to disk about twice a minute, so a kill loses at most that much of it.
 constexpr double kStoreEverySeconds = 30;
 // A frame longer than this was a stall (a suspended machine), not play.
@@ -32,7 +32,8 @@ ProgressRecorder::ProgressRecorder(platform::Engine& engine, Options options)
         ProgressStore reader;
         if (reader.openToRead(file())) {
             storedPlayed_[now.localDay()] = reader.played(now.localDay());
-            missed_ = reader.missedSince(now.unixMs - kPracticeDays * kDayMs);
+            app::Practice::setMissed(
+                reader.missedSince(now.unixMs - app::Practice::kDays * kDayMs));
         }
     }
     startWriter();
@@ -88,7 +89,8 @@ void ProgressRecorder::reportProblems() {
 
 void ProgressRecorder::record(const app::FinishedQuestion& q) {
     if (!q.firstRight && q.question.a)
-        missed_[{q.question.activity, *q.question.a, q.question.b.value_or(0)}] = q.at.unixMs;
+        app::Practice::noteMissed({q.question.activity, *q.question.a, q.question.b.value_or(0)},
+                                  q.at.unixMs);
     if (!writer_) return;
     writer_->post([run = run_, q](ProgressStore& s) { return s.addQuestion(*run, q); });
     reportProblems();
@@ -141,7 +143,7 @@ void ProgressRecorder::flush() {
 bool ProgressRecorder::forgetAll() {
     pending_.clear();
     storedPlayed_.clear();
-    missed_.clear();
+    app::Practice::setMissed({});
     sinceStore_ = 0;
     writer_.reset();  // closes its connection once what is queued is written
     const bool gone = ProgressStore::forget(file());

@@ -40,8 +40,6 @@ class ProgressRecorder : public platform::EngineSystem {
     // the child's scenes counts: the grown-ups' screens do not.
     double playedOn(std::int64_t localDay) const;
     double playedToday() const { return playedOn(platform::Calendar::now().localDay()); }
-    // Questions missed at the first try, with when they were last missed (Unix ms).
-    const std::map<QuestionKey, std::int64_t>& missed() const { return missed_; }
 
     // Every write posted so far is on disk (before reading the file whole).
     void flush();
@@ -62,7 +60,6 @@ class ProgressRecorder : public platform::EngineSystem {
     std::shared_ptr<std::int64_t> run_ = std::make_shared<std::int64_t>(0);
     std::map<std::int64_t, double> storedPlayed_;  // read at the start, by local day
     std::map<std::int64_t, double> pending_;       // counted, not yet handed to the writer
-    std::map<QuestionKey, std::int64_t> missed_;
     double lastTime_ = -1;
     double sinceStore_ = 0;
     bool warned_ = false;

@@ -3,6 +3,7 @@
 #include "ads/net_work_check.h"
 #include "ads/super_awesome_script.h"
 #include "app/main_app_manager.h"
+#include "app/play_time.h"
 #include "audio/audio_manager.h"
 #include "audio/music_manager.h"
 #include "platform/ads/ad_settings.h"
@@ -67,6 +68,11 @@ void addLongLivedObjects(Engine& e) {
     // The connectivity check rides along: once per run of the app, and a quick tap on Play
     // cannot cut its probe short (a probe on a menu object would end with the menu).
     adObject.add<ads::NetWorkCheck>();
+
+    // The day's play time, and the parrot's voice for its two lines.
+    auto& playTime = e.createObject("PlayTime");
+    playTime.add<AudioSource>();
+    playTime.add<app::PlayTime>();
     addPopSound(e);
 }
 

@@ -14,6 +14,7 @@ void registerAll(platform::Engine& engine) {
     engine.registerScene(app::scene::Sticker, buildStickerScene);
     engine.registerScene(app::scene::Setting, buildSettingScreen);
     engine.registerScene(app::scene::Progress, buildProgressScreen);
+    engine.registerScene(app::scene::TimeUp, buildTimeUpScene);
     engine.registerScene(app::scene::GrownUpSettings, buildGrownUpSettings);
 }
 

@@ -12,6 +12,7 @@ void buildLevelScreen(platform::Engine& e);
 void buildGameScene(platform::Engine& e);
 void buildStickerScene(platform::Engine& e);
 void buildSettingScreen(platform::Engine& e);
+void buildTimeUpScene(platform::Engine& e);
 // "Settings for grown-ups", behind the parent gate (grown_up_settings_scene.cpp).
 void buildGrownUpSettings(platform::Engine& e);
 

@@ -33,6 +33,8 @@ constexpr GateKey kKeys[] = {
     {"CROSSPROMO", nullptr, nullptr},
     // The page of settings a child must not change (language, volumes, play time, ...).
     {"GROWNUPS", nullptr, "grownups"},
+    // The calm screen of a used up play time: more time, or no limit for the rest of the day.
+    {"PLAYTIME", nullptr, "playtime"},
 };
 
 // Bounds that admit any parent's (or grandparent's) year of birth and refuse what a child of

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/practice.h"
 #include "platform/core/calendar.h"
 #include "platform/media/text.h"
 #include "platform/services/temp_folder.h"
@@ -112,7 +113,7 @@ TEST_F(ProgressScreen, ForgetsOnlyAfterTheConfirmation) {
     tap("ConfirmForgetYes");
     game.step(2);
     EXPECT_EQ(text("Answered1"), "not played yet");
-    EXPECT_TRUE(recorder->missed().empty());
+    EXPECT_TRUE(app::Practice::missed().empty());
     EXPECT_EQ(recorder->playedToday(), 0);
     // The record goes on from nothing: the files of before are gone, none of it is left.
     progress::ProgressStore store;

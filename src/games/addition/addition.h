@@ -17,6 +17,7 @@ class Addition final : public FruitArithmetic {
 
     int activityNumber() const override { return app::kAddition; }
     int& answerPosition() const override { return positionOfAnswer; }
+    const app::ProgressFields& progressFields() const override;
     std::unique_ptr<platform::Component> cloneComponent() const override {
         return std::make_unique<Addition>(*this);
     }

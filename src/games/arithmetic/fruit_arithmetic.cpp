@@ -4,6 +4,7 @@
 
 #include "app/game_decider.h"
 #include "app/messages.h"
+#include "app/practice.h"
 #include "app/question_record.h"
 #include "audio/audio_fx.h"
 #include "audio/question_answer_audio.h"
@@ -151,10 +152,16 @@ void FruitArithmetic::SetupQuestion() {
         for (auto* button : choices)
             if (button) button->setActive(true);
 
-    do {
-        firstNumber = platform::Random::range(1, 9);
-        secondNumber = platform::Random::range(1, 9);
-    } while (!acceptable());
+    // Practice mode may pick among the same sums; otherwise every acceptable pair is as likely.
+    if (auto hard = app::Practice::pick(activityNumber(), progressFields())) {
+        firstNumber = hard->first;
+        secondNumber = hard->second;
+    } else {
+        do {
+            firstNumber = platform::Random::range(1, 9);
+            secondNumber = platform::Random::range(1, 9);
+        } while (!acceptable());
+    }
     const int answer = result();
 
     putSprite(firstNumberObj, numeral(numberList, firstNumber));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/activity_descriptor.h"
 #include "app/question_activity.h"
 #include "platform/core/engine.h"
 #include "platform/media/sprite.h"
@@ -59,6 +60,8 @@ class FruitArithmetic : public platform::Component, public app::QuestionActivity
     int result() const;
     // The button index that carries the result, kept class-level by each activity.
     virtual int& answerPosition() const = 0;
+    // The sums it asks, from its entry in the activity list (practice picks among them).
+    virtual const app::ProgressFields& progressFields() const = 0;
 
   protected:
     explicit FruitArithmetic(ArithmeticOperator op) : op_(op) {}

@@ -4,8 +4,10 @@
 
 #include "app/game_decider.h"
 #include "app/messages.h"
+#include "app/practice.h"
 #include "app/question_record.h"
 #include "audio/question_answer_audio.h"
+#include "games/counting/counting_activity.h"
 #include "platform/core/bus.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -30,7 +32,12 @@ void Counting::SetupQuestion() {
     count = 0;
     if (gameboard) gameboard->setActive(false);
 
-    numCats = platform::Random::range(1, static_cast<int>(cats.size()) - 1);
+    // Counting has no wrong touch, so practice finds nothing missed here and leaves the draw.
+    if (auto hard = app::Practice::pick(activityNumber(), kCountingActivity.progress,
+                                        static_cast<int>(cats.size()) - 1))
+        numCats = hard->first;
+    else
+        numCats = platform::Random::range(1, static_cast<int>(cats.size()) - 1);
     const std::string word = numCats == 1 ? "parrot" : "parrots";
     const std::string number = std::to_string(numCats);
     if (instruction) {

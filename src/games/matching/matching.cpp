@@ -1,5 +1,7 @@
 #include "games/matching/matching.h"
 
+#include "app/practice.h"
+#include "games/matching/matching_activity.h"
 #include "platform/core/class_state.h"
 
 namespace games {
@@ -12,7 +14,11 @@ const bool kReset = platform::ClassState::onReset([] { Matching::positionOfAnswe
 void Matching::SetupQuestion() {
     resetPieces();
     const int listSize = static_cast<int>(shapesList.size());
-    chosenNumber = platform::Random::range(0, listSize - 1);
+    // Practice picks a shape among those it asks anyway.
+    if (auto hard = app::Practice::pick(activityNumber(), kMatchingActivity.progress, listSize - 1))
+        chosenNumber = hard->first;
+    else
+        chosenNumber = platform::Random::range(0, listSize - 1);
     positionOfAnswer = platform::Random::range(0, kPieces - 1);
     const std::string name = chosenNumber >= 0 && chosenNumber < static_cast<int>(shapesName.size())
                                  ? shapesName[chosenNumber]

@@ -1,5 +1,7 @@
 #include "games/missing_numbers/missing_numbers.h"
 
+#include "app/practice.h"
+#include "games/missing_numbers/missing_numbers_activity.h"
 #include "platform/core/class_state.h"
 
 namespace games {
@@ -12,10 +14,12 @@ const bool kReset = platform::ClassState::onReset([] { MissingNumbers::positionO
 void MissingNumbers::SetupQuestion() {
     resetPieces();
     numbersNum = {};
-    startNumber = platform::Random::range(0, 4);
+    // Practice picks a missing numeral and the row's start among the rows it asks anyway.
+    const auto hard = app::Practice::pick(activityNumber(), kMissingNumbersActivity.progress);
+    startNumber = hard ? hard->second : platform::Random::range(0, 4);
     pose("Find the missing number", "missingNumbers");
     // One of the places a piece could fill: never the last of the row.
-    chosenNumber = platform::Random::range(0, kPieces - 1);
+    chosenNumber = hard ? hard->first - hard->second : platform::Random::range(0, kPieces - 1);
     const int listSize = static_cast<int>(numbersList.size());
     for (int i = 0; i < kPlaces; ++i) {
         const int index = startNumber + i;

@@ -2,9 +2,11 @@
 
 #include "app/game_decider.h"
 #include "app/messages.h"
+#include "app/practice.h"
 #include "app/question_record.h"
 #include "audio/audio_fx.h"
 #include "audio/question_answer_audio.h"
+#include "games/sizes/sizes_activity.h"
 #include "platform/core/bus.h"
 #include "platform/core/class_state.h"
 #include "platform/core/random.h"
@@ -38,8 +40,15 @@ void Sizes::SetupQuestion() {
     originalPos = {};
 
     kind = {"smaller", "bigger"};
-    kindNum = platform::Random::range(0, 1);
-    chosenShape = platform::Random::range(0, static_cast<int>(shapeList.size()) - 1);
+    // Practice picks a shape and a size among those it asks anyway.
+    if (auto hard = app::Practice::pick(activityNumber(), kSizesActivity.progress,
+                                        static_cast<int>(shapeList.size()) - 1)) {
+        kindNum = hard->second;
+        chosenShape = hard->first;
+    } else {
+        kindNum = platform::Random::range(0, 1);
+        chosenShape = platform::Random::range(0, static_cast<int>(shapeList.size()) - 1);
+    }
     const std::string name = chosenShape >= 0 && chosenShape < static_cast<int>(shapeName.size())
                                  ? shapeName[chosenShape]
                                  : "";

@@ -17,6 +17,7 @@ class Subtraction final : public FruitArithmetic {
 
     int activityNumber() const override { return app::kSubtraction; }
     int& answerPosition() const override { return positionOfAnswer; }
+    const app::ProgressFields& progressFields() const override;
     std::unique_ptr<platform::Component> cloneComponent() const override {
         return std::make_unique<Subtraction>(*this);
     }

@@ -31,8 +31,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The helper is let go after this long without a web download; the next one starts it again.
-constexpr auto kHelperIdle = std::chrono::seconds(10);
+// The helper is let go after this long without a web download (the menu's come together in
+// its first second; the helper's ~12 MiB should not stay for nothing); the next one starts it
+// again.
+constexpr auto kHelperIdle = std::chrono::seconds(1);
 // Past its own limit a transfer the helper never finished is given up here (the helper stopped
 // answering, say).
 constexpr auto kGrace = std::chrono::seconds(5);

@@ -1,7 +1,7 @@
 // Web downloads for feeds, ad configuration and promotion pictures: many at once, never
 // blocking a frame. Web addresses are fetched by the fetch helper process (FetchProcess,
 // littleparrot-fetch, with libcurl), so the game itself never loads the network and TLS
-// libraries; the helper is started at the first web download and let go after ten seconds
+// libraries; the helper is started at the first web download and let go after a second
 // without one. The game's own files are read here, in the frame after the request. Downloads
 // advance only in poll(), which the Web system calls at the start of every frame (Web::attach,
 // or WebSystem).
