@@ -3,6 +3,7 @@
 //   progress-open-ms        the Progress screen opened on a year of daily play (50,000
 //                           questions): from asking for the screen to its first frame drawn
 //   progress-frame-on-ms    the longest frame while the bot plays every activity, recording
+//                           (the median of three runs)
 //   progress-frame-off-ms   the same with recording off
 //   progress_bench [--headless]
 #include <algorithm>
@@ -121,16 +122,20 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 5; ++i) opens.push_back(openScreen(headless));
     std::sort(opens.begin(), opens.end());
 
-    // The same frames with and without the record, in turn, twice each.
-    double on = 0, off = 0;
-    for (int i = 0; i < 2; ++i) {
-        on = std::max(on, longestFrame(headless, true, 6000));
-        off = std::max(off, longestFrame(headless, false, 6000));
+    // The same frames with and without the record, in turn, after one run that warms the
+    // machine's caches (fonts, pictures, the window); the median of three runs each.
+    longestFrame(headless, false, 600);
+    std::vector<double> on, off;
+    for (int i = 0; i < 3; ++i) {
+        off.push_back(longestFrame(headless, false, 4000));
+        on.push_back(longestFrame(headless, true, 4000));
     }
+    std::sort(on.begin(), on.end());
+    std::sort(off.begin(), off.end());
     fs::remove_all(data);
     std::printf("bench progress-open-ms %.1f ms\n", opens[opens.size() / 2]);
     std::printf("bench progress-open-slowest-ms %.1f ms\n", opens.back());
-    std::printf("bench progress-frame-on-ms %.2f ms\n", on);
-    std::printf("bench progress-frame-off-ms %.2f ms\n", off);
+    std::printf("bench progress-frame-on-ms %.2f ms\n", on[1]);
+    std::printf("bench progress-frame-off-ms %.2f ms\n", off[1]);
     return 0;
 }
