@@ -2,16 +2,25 @@
 // worker threads, as in the game): the main menu is entered twice on one data folder.
 //   cold  an empty data folder; the shipped list and its 31 pictures served over loopback
 //   warm  the cache the cold run left, with net.offline set: nothing but the folder
+//   cap   a hostile list: all 31 pictures 4096 x 4096 (the picture cap, made here), a new
+//         version at every start; then the panel is opened
 // For each: milliseconds from entering the menu to the open control being shown, and the
-// longest frame while it loaded. Prints "bench <name> <value> <unit>" lines for run_bench.sh.
-//   promo_bench [--headless]   (--headless: no window, still on the real clock)
+// longest frame while it loaded; for cap also the longest frame as the panel opens, the peak
+// resident memory of the process and the cache on disk. Prints "bench <name> <value> <unit>"
+// lines for run_bench.sh.
+//   promo_bench [--headless] [--cap]   (--headless: no window, still on the real clock;
+//                                       --cap: the hostile run alone, else cold and warm)
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -20,8 +29,10 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/services/data_folder.h"
+#include "platform/services/image_codec.h"
 #include "platform/services/json_value.h"
 #include "platform/services/settings.h"
+#include "platform/services/web.h"
 #include "promo/canvas_cross_promo.h"
 #include "scenes/scenes.h"
 #include "support/local_server.h"
@@ -55,9 +66,29 @@ void keepLocal(const JsonValue& v, const std::string& path, const std::string& l
 struct Load {
     double readyMs = -1;
     double longestFrameMs = 0;
+    double openFrameMs = 0;  // the longest of the first frames with the panel open
 };
 
-Load enterMenu(const fs::path& data, bool headless, const std::function<void()>& settings) {
+// Peak resident memory of this process so far, MiB.
+double peakMiB() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
+    return -1;
+}
+
+double folderMiB(const fs::path& dir) {
+    std::uintmax_t total = 0;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file(ec)) total += it->file_size(ec);
+    return static_cast<double>(total) / (1024 * 1024);
+}
+
+Load enterMenu(const fs::path& data, bool headless, const std::function<void()>& settings,
+               bool open = false) {
     Settings::reset();
     settings();
     DataFolder::setOverride(data);
@@ -74,7 +105,8 @@ Load enterMenu(const fs::path& data, bool headless, const std::function<void()>&
     auto* promo = engine.find("CrossPromo")->get<promo::CanvasCrossPromo>();
     const double period = engine.frameDuration();
     auto next = Clock::now();
-    while (load.readyMs < 0 && ms(Clock::now() - start) < 10000) {
+    const double limitMs = open ? 60000 : 10000;  // 31 pictures at the cap decode a while
+    while (load.readyMs < 0 && ms(Clock::now() - start) < limitMs) {
         auto before = Clock::now();
         engine.frame(period);
         load.longestFrameMs = std::max(load.longestFrameMs, ms(Clock::now() - before));
@@ -91,20 +123,109 @@ Load enterMenu(const fs::path& data, bool headless, const std::function<void()>&
         next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
         std::this_thread::sleep_until(next);
     }
+    if (open && load.readyMs >= 0) {
+        promo->startShowing();
+        for (int i = 0; i < 10; ++i) {
+            auto before = Clock::now();
+            engine.frame(period);
+            load.openFrameMs = std::max(load.openFrameMs, ms(Clock::now() - before));
+        }
+        // The run goes on until the update check has brought the next version in.
+        auto settle = Clock::now();
+        while (Web::activeCount() > 0 && ms(Clock::now() - settle) < 5000) {
+            engine.frame(period);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
     return load;
+}
+
+// The hostile server: three starts on one data folder, each with a new version of a list whose
+// 31 pictures are all at the cap; the last start opens the panel.
+int hostileRun(LocalServer& server, const fs::path& shipped,
+               const std::optional<JsonValue>& settingsFile, const fs::path& data, bool headless,
+               std::mutex& hostileMutex,
+               std::map<std::string, std::pair<std::string, const char*>>& hostileFiles) {
+    // The hostile list: every picture at the cap, and a version that moves at every start.
+    DecodedImage cap;
+    cap.w = cap.h = 4096;
+    cap.rgba.resize(static_cast<size_t>(cap.w) * cap.h * 4);
+    for (size_t i = 0; i < cap.rgba.size(); ++i)
+        cap.rgba[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 255 : (i / 4 % 4096) / 16 + i % 4);
+    auto capBytes = ImageCodec::encodePng(cap);
+    const std::string capPng(capBytes.begin(), capBytes.end());
+    if (std::getenv("LP_TRACE")) std::fprintf(stderr, "cap picture: %zu bytes\n", capPng.size());
+    cap = {};
+    // The peak from here on is the game's, not the making of the picture.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    int version = 0;
+    std::string capList;
+    {
+        std::lock_guard lock(hostileMutex);
+        hostileFiles["cap.png"] = {capPng, "image/png"};
+    }
+    std::string capTemplate = fileText(shipped / "crosspromo.json");
+    fs::remove_all(data);
+    fs::create_directories(data);
+    Load hostile;
+    for (int start = 0; start < 3; ++start) {
+        capList = capTemplate;
+        // Every picture address points at the capped picture; the version moves.
+        for (size_t at = 0;
+             (at = capList.find("asset://feeds/crosspromo/", at)) != std::string::npos;) {
+            size_t end = capList.find('"', at);
+            capList.replace(at, end - at, server.url("/cap.png"));
+            at += 1;
+        }
+        if (auto v = capList.find("\"lastNetworkUpdate\""); v != std::string::npos) {
+            size_t colon = capList.find(':', v), end = capList.find_first_of(",}", colon);
+            capList.replace(colon + 1, end - colon - 1, "\"cap" + std::to_string(++version) + "\"");
+        }
+        {
+            std::lock_guard lock(hostileMutex);
+            hostileFiles["cap.json"] = {capList, "application/json"};
+        }
+        hostile = enterMenu(
+            data, headless,
+            [&] {
+                if (settingsFile) keepLocal(*settingsFile, "", server.url("/offsite"));
+                Settings::set("promo.feed", server.url("/cap.json"));
+            },
+            true);
+    }
+    const double cacheMiB = folderMiB(data);
+    server.stop();
+    fs::remove_all(data);
+    std::printf("bench promo-cap-ready-ms %.1f ms\n", hostile.readyMs);
+    std::printf("bench promo-cap-longest-frame-ms %.1f ms\n", hostile.longestFrameMs);
+    std::printf("bench promo-cap-open-frame-ms %.1f ms\n", hostile.openFrameMs);
+    std::printf("bench promo-cap-peak-rss-mib %.1f MiB\n", peakMiB());
+    std::printf("bench promo-cap-cache-mib %.2f MiB\n", cacheMiB);
+    return hostile.readyMs < 0 ? 1 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool headless = argc > 1 && std::strcmp(argv[1], "--headless") == 0;
+    bool headless = false, capMode = false;
+    for (int i = 1; i < argc; ++i) {
+        headless = headless || std::strcmp(argv[i], "--headless") == 0;
+        capMode = capMode || std::strcmp(argv[i], "--cap") == 0;
+    }
     Log::setTracing(std::getenv("LP_TRACE") != nullptr);
     const fs::path shipped = Assets::root() / "feeds" / "crosspromo";
 
     LocalServer server;
     std::string list = fileText(shipped / "crosspromo.json");
+    std::mutex hostileMutex;
+    std::map<std::string, std::pair<std::string, const char*>> hostileFiles;  // name: body, type
     server.http.Get(R"(/(.*))", [&](const httplib::Request& req, httplib::Response& res) {
         std::string name = req.matches[1];
+        {
+            std::lock_guard lock(hostileMutex);
+            if (auto it = hostileFiles.find(name); it != hostileFiles.end())
+                return res.set_content(it->second.first, it->second.second);
+        }
         if (name == "crosspromo.json") return res.set_content(list, "application/json");
         if (name.find('/') != std::string::npos || !fs::exists(shipped / name)) {
             res.status = 404;
@@ -123,11 +244,15 @@ int main(int argc, char** argv) {
     fs::path data = fs::temp_directory_path() / ("lp-promo-bench-" + std::to_string(::getpid()));
     fs::remove_all(data);
     fs::create_directories(data);
+    if (capMode)
+        return hostileRun(server, shipped, settingsFile, data, headless, hostileMutex,
+                          hostileFiles);
     Load cold = enterMenu(data, headless, [&] {
         if (settingsFile) keepLocal(*settingsFile, "", server.url("/offsite"));
         Settings::set("promo.feed", server.url("/crosspromo.json"));
     });
     Load warm = enterMenu(data, headless, [] { Settings::set("net.offline", "true"); });
+
     server.stop();
     fs::remove_all(data);
 

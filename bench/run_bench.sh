@@ -194,6 +194,14 @@ if [ -x "$build/promo_bench" ]; then
     echo "promo panel ready, cold over loopback: $(pick promo-cold-ready-ms) ms (target well under 1000)"
     echo "promo panel ready, warm from the cache: $(pick promo-warm-ready-ms) ms (target <= 100)"
     echo "promo warm start, longest frame: $(pick promo-warm-longest-frame-ms) ms (target <= 33)"
+    # A hostile list, once (it takes about half a minute): 31 pictures at the 4096 x 4096 cap, a
+    # new version at every one of three starts, then the panel opened.
+    cap=$("$build/promo_bench" --cap 2>/dev/null)
+    capv() { echo "$cap" | awk -v k="$1" '$2 == k {print $3}'; }
+    echo "promo with pictures at the cap: ready $(capv promo-cap-ready-ms) ms, longest frame" \
+        "$(capv promo-cap-longest-frame-ms) ms while loading and $(capv promo-cap-open-frame-ms) ms" \
+        "as the panel opens (target < 50), peak RSS $(capv promo-cap-peak-rss-mib) MiB," \
+        "cache on disk $(capv promo-cap-cache-mib) MiB after three versions"
 fi
 
 # 5. The grown-ups' progress record: the Progress screen opened on a year of daily play

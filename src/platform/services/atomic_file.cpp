@@ -29,7 +29,7 @@ void syncFolder(const fs::path& folder) {
 
 }  // namespace
 
-bool AtomicFile::write(const fs::path& target, std::string_view data) {
+bool AtomicFile::write(const fs::path& target, std::string_view data, bool sync) {
     fs::path folder = target.parent_path();
     // Same folder as the target, so the rename never crosses file systems.
     std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
@@ -55,7 +55,7 @@ bool AtomicFile::write(const fs::path& target, std::string_view data) {
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0) return abandon("sync");
+    if (sync && ::fsync(fd) != 0) return abandon("sync");
     if (::close(fd) != 0) {
         int err = errno;
         ::unlink(temp.c_str());
@@ -66,7 +66,7 @@ bool AtomicFile::write(const fs::path& target, std::string_view data) {
         ::unlink(temp.c_str());
         return fail(target, "rename", err);
     }
-    syncFolder(folder);
+    if (sync) syncFolder(folder);
     return true;
 }
 

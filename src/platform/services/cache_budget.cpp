@@ -122,7 +122,7 @@ bool CacheBudget::write(std::string_view name, std::span<const std::uint8_t> byt
             return false;
         }
     }
-    return DataFolder::writeBytes(name, bytes);
+    return DataFolder::writeCache(name, bytes);
 }
 
 bool CacheBudget::makeRoomForSavedState() {

@@ -144,6 +144,14 @@ bool DataFolder::writeBytes(std::string_view name, std::span<const std::uint8_t>
                      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
+bool DataFolder::writeCache(std::string_view name, std::span<const std::uint8_t> bytes) {
+    auto file = fileFor(name);
+    return file &&
+           AtomicFile::write(
+               *file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+               false);
+}
+
 bool DataFolder::remove(std::string_view name) {
     auto file = fileFor(name);
     if (!file) return false;

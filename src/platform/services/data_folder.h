@@ -48,6 +48,8 @@ class DataFolder {
     // Atomic (see AtomicFile): the previous contents survive a failed write.
     static bool writeText(std::string_view name, std::string_view text);
     static bool writeBytes(std::string_view name, std::span<const std::uint8_t> bytes);
+    // A cache file: atomic too, but not synced to the disk (see AtomicFile::write).
+    static bool writeCache(std::string_view name, std::span<const std::uint8_t> bytes);
     // True when the file is gone afterwards (also when it was never there).
     static bool remove(std::string_view name);
 };

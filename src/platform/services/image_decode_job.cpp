@@ -38,17 +38,35 @@ struct DecodeWorkers {
         wake.notify_one();
     }
 
+    // Pixels being decoded at once, in bytes: a picture is decoded whole before it is made
+    // smaller, so four workers on 4096 x 4096 pictures would hold 256 MiB together. A job
+    // waits while others hold this much (one runs whatever its size).
+    static constexpr std::uint64_t kDecodingBytes = 96ull * 1024 * 1024;
+    std::uint64_t decoding = 0;
+
     void work() {
         for (;;) {
             std::shared_ptr<ImageDecodeJob> job;
+            std::uint64_t cost = 0;
             {
                 std::unique_lock lock(mutex);
-                wake.wait(lock, [this] { return stopping || !queue.empty(); });
+                wake.wait(lock, [this] {
+                    return stopping ||
+                           (!queue.empty() &&
+                            (decoding == 0 || decoding + queue.front()->cost_ <= kDecodingBytes));
+                });
                 if (stopping) return;
                 job = std::move(queue.front());
                 queue.pop_front();
+                cost = job->cost_;
+                decoding += cost;
             }
             job->run();
+            {
+                std::lock_guard lock(mutex);
+                decoding -= cost;
+            }
+            wake.notify_all();
         }
     }
 
@@ -72,6 +90,8 @@ std::shared_ptr<ImageDecodeJob> ImageDecodeJob::start(std::vector<std::uint8_t> 
     job->bytes_ = std::move(bytes);
     job->reencode_ = reencodePng;
     job->fit_ = fit;
+    if (auto size = ImageCodec::declaredSize(job->bytes_))
+        job->cost_ = static_cast<std::uint64_t>(size->w) * static_cast<std::uint64_t>(size->h) * 4;
     job->limits_ = ImageLimits::forDownloads();  // settings are read here, never on a worker
     if (threaded()) {
         DecodeWorkers::get().add(job);

@@ -53,6 +53,7 @@ class ImageDecodeJob {
     ImageLimits limits_;
     bool reencode_ = false;
     ImageSize fit_;
+    std::uint64_t cost_ = 0;  // bytes of pixels while it decodes (the declared size)
     std::optional<DecodedImage> image_;
     std::string error_;
     std::vector<std::uint8_t> png_;

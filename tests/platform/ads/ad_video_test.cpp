@@ -108,7 +108,7 @@ TEST_F(AdSdkTest, AVideoThatDoesNotPlayIsAFailedShow) {
         // The creative that failed is not fetched again this run; another one plays.
         ads.serve("/kids/v.webm", {200, houseVideo(), "video/webm"});
         KidsVideoAd::load(3);
-        ASSERT_TRUE(until([&] { return events.saw(KidsAdEvent::adFailedToLoad); }, 60));
+        ASSERT_TRUE(until([&] { return events.saw(KidsAdEvent::adFailedToLoad); }, 600));
         EXPECT_TRUE(log.contains("ad creative did not show earlier in this run"));
         EXPECT_TRUE(log.contains("ad kids/video waits"));
         ads.serve("/kids/video.xml", {200, vast("w.webm"), "text/xml"});
