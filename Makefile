@@ -63,7 +63,7 @@ package: deps
 	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
 	cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
 	    -DLP_BUILD_TESTS=OFF -DLP_SYSTEM_FONT=ON -DLP_SOURCE_ASSETS=OFF $(CMAKE_FLAGS)
-	cmake --build build-deb -j $(JOBS) --target littleparrot manpage changelog_gz
+	cmake --build build-deb -j $(JOBS) --target littleparrot manpage changelog_gz translations desktop_files
 	cd build-deb && cpack -G DEB
 	@ls build-deb/littleparrot_*.deb
 

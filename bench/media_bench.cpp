@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/backend/demo_scene.h"
+#include "demo_scene.h"
 #include "platform/backend/runtime.h"
 #include "platform/media/animator.h"
 #include "platform/media/camera.h"

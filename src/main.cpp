@@ -2,7 +2,8 @@
 #include <CLI/CLI.hpp>
 
 #include "app/command_line.h"
-#include "app/launcher.h"
+#include "games/activity_list.h"
+#include "launcher/launcher.h"
 
 namespace {
 // A command-line check as CLI11 takes it: "" when fine, else its message.
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
         ->check(checked(app::CommandLine::checkPath));
     cli.add_option("--scene", o.scene, "Open this scene first (development)");
     cli.add_option("--activity", o.activity, "Chosen activity, 0 (play all) to 6")
-        ->check(CLI::Range(0, 6));
+        ->check(CLI::Range(0, static_cast<int>(games::kActivityList.size())));
     cli.add_flag("--autoplay", o.autoplay,
                  "A bot plays as a child would, with touches and drags (with --activity)");
     auto* seed = cli.add_option("--seed", o.seed,

@@ -7,6 +7,9 @@ the maker cuts them out of the whole sentence, and the checks put them back toge
 
 FRUITS = ["apples", "bananas", "pears", "cherries", "strawberries", "oranges", "lemons", "peaches"]
 SHAPES = ["star", "heart", "apple", "sun", "flower", "ball", "butterfly", "fish"]
+# The shapes the matching activity names on screen (src/games/matching/matching_board.cpp).
+MATCHING_SHAPES = ["apple", "banana", "pear", "cherry", "pineapple", "strawberry", "star", "heart",
+                   "rabbit", "cat", "turtle", "penguin"]
 NUMBER_WORDS = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine",
                 "ten"]
 
@@ -123,3 +126,47 @@ def alone_clips():
                     and path not in out:
                 out.append(path)
     return out + [p for p in WHOLE if p not in out]
+
+
+# Every other language speaks each prompt as one whole sentence (its word order and agreement
+# cannot be chained from English fragments). The clips live under assets/audio/<lang>/, keyed
+# as the game asks for them (src/audio/question_answer_audio.cpp, sentenceClip).
+COUNTED_NUMBERS = range(0, 11)  # spoken one by one while the child counts
+
+
+def spoken_lines():
+    """Every line each translated voice speaks: [(clip key under audio/<lang>/, English)].
+
+    The English sentence is the catalogue's msgid (context "voice"), so the translators' words
+    and the voices are made from one source: po/<lang>.po.
+    """
+    out = []
+    for fruit in FRUITS:
+        out.append((f"prompts/how-many-{fruit}", f"How many {fruit} are there?"))
+    for _, sentence, fragments in asked_prompts():
+        if fragments[0][0] == "questions/find":
+            n = fragments[1][0].split("/")[1]
+            out.append((f"prompts/find-{n}", sentence))
+    for shape in SHAPES:
+        for size in ("bigger", "smaller"):
+            out.append((f"prompts/which-{shape}-{size}", f"Which {shape} is {size}?"))
+    for path, text in WHOLE.items():
+        out.append((path, text))
+    for n in COUNTED_NUMBERS:
+        out.append((f"numbers/{n}", NUMBER_WORDS[n].capitalize() + "."))
+    return out
+
+
+def shown_sentences():
+    """The questions the activities write on screen, built from a name at run time:
+    [(English text, comment)]. Each is a whole catalogue entry, so every language can make its
+    own sentence (with its article and agreement) around the name."""
+    out = []
+    for fruit in FRUITS:
+        out.append((f"How many {fruit} are there?", "Addition and take-away question"))
+    for shape in SHAPES:
+        for size in ("bigger", "smaller"):
+            out.append((f"Which {shape} is {size}?", "Big-and-small question"))
+    for shape in MATCHING_SHAPES:
+        out.append((f"Match the {shape} to its shadow", "Shadows question"))
+    return out

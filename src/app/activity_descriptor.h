@@ -8,6 +8,7 @@
 #include "app/question_activity.h"
 #include "platform/core/scene_object.h"
 #include "platform/media/text.h"
+#include "platform/services/translation.h"  // N_, which marks the titles for the catalogues
 
 namespace app {
 
@@ -43,7 +44,7 @@ struct ActivityDescriptor {
 
     // Its button on the level screen and the main menu: picture (resource path) and title.
     std::string_view picture;
-    std::string_view title;
+    std::string_view title;  // English, marked with N_: the button shows it translated
 
     // Adds the activity's component to the game scene's "GameManager", beside GameDecider.
     QuestionActivity& (*addTo)(platform::SceneObject& gameManager) = nullptr;

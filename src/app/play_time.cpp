@@ -12,7 +12,7 @@
 #include "platform/media/audio_source.h"
 #include "platform/media/resources.h"
 #include "platform/services/save_store.h"
-#include "progress/progress_recorder.h"
+#include "platform/services/translation.h"
 
 namespace app {
 
@@ -53,8 +53,7 @@ void PlayTime::setMinutes(int m) {
 }
 
 double PlayTime::usedSeconds() const {
-    auto* recorder = progress::ProgressRecorder::get();
-    return recorder ? recorder->playedToday() : 0;
+    return playedTodaySource ? playedTodaySource() : 0;
 }
 
 std::optional<double> PlayTime::limitSeconds() const {
@@ -98,8 +97,10 @@ void PlayTime::onCreate() {
 }
 
 void PlayTime::onStart() {
-    oneMore_ = platform::Resources::clip("audio/playtime/one-more-question");
-    goodbye_ = platform::Resources::clip("audio/playtime/see-you-tomorrow");
+    // In the language's voice folder ("audio/", "audio/de/").
+    const std::string voice = platform::Translation::voiceFolder();
+    oneMore_ = platform::Resources::clip(voice + "playtime/one-more-question");
+    goodbye_ = platform::Resources::clip(voice + "playtime/see-you-tomorrow");
 }
 
 void PlayTime::say(const std::shared_ptr<platform::AudioClip>& clip) {

@@ -35,6 +35,9 @@ class PlayTime : public platform::Behaviour<PlayTime>, public PlayTimeCheck {
     // Game seconds played today, and the limit for today with what a grown-up added (none when
     // off or ended for today).
     double usedSeconds() const;
+    // Where usedSeconds() comes from: the record of play (a folder above this one) sets it
+    // as it is linked in; without one nothing has been played.
+    static inline double (*playedTodaySource)() = nullptr;
     std::optional<double> limitSeconds() const;
     bool timeUp() const;
 

@@ -32,8 +32,8 @@ void ScoreManager::onCreate() {
 
 void ScoreManager::increaseQuestionNumber() {
     ++questionNumber;
-    if (questionNumber >= 6) startRoutine(stickerRoutine());
-    if (text_) text_->text = std::to_string(questionNumber) + "/5";
+    if (questionNumber > kSeries) startRoutine(stickerRoutine());
+    if (text_) text_->text = std::to_string(questionNumber) + "/" + std::to_string(kSeries);
     object().touch();
 }
 

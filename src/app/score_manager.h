@@ -11,6 +11,10 @@ namespace app {
 
 class ScoreManager : public platform::Behaviour<ScoreManager> {
   public:
+    // Questions in a series: the counter reads 1/kSeries to kSeries/kSeries, and the step past
+    // the last earns the sticker.
+    static constexpr int kSeries = 5;
+
     int questionNumber = 0;
 
     // The live counter, or none (an instance whose object is gone counts as absent).

@@ -2,31 +2,37 @@
 
 #include <algorithm>
 
-#include "app/game_decider.h"
 #include "audio/question_answer_audio.h"
 #include "platform/core/log.h"
 #include "platform/media/animator.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/button.h"
 #include "platform/media/input.h"
+#include "platform/tween/tweens.h"
 
 namespace audio {
 
 using platform::HandlerKey;
 
 void PromptRepeat::onEnable() {
-    app::GameDecider::OnQuestionFired.subscribe(this, &PromptRepeat::OnQuestionFired);
+    if (questionFired) questionFired->subscribe(this, &PromptRepeat::OnQuestionFired);
     if (mascot)
         if (auto* button = mascot->get<platform::Button>())
             button->onClick.addListener(HandlerKey::owned(this), [this] { mascotTapped(); });
+    if (speaker)
+        if (auto* button = speaker->get<platform::Button>())
+            button->onClick.addListener(HandlerKey::owned(this, 1), [this] { speakerTapped(); });
     presses_ = platform::Input::pressCount();
 }
 
 void PromptRepeat::onDisable() {
-    app::GameDecider::OnQuestionFired.unsubscribe(this, &PromptRepeat::OnQuestionFired);
+    if (questionFired) questionFired->unsubscribe(this, &PromptRepeat::OnQuestionFired);
     if (mascot)
         if (auto* button = mascot->get<platform::Button>())
             button->onClick.removeListener(HandlerKey::owned(this));
+    if (speaker)
+        if (auto* button = speaker->get<platform::Button>())
+            button->onClick.removeListener(HandlerKey::owned(this, 1));
 }
 
 double PromptRepeat::promptLength() {
@@ -57,6 +63,12 @@ bool PromptRepeat::canReplay() const {
 }
 
 void PromptRepeat::mascotTapped() {
+    if (canReplay()) replay();
+}
+
+void PromptRepeat::speakerTapped() {
+    if (speaker && !bounce_.active())
+        bounce_ = platform::Tween::punchScale(*speaker, {0.25f, 0.25f, 0}, 0.4f);
     if (canReplay()) replay();
 }
 

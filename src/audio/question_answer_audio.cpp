@@ -3,6 +3,7 @@
 #include "platform/core/class_state.h"
 #include "platform/core/log.h"
 #include "platform/media/resources.h"
+#include "platform/services/translation.h"
 
 namespace audio {
 
@@ -18,12 +19,18 @@ std::shared_ptr<AudioClip> QuestionAnswerAudio::countingNumber;
 bool QuestionAnswerAudio::stopQ = false;
 
 namespace {
+// The last prompt queued, to ask it again after a switch of language.
+struct Asked {
+    std::string type, word, word2;
+} gAsked;
+
 const bool kReset = platform::ClassState::onReset([] {
     QuestionAnswerAudio::audioPlayer = {};
     QuestionAnswerAudio::questionPart1 = QuestionAnswerAudio::questionPart2 = nullptr;
     QuestionAnswerAudio::questionPart3 = QuestionAnswerAudio::questionPart4 = nullptr;
     QuestionAnswerAudio::countingNumber = nullptr;
     QuestionAnswerAudio::stopQ = false;
+    gAsked = {};
 });
 
 std::shared_ptr<AudioClip> load(const std::string& path) {
@@ -35,11 +42,51 @@ void QuestionAnswerAudio::onCreate() {
     audioPlayer = object().get<platform::AudioSource>();
 }
 
+void QuestionAnswerAudio::onEnable() {
+    platform::Translation::changed().subscribe(this, &QuestionAnswerAudio::askAgain);
+}
+
+void QuestionAnswerAudio::onDisable() {
+    platform::Translation::changed().unsubscribe(this, &QuestionAnswerAudio::askAgain);
+}
+
+void QuestionAnswerAudio::askAgain() {
+    auto* player = audioPlayer.get();
+    if (!player || !player->isPlaying() || stopQ || gAsked.type.empty()) return;
+    const auto clip = player->clip;
+    if (clip != questionPart1 && clip != questionPart2 && clip != questionPart3 &&
+        clip != questionPart4)
+        return;  // a counted number, not the prompt
+    const Asked asked = gAsked;
+    queQuestion(asked.type, asked.word, asked.word2);
+    startRoutine(playQuestion());
+}
+
+std::string QuestionAnswerAudio::sentenceClip(const std::string& questionType,
+                                              const std::string& word, const std::string& word2) {
+    if (questionType == "addition" || questionType == "subtraction")
+        return "prompts/how-many-" + word;
+    if (questionType == "counting") return "prompts/find-" + word;
+    if (questionType == "sizes") return "prompts/which-" + word + "-" + word2;
+    if (questionType == "missingNumbers") return "questions/what-is-the-missing-number";
+    if (questionType == "matching") return "questions/match-the-object-to-its-shadow";
+    return {};
+}
+
 void QuestionAnswerAudio::queQuestion(const std::string& questionType,
                                       const std::optional<std::string>& objectType,
                                       const std::optional<std::string>& objectType2) {
     const std::string word = objectType.value_or("");
     const std::string word2 = objectType2.value_or("");
+    if (platform::Translation::current() != "en") {
+        const std::string whole = sentenceClip(questionType, word, word2);
+        if (whole.empty()) return;
+        gAsked = {questionType, word, word2};
+        questionPart1 = load(platform::Translation::voiceFolder() + whole);
+        questionPart2 = questionPart3 = questionPart4 = nullptr;
+        return;
+    }
+    if (!sentenceClip(questionType, word, word2).empty()) gAsked = {questionType, word, word2};
     if (questionType == "addition" || questionType == "subtraction") {
         questionPart1 = load("audio/questions/how-many");
         questionPart2 = load("audio/fruits/" + word);
@@ -111,7 +158,7 @@ void QuestionAnswerAudio::resetStopCondition() {
 }
 
 void QuestionAnswerAudio::playCountNumber(const std::string& numberString) {
-    countingNumber = load("audio/numbers/" + numberString);
+    countingNumber = load(platform::Translation::voiceFolder() + "numbers/" + numberString);
     auto* player = audioPlayer.get();
     if (!player) return;
     player->stop();

@@ -8,11 +8,16 @@
 // (0-33 ms), and the mixer starts a clip on its next 512-sample buffer: started from the
 // routine, every join had a pause of its own and now and then a cut. So the first fragment,
 // when it starts, lines up all the others behind it on the device (AudioSource::queue): the
-// mixer starts each on the sample after the previous one's last (backend/channel_chain.h),
+// mixer starts each on the sample after the previous one's last (media/channel_chain.h),
 // even when the game runs late. The routine's waits
 // stay as they were and only decide whether the next fragment is still wanted: when it plays
 // it, the source finds it already sounding and traces "audio play" as before; when the answer
 // came first, stopQuestions drops it with the rest. Whatever stops the voice fades over 5 ms.
+//
+// English chains its fragments; another language has no word order to chain in, so each of its
+// prompts is one whole sentence under audio/<lang>/ (prompts/how-many-apples, prompts/find-3,
+// prompts/which-star-bigger, and the two prompts that are whole clips in English too). A switch
+// of language while a prompt is being spoken asks it again in the new language.
 #pragma once
 
 #include <memory>
@@ -48,11 +53,20 @@ class QuestionAnswerAudio : public platform::Behaviour<QuestionAnswerAudio> {
     // Speaks a number at once on the voice channel, cutting off whatever it was saying.
     static void playCountNumber(const std::string& numberString);
 
+    // The whole-sentence clip of a question in a language other than English ("prompts/...",
+    // under the language's voice folder); empty for an unknown type.
+    static std::string sentenceClip(const std::string& questionType, const std::string& word,
+                                    const std::string& word2);
+
   protected:
     void onCreate() override;
+    void onEnable() override;
+    void onDisable() override;
 
   private:
     static void playOn(const std::shared_ptr<platform::AudioClip>& clip, bool lineUpTheRest);
+    static void playOn(const std::shared_ptr<platform::AudioClip>& clip);
+    void askAgain();
 };
 
 }  // namespace audio

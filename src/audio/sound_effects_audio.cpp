@@ -5,6 +5,7 @@
 #include "platform/core/class_state.h"
 #include "platform/core/random.h"
 #include "platform/media/resources.h"
+#include "platform/services/translation.h"
 
 namespace audio {
 
@@ -54,12 +55,12 @@ void SoundEffectsAudio::say(const std::string& path, std::shared_ptr<platform::A
 
 void SoundEffectsAudio::OnCorrectAnswer(const platform::Message&) {
     int n = platform::Random::range(1, 11);
-    say("audio/positive/positive-" + std::to_string(n), positive);
+    say(platform::Translation::voiceFolder() + "positive/positive-" + std::to_string(n), positive);
 }
 
 void SoundEffectsAudio::OnWrongAnswer(const platform::Message&) {
     int n = platform::Random::range(1, 7);
-    say("audio/negative/negative-" + std::to_string(n), negative);
+    say(platform::Translation::voiceFolder() + "negative/negative-" + std::to_string(n), negative);
 }
 
 }  // namespace audio

@@ -40,7 +40,7 @@ constexpr float kAimSpread = 0.25f;
 
 std::string textOf(const char* name) {
     if (SceneObject* o = SceneObject::find(name))
-        if (auto* text = o->get<platform::Text>()) return text->text;
+        if (auto* text = o->get<platform::Text>()) return text->english();
     return {};
 }
 

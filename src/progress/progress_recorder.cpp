@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/messages.h"
+#include "app/play_time.h"
 #include "app/practice.h"
 #include "platform/core/calendar.h"
 #include "platform/core/log.h"
@@ -51,6 +52,15 @@ ProgressRecorder::~ProgressRecorder() {
     }
     if (gRecorder == this) gRecorder = nullptr;
 }
+
+// The play-time limit in app asks this record how long the child has played today.
+const bool kPlayedTodayHooked = (
+    app::PlayTime::playedTodaySource =
+        [] {
+            auto* recorder = ProgressRecorder::get();
+            return recorder ? recorder->playedToday() : 0.0;
+        },
+    true);
 
 ProgressRecorder* ProgressRecorder::get() {
     return gRecorder;

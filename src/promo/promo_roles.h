@@ -20,9 +20,8 @@ class PromoRoles {
     }
     static std::string linkKey(int role) { return "image" + std::to_string(role) + "LinkURLGplay"; }
 
-    // Icon k (0..11) shows the app of role 9 + 2k on the frame of role 8 + 2k.
+    // Icon k (0..11) shows the app of role 9 + 2k (on the frame of role 8 + 2k).
     static int iconRole(int k) { return 9 + 2 * k; }
-    static int frameRole(int k) { return 8 + 2 * k; }
 };
 
 }  // namespace promo

@@ -3,6 +3,7 @@
 #include "app/progress_btn_script.h"
 #include "app/question_activity.h"
 #include "games/activity_list.h"
+#include "platform/services/translation.h"
 #include "scenes/ui_factory.h"
 
 namespace scenes {
@@ -10,7 +11,7 @@ namespace scenes {
 using namespace platform;
 
 std::vector<ActivityEntry> activityEntries() {
-    std::vector<ActivityEntry> entries{{app::kPlayAll, "images/levels/play-all", "Play all"}};
+    std::vector<ActivityEntry> entries{{app::kPlayAll, "images/levels/play-all", N_("Play all")}};
     for (auto& activity : games::kActivityList)
         entries.push_back({activity.number, activity.picture, activity.title});
     return entries;

@@ -91,6 +91,7 @@ void buildCrossPromo(Engine& e, Vec3 openAt, float openSize) {
         auto& name = makeLabel(e, "PromoName" + std::to_string(k), "", {at.x, at.y - 0.76f, 0},
                                0.23f, &canvas, kPanelOrder + 4);
         name.color = Color::rgb(52, 48, 92);
+        name.translate = false;  // the games' own names, from the feed
         name.object().add<FitWidth>(1.5f);
         promo.IconName[index] = &name;
     }

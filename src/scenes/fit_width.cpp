@@ -1,11 +1,12 @@
 #include "scenes/fit_width.h"
 
+#include <algorithm>
+
 #include "platform/media/text.h"
 
 namespace scenes {
 
 void FitWidth::onStart() {
-    if (auto* text = object().get<platform::Text>()) baseSize_ = text->fontSize;
     fit();
 }
 
@@ -15,12 +16,22 @@ void FitWidth::onLateUpdate() {
 
 void FitWidth::fit() {
     auto* text = object().get<platform::Text>();
-    if (!text || (hasFitted_ && text->text == fitted_)) return;
-    fitted_ = text->text;
+    if (!text) return;
+    if (baseSize_ <= 0) baseSize_ = text->fontSize;
+    std::string shown = text->shown();
+    if (hasFitted_ && shown == fitted_) return;
+    fitted_ = std::move(shown);
     hasFitted_ = true;
     text->fontSize = baseSize_;
-    float width = text->measure().x;
-    if (width > maxWidth && width > 0) text->fontSize = baseSize_ * maxWidth / width;
+    text->wrapWidth = 0;
+    const float width = text->measure().x;
+    if (width <= maxWidth || width <= 0) return;
+    // Glyphs are drawn at whole pixel sizes: aim a little under the width.
+    const float floor = std::min(baseSize_, kReadable);
+    const float fitting = baseSize_ * maxWidth / width * 0.97f;
+    text->fontSize = std::max(floor, fitting);
+    if (fitting < floor && text->measure().x > maxWidth) text->wrapWidth = maxWidth;
+    object().touch();
 }
 
 }  // namespace scenes

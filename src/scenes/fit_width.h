@@ -1,5 +1,7 @@
-// Keeps a label within a width: when its text changes, the font shrinks just enough to fit
-// (and grows back to its own size for shorter texts). Long questions stay on one line.
+// Keeps a label within a width in every language: when what it shows changes (its text, or the
+// language), the font shrinks just enough to fit, and grows back to its own size for shorter
+// texts. It never shrinks below a readable size (24 px on the 1024x768 design, or the label's
+// own size if that is smaller); a text still too wide then wraps onto more lines.
 #pragma once
 
 #include <string>
@@ -10,16 +12,20 @@ namespace scenes {
 
 class FitWidth : public platform::Behaviour<FitWidth> {
   public:
+    static constexpr float kReadable = 0.24f;  // world units: 24 px on the design
+
     FitWidth() = default;
     explicit FitWidth(float maxWidth) : maxWidth(maxWidth) {}
     float maxWidth = 7;  // world units
+
+    // Fits now (a builder or a test that measures before the first frame).
+    void fit();
 
   protected:
     void onStart() override;
     void onLateUpdate() override;
 
   private:
-    void fit();
     float baseSize_ = 0;
     std::string fitted_;
     bool hasFitted_ = false;

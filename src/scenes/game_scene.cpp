@@ -11,6 +11,7 @@
 #include "app/home_btn_pressed.h"
 #include "app/question_manager.h"
 #include "app/score_manager.h"
+#include "audio/answer_cheer.h"
 #include "audio/audio_fx.h"
 #include "audio/character_controller.h"
 #include "audio/particle_manager.h"
@@ -46,9 +47,12 @@ void buildGameScene(Engine& e) {
         makeButton(e, "HomeButton", "images/ui/home", {4.3f, 3.05f, 0}, {0.9f, 0.9f}, nullptr);
     home.object().add<app::HomeBtnPressed>();
 
-    auto& instruction = makeLabel(e, "Instruction", "", {-0.2f, 3.1f, 0}, 0.56f);
+    auto& instruction = makeLabel(e, "Instruction", "", {-0.55f, 3.1f, 0}, 0.56f);
     instruction.outlineWidth = 0.05f;
-    instruction.object().add<FitWidth>(5.6f);
+    instruction.object().add<FitWidth>(4.9f);
+    // Right after the question, in the same place in every activity: hear it again.
+    auto& speaker = makeButton(e, "SpeakerButton", "images/ui/speaker", {2.3f, 3.05f, 0},
+                               {0.8f, 0.8f}, nullptr);
     instruction.object().add<app::QuestionManager>();
 
     auto& counterCard = makePicture(e, "ScoreCard", "images/ui/star-filled", {3.2f, 3.05f, 0},
@@ -80,6 +84,13 @@ void buildGameScene(Engine& e) {
     parrot.add<Button>().pressScale = 1;
     auto& repeat = e.createObject("PromptRepeat").add<audio::PromptRepeat>();
     repeat.mascot = &parrot;
+    repeat.questionFired = &app::GameDecider::OnQuestionFired;
+    repeat.speaker = &speaker.object();
+
+    // Every right answer is cheered on screen too, over the board: a big star.
+    auto& star = makePicture(e, "AnswerStar", "images/ui/star-filled", {0, 0.9f, 0}, {2.2f, 2.2f},
+                             nullptr, {700});
+    e.createObject("AnswerCheer").add<audio::AnswerCheer>().star = &star;
 
     // Bursts of colour on right answers, from a pooled template.
     auto& burst = e.createTemplate("Burst");

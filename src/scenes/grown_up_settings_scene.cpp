@@ -9,7 +9,9 @@
 #include "app/messages.h"
 #include "platform/ads/no_banner_here.h"
 #include "platform/services/app_info.h"
+#include "platform/services/translation.h"
 #include "scenes/grown_ups_page.h"
+#include "scenes/language_row.h"
 #include "scenes/progress_rows.h"
 #include "scenes/row_list.h"
 #include "scenes/scenes.h"
@@ -24,9 +26,10 @@ namespace {
 constexpr int kRowSorting = 100;
 
 void addThisPageRows(GrownUpsPage& page) {
-    page.addButtonRow("BackToPlaying", "Back to the games", "Play",
+    page.addButtonRow("BackToPlaying", N_("Back to the games"), N_("Play"),
                       [] { SceneManager::loadSceneAsync(app::scene::LevelScreen); });
-    page.addTextRow("VersionValue", "Version", AppInfo::productName() + " " + AppInfo::version());
+    page.addTextRow("VersionValue", N_("Version"),
+                    AppInfo::productName() + " " + AppInfo::version());
 }
 
 }  // namespace
@@ -42,7 +45,8 @@ void buildGrownUpSettings(Engine& e) {
     // Kept at the top of the view by the list: the title and the way back.
     auto& header = e.createObject("PageHeader");
     list.header = &header;
-    auto& title = makeLabel(e, "Title", "Settings for grown-ups", {0, -0.7f, 0}, 0.55f, &header);
+    auto& title =
+        makeLabel(e, "Title", N_("Settings for grown-ups"), {0, -0.7f, 0}, 0.55f, &header);
     title.outlineWidth = 0.05f;
     makeButton(
         e, "BackButton", "images/ui/back", {-4.45f, -0.65f, 0}, {0.85f, 0.85f},
@@ -51,15 +55,16 @@ void buildGrownUpSettings(Engine& e) {
     // Kept at the bottom: the page turns, shown only when the rows need more than one page.
     auto& footer = e.createObject("PageFooter");
     list.footer = &footer;
-    list.previous = &makeWordButton(e, "PagePrevious", "Previous", {-3.2f, 0.5f, 0}, {2.2f, 0.72f},
-                                    &footer, kRowSorting, [&list] { list.turn(-1); })
+    list.previous = &makeWordButton(e, "PagePrevious", N_("Previous"), {-3.2f, 0.5f, 0},
+                                    {2.2f, 0.72f}, &footer, kRowSorting, [&list] { list.turn(-1); })
                          .object();
-    list.next = &makeWordButton(e, "PageNext", "Next", {3.2f, 0.5f, 0}, {2.2f, 0.72f}, &footer,
+    list.next = &makeWordButton(e, "PageNext", N_("Next"), {3.2f, 0.5f, 0}, {2.2f, 0.72f}, &footer,
                                 kRowSorting, [&list] { list.turn(+1); })
                      .object();
     list.pageLabel = &makeLabel(e, "PageNumber", "", {0, 0.5f, 0}, 0.3f, &footer, kRowSorting);
 
     GrownUpsPage page(e, list, kRowSorting);
+    addLanguageRow(page);
     addProgressRows(page);
     addThisPageRows(page);
 }

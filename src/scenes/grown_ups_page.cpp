@@ -5,6 +5,7 @@
 #include "platform/media/image.h"
 #include "platform/media/layout_rect.h"
 #include "platform/media/sprite.h"
+#include "platform/services/translation.h"
 #include "scenes/ui_factory.h"
 
 namespace scenes {
@@ -63,7 +64,7 @@ Button& GrownUpsPage::addSwitchRow(const std::string& name, std::string label,
     auto* word = key->findChild(name + "Label")->get<Text>();
     auto show = [key, word, isOn] {
         const bool on = isOn();
-        setText(*word, on ? "On" : "Off");
+        setText(*word, on ? N_("On") : N_("Off"));
         key->get<Image>()->color = on ? kOn : kOff;
         key->touch();
     };

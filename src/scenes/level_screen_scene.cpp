@@ -3,6 +3,7 @@
 
 #include "app/home_btn_pressed.h"
 #include "platform/media/animator.h"
+#include "platform/services/translation.h"
 #include "scenes/activity_buttons.h"
 #include "scenes/drop_in.h"
 #include "scenes/scenes.h"
@@ -14,7 +15,7 @@ using namespace platform;
 
 void buildLevelScreen(Engine& e) {
     makeBackground(e, "images/backgrounds/level");
-    auto& title = makeLabel(e, "Title", "Let's play!", {0, 3.1f, 0}, 0.8f);
+    auto& title = makeLabel(e, "Title", N_("Let's play!"), {0, 3.1f, 0}, 0.8f);
     title.color = Color::rgb(255, 140, 40);
     title.outlineWidth = 0.05f;
 

@@ -4,6 +4,7 @@
 #include "platform/media/layout_rect.h"
 #include "platform/media/resources.h"
 #include "platform/media/year_card.h"
+#include "platform/services/translation.h"
 #include "scenes/ui_factory.h"
 
 namespace scenes {
@@ -30,11 +31,11 @@ ui::ParentLock& addParentGate(Engine& e) {
     makeVeil(e, "ParentGateShade", panel, kGateSorting, Color::rgb(30, 30, 50, 150));
 
     // The card, the question and the number pad, drawn as the ad networks' check draws them.
-    YearCard card =
-        buildYearCard(e, panel,
-                      {"ParentGateCard", "ParentGateTitle", "ParentGateQuestion", "ParentGateYear",
-                       "ParentGateOk", "ParentGateOkLabel", "ParentGateClose"},
-                      "For grown-ups", "Please type the year\nyou were born", kGateSorting + 1);
+    YearCard card = buildYearCard(
+        e, panel,
+        {"ParentGateCard", "ParentGateTitle", "ParentGateQuestion", "ParentGateYear",
+         "ParentGateOk", "ParentGateOkLabel", "ParentGateClose"},
+        N_("For grown-ups"), N_("Please type the year\nyou were born"), kGateSorting + 1);
     InputField& input = *card.field;
     input.maxLength = 6;
     lock.textInput = &input;
@@ -51,7 +52,7 @@ ui::ParentLock& addParentGate(Engine& e) {
     auto& wait = e.createObject("ParentGateWait", &panel);
     auto& words =
         makeLabel(e, "ParentGateWaitWords",
-                  "Let's have a little rest.\nYou can try again when\nthe clock shows 0:00.",
+                  N_("Let's have a little rest.\nYou can try again when\nthe clock shows 0:00."),
                   {0, 0.75f, 0}, 0.36f, &wait, kGateSorting + 2);
     words.color = Color::rgb(52, 48, 92);
     makePicture(e, "ParentGateClockFace", "images/ui/clock", {-1.3f, -1.1f, 0}, {1.3f, 1.3f}, &wait,

@@ -7,11 +7,13 @@
 #include "app/messages.h"
 #include "app/play_time.h"
 #include "app/practice.h"
+#include "platform/services/translation.h"
 
 namespace scenes {
 
 void addProgressRows(GrownUpsPage& page) {
-    page.addButtonRow("ProgressOpen", "What was played, and what is hard", "Progress",
+    page.addButtonRow("ProgressOpen", platform::N_("What was played, and what is hard"),
+                      platform::N_("Progress"),
                       [] { platform::SceneManager::loadSceneAsync(app::scene::Progress); });
     std::vector<std::string> words;
     for (int m : app::PlayTime::kChoices)

@@ -31,7 +31,8 @@ void ScoreBinding::onDisable() {
 
 void ScoreBinding::OnQuestionFired() {
     auto* score = app::ScoreManager::Instance();
-    if (score && score->questionNumber < kSeries) score->increaseQuestionNumber();
+    if (score && score->questionNumber < app::ScoreManager::kSeries)
+        score->increaseQuestionNumber();
 }
 
 const app::ActivityDescriptor* ScoreBinding::asking() const {
@@ -53,7 +54,7 @@ void ScoreBinding::OnParticle(const platform::Message&) {
 
 void ScoreBinding::seriesAnswered() {
     auto* score = app::ScoreManager::Instance();
-    if (!score || score->questionNumber != kSeries) return;
+    if (!score || score->questionNumber != app::ScoreManager::kSeries) return;
     overOwed_ = true;
     score->increaseQuestionNumber();
 }

@@ -24,8 +24,6 @@ class ScoreBinding : public platform::Behaviour<ScoreBinding> {
     // burst was its right answer).
     app::GameDecider* decider = nullptr;
 
-    static constexpr int kSeries = 5;
-
     void OnQuestionFired();
     void OnCorrectAnswer(const platform::Message& m);
     void OnParticle(const platform::Message& m);

@@ -10,6 +10,7 @@
 #include "platform/media/layout_rect.h"
 #include "platform/media/resources.h"
 #include "platform/services/app_info.h"
+#include "platform/services/translation.h"
 #include "scenes/parent_gate_panel.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_factory.h"
@@ -42,7 +43,7 @@ std::string creditsSummary() {
         out += line + "\n";
         ++lines;
     }
-    return out.empty() ? std::string("Made with love for little learners.") : out;
+    return out.empty() ? std::string(N_("Made with love for little learners.")) : out;
 }
 
 // The settings panel (gated links, music, credits, version) and the credits panel.
@@ -61,11 +62,11 @@ ui::SettingController& buildSettingsPanel(Engine& e) {
     auto& musicLabel =
         makeLabel(e, "MusicLabel", "", {-2.75f, 1.85f, 0}, 0.34f, &panel, kSorting + 1);
     controller.musicText = &musicLabel.object();
-    makeLabel(e, "MusicCaption", "Music", {-3.9f, 1.15f, 0}, 0.24f, &panel, kSorting + 1);
-    makeWordButton(e, "credits", "Credits", {-1.1f, 1.85f, 0}, {2.0f, 0.75f}, &panel, kSorting + 1,
-                   tapped("credits"));
+    makeLabel(e, "MusicCaption", N_("Music"), {-3.9f, 1.15f, 0}, 0.24f, &panel, kSorting + 1);
+    makeWordButton(e, "credits", N_("Credits"), {-1.1f, 1.85f, 0}, {2.0f, 0.75f}, &panel,
+                   kSorting + 1, tapped("credits"));
     // The settings a child must not change are one page further, behind the year question.
-    makeWordButton(e, "grownups", "Settings for grown-ups", {1.95f, 1.85f, 0}, {3.6f, 0.75f},
+    makeWordButton(e, "grownups", N_("Settings for grown-ups"), {1.95f, 1.85f, 0}, {3.6f, 0.75f},
                    &panel, kSorting + 1, tapped("grownups"));
     // No "Rate us" star here: "Rate the game" below is the one way to the store page, behind
     // the year question like every link; the rating popup (RATEUSPOPUP) stays for the game.
@@ -78,23 +79,23 @@ ui::SettingController& buildSettingsPanel(Engine& e) {
         const char* word;
         Vec3 at;
     } links[] = {
-        {"rateme", "Rate the game", {-3.0f, 0.45f, 0}},
-        {"contactus", "Write to us", {0, 0.45f, 0}},
-        {"privacy", "Privacy", {3.0f, 0.45f, 0}},
-        {"likeus", "Like us", {-3.0f, -0.5f, 0}},
-        {"moregames", "More games", {0, -0.5f, 0}},
-        {"moreApps", "Our website", {3.0f, -0.5f, 0}},
+        {"rateme", N_("Rate the game"), {-3.0f, 0.45f, 0}},
+        {"contactus", N_("Write to us"), {0, 0.45f, 0}},
+        {"privacy", N_("Privacy"), {3.0f, 0.45f, 0}},
+        {"likeus", N_("Like us"), {-3.0f, -0.5f, 0}},
+        {"moregames", N_("More games"), {0, -0.5f, 0}},
+        {"moreApps", N_("Our website"), {3.0f, -0.5f, 0}},
     };
     for (auto& link : links)
         makeWordButton(e, link.name, link.word, link.at, {2.8f, 0.75f}, &panel, kSorting + 1,
                        tapped(link.name));
     auto& note =
-        makeLabel(e, "LinksNote", "Links leave the game: a grown-up answers a question first.",
+        makeLabel(e, "LinksNote", N_("Links leave the game: a grown-up answers a question first."),
                   {0, -1.45f, 0}, 0.22f, &panel, kSorting + 1);
     note.color = Color::rgb(90, 90, 120);
     // One line, "Little Parrot version 1.0.0": the caption ends where the number starts.
-    auto& caption = makeLabel(e, "VersionCaption", AppInfo::productName() + " version",
-                              {0.72f, -2.15f, 0}, 0.22f, &panel, kSorting + 1);
+    auto& caption = makeLabel(e, "VersionCaption", N_("Little Parrot version"), {0.72f, -2.15f, 0},
+                              0.22f, &panel, kSorting + 1);
     caption.color = Color::rgb(90, 90, 120);
     caption.alignment = TextAlign::Right;
     auto& version = makeLabel(e, "Version", "", {0.8f, -2.15f, 0}, 0.22f, &panel, kSorting + 1);
@@ -131,8 +132,8 @@ void buildRatePopup(Engine& e) {
     makeVeil(e, "RateUsVeil", panel, kSorting - 1, Color::rgb(30, 30, 50, 110));
     makeCard(e, "RateUsCard", {0, 0, 0}, {6.6f, 3.9f}, &panel, kSorting).get<Image>()->color =
         Color::rgb(255, 251, 240);
-    makeLabel(e, "RateQuestion", "How do you like " + AppInfo::productName() + "?", {0, 1.25f, 0},
-              0.32f, &panel, kSorting + 1);
+    makeLabel(e, "RateQuestion", N_("How do you like Little Parrot?"), {0, 1.25f, 0}, 0.32f, &panel,
+              kSorting + 1);
     for (int i = 0; i < 5; ++i) {
         auto& star = makeButton(
             e, "Star" + std::to_string(i + 1), "images/ui/star-empty", {-2.2f + 1.1f * i, 0.2f, 0},
@@ -156,21 +157,22 @@ void buildDropDown(Engine& e) {
     script.gameTitle = AppInfo::productName();
     script.GplayAppBundleID = AppInfo::identifier();
 
-    // Stands on its origin, in the lower half of the screen: the slides put that origin at the
-    // bottom edge or the middle of the screen, and the panel shows whole at both.
+    // Stands on its origin, the bottom edge of the screen once it has come down, in the
+    // corner right of the play button: clear of every control of the screen and of the
+    // settings panel above it, at any window shape.
     auto& setting = e.createObject("SettingBG");
     setting.setPosition({0, 40, 0});
-    // Tinted apart from the settings panel, which it slides over.
-    makeCard(e, "SettingBGCard", {0, 1.75f, 0}, {4.4f, 2.9f}, &setting, kSorting)
+    // Tinted apart from the settings panel.
+    makeCard(e, "SettingBGCard", {3.5f, 0.64f, 0}, {3.1f, 1.1f}, &setting, kSorting)
         .get<Image>()
         ->color = kDropDownTint;
     // Its "music" flag has no control here, as its link names have none: the settings panel's
     // switch (saved as "musicCheck") is the screen's one music switch, so a parent never sees
     // two that disagree.
-    makeWordButton(e, "DropDownCredits", "About", {0, 1.75f, 0}, {2.2f, 0.75f}, &setting,
+    makeWordButton(e, "DropDownCredits", "About", {3.25f, 0.64f, 0}, {2.0f, 0.7f}, &setting,
                    kSorting + 1, [&script] { script.BtnTapped("credits"); });
     makeButton(
-        e, "DropDownClose", "images/ui/close", {1.85f, 2.85f, 0}, {0.6f, 0.6f},
+        e, "DropDownClose", "images/ui/close", {4.65f, 0.64f, 0}, {0.5f, 0.5f},
         [&script] { script.BtnTapped("close"); }, &setting, kSorting + 2);
 
     auto& info = e.createObject("InfoBG");
@@ -180,9 +182,9 @@ void buildDropDown(Engine& e) {
     auto& title = makeLabel(e, "InfoTitle", "", {0, 1.6f, 0}, 0.55f, &info, kSorting + 4);
     title.color = Color::rgb(255, 140, 40);
     auto& about = makeLabel(e, "InfoText",
-                            "Six little games for counting, adding, taking away,\n"
-                            "finding the missing number, sizes and shapes.\n"
-                            "Every link out of the game waits for a grown-up.",
+                            N_("Six little games for counting, adding, taking away,\n"
+                               "finding the missing number, sizes and shapes.\n"
+                               "Every link out of the game waits for a grown-up."),
                             {0, 0.1f, 0}, 0.24f, &info, kSorting + 4);
     about.color = Color::rgb(60, 60, 90);
     makeButton(
@@ -190,7 +192,7 @@ void buildDropDown(Engine& e) {
         [&script] { script.closeDropDownInfo(); }, &info, kSorting + 5);
 
     // On the screen itself: open the drop-down, and play.
-    makeWordButton(e, "DropDownOpen", "More", {-1.4f, -3.2f, 0}, {2.2f, 0.75f}, nullptr, 50,
+    makeWordButton(e, "DropDownOpen", N_("More"), {-1.4f, -3.2f, 0}, {2.2f, 0.75f}, nullptr, 50,
                    [&script] { script.dropDownSettings(); });
     makeButton(e, "PlayButton", "images/ui/play", {1.4f, -3.2f, 0}, {0.95f, 0.95f},
                [&script] { script.playBtn(); });
@@ -202,7 +204,7 @@ void buildSettingScreen(Engine& e) {
     makeBackground(e, "images/backgrounds/level");
     // Its buttons sit at the very bottom, where the ad banner would go.
     e.createObject("NoBannerHere").add<NoBannerHere>();
-    auto& title = makeLabel(e, "Title", "For grown-ups", {0, 3.15f, 0}, 0.55f);
+    auto& title = makeLabel(e, "Title", N_("For grown-ups"), {0, 3.15f, 0}, 0.55f);
     title.outlineWidth = 0.05f;
 
     auto& home =

@@ -9,6 +9,7 @@
 #include "platform/media/layout_rect.h"
 #include "platform/media/resources.h"
 #include "platform/media/text.h"
+#include "platform/services/translation.h"
 #include "scenes/ui_factory.h"
 
 namespace scenes {
@@ -73,7 +74,7 @@ StickerBookPanel& buildStickerBook(Engine& e, Vec3 at, float size) {
     makeShape(e, "StickerBookPage", Sprite::roundedRect(), {0, -0.05f, 0}, {9.4f, 6.9f}, root,
               kPanelOrder + 1, Color{1, 0.98f, 0.93f, 1});
 
-    auto& title = makeLabel(e, "StickerBookTitle", "My stickers", {0, 2.75f, 0}, 0.62f, &root,
+    auto& title = makeLabel(e, "StickerBookTitle", N_("My stickers"), {0, 2.75f, 0}, 0.62f, &root,
                             kPanelOrder + 10);
     title.color = Color::rgb(255, 120, 60);
     title.outlineWidth = 0.04f;

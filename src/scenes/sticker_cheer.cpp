@@ -4,6 +4,7 @@
 
 #include "platform/media/audio_source.h"
 #include "platform/media/resources.h"
+#include "platform/services/translation.h"
 
 namespace scenes {
 
@@ -15,7 +16,7 @@ AudioSource* music() {
     return o ? o->get<AudioSource>() : nullptr;
 }
 
-double play(SceneObject* channel, const char* clipPath) {
+double play(SceneObject* channel, const std::string& clipPath) {
     auto* source = channel ? channel->get<AudioSource>() : nullptr;
     auto clip = Resources::clip(clipPath);
     if (!source || !clip) return 0;
@@ -47,7 +48,7 @@ Routine StickerCheer::cheer() {
     }
     const double fanfare = play(fanfareChannel, kFanfare);
     co_await WaitSeconds{std::min(voiceAfter, fanfare)};
-    const double voice = play(voiceChannel, kVoice);
+    const double voice = play(voiceChannel, Translation::voiceFolder() + kVoice);
     co_await WaitSeconds{voice + 0.2};
     restoreMusic();
 }

@@ -9,7 +9,8 @@ namespace scenes {
 class StickerCheer : public platform::Behaviour<StickerCheer> {
   public:
     static constexpr const char* kFanfare = "audio/fx/fanfare";
-    static constexpr const char* kVoice = "audio/sticker/a-sticker-for-your-book";
+    // Under the language's voice folder ("audio/", "audio/de/").
+    static constexpr const char* kVoice = "sticker/a-sticker-for-your-book";
     double delay = 0.35;        // the sticker's fall
     double voiceAfter = 0.9;    // into the fanfare's ringing top note
     float musicVolume = 0.35f;  // of the music's own volume, while the cheer plays

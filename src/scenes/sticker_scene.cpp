@@ -12,7 +12,9 @@
 #include "platform/media/animator.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/particle_system.h"
+#include "platform/services/translation.h"
 #include "scenes/drop_in.h"
+#include "scenes/fit_width.h"
 #include "scenes/scenes.h"
 #include "scenes/sticker_book_panel.h"
 #include "scenes/sticker_cheer.h"
@@ -38,9 +40,10 @@ void addConfetti(Engine& e, Vec3 at, Color color) {
 
 void buildStickerScene(Engine& e) {
     makeBackground(e, "images/backgrounds/sticker");
-    auto& title = makeLabel(e, "Title", "Hooray! A sticker for you!", {0, 3.0f, 0}, 0.72f);
+    auto& title = makeLabel(e, "Title", N_("Hooray! A sticker for you!"), {0, 3.0f, 0}, 0.72f);
     title.color = Color::rgb(255, 120, 60);
     title.outlineWidth = 0.05f;
+    title.object().add<FitWidth>(9.6f);  // longer in French and German
     title.object().add<DropIn>(0.1f);
 
     // The sticker of this series goes into the book as it is shown.

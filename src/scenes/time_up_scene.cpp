@@ -1,6 +1,7 @@
 // The calm screen of a used up play time: the parrot resting under its goodbye, a small
 // grown-ups' button in a corner, and behind the parent gate the two choices for today.
 #include "platform/ads/no_banner_here.h"
+#include "platform/services/translation.h"
 #include "scenes/parent_gate_panel.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_factory.h"
@@ -18,8 +19,8 @@ void buildTimeUpScene(Engine& e) {
     auto& screen = holder.add<ui::TimeUpScreen>();
 
     makePicture(e, "RestingParrot", "images/parrot", {0, -0.6f, 0}, {3.2f, 3.2f});
-    auto& words =
-        makeLabel(e, "Goodbye", "That's all for today!\nSee you tomorrow!", {0, 2.2f, 0}, 0.62f);
+    auto& words = makeLabel(e, "Goodbye", platform::N_("That's all for today!\nSee you tomorrow!"),
+                            {0, 2.2f, 0}, 0.62f);
     words.outlineWidth = 0.05f;
 
     // Small and out of the way: it is for a grown-up, and asks the year question first.

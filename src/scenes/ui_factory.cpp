@@ -5,6 +5,7 @@
 #include "platform/media/layout_rect.h"
 #include "platform/media/resources.h"
 #include "scenes/fit_view.h"
+#include "scenes/fit_width.h"
 #include "ui/screen_scaler.h"
 
 namespace scenes {
@@ -82,6 +83,8 @@ Button& makeWordButton(Engine& e, std::string name, std::string word, Vec3 posit
     auto& label =
         makeLabel(e, name + "Label", std::move(word), {0, 0, 0}, 0.3f, &key, sortingOrder + 1);
     label.color = Color::white();
+    // A word longer in some language shrinks, then wraps, inside the button.
+    label.object().add<FitWidth>(size.x - 0.3f);
     auto& button = key.add<Button>();
     if (onClick) button.onClick.addListener(HandlerKey::owned(&key), std::move(onClick));
     return button;

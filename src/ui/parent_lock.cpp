@@ -5,6 +5,7 @@
 #include "app/messages.h"
 #include "platform/core/class_state.h"
 #include "platform/core/log.h"
+#include "platform/services/gate_bounds.h"
 #include "platform/services/settings.h"
 #include "platform/services/year_check.h"
 
@@ -37,11 +38,6 @@ constexpr GateKey kKeys[] = {
     {"PLAYTIME", nullptr, "playtime"},
 };
 
-// Bounds that admit any parent's (or grandparent's) year of birth and refuse what a child of
-// three to six would type: their own year, a brother's or sister's, "2020".
-constexpr int kOldestYear = 1900;
-constexpr int kValidYear = 2006;
-
 // Counted for the whole run, so a child cannot wait the lock out by leaving the screen and
 // coming back.
 struct Tries {
@@ -66,10 +62,10 @@ double ParentLock::lockLeft() {
 }
 
 int ParentLock::settingOldestYear() {
-    return platform::Settings::getInt("gate.oldestYear", kOldestYear, 1000, 9999);
+    return platform::GateBounds::fromSettings().oldest;
 }
 int ParentLock::settingValidYear() {
-    return platform::Settings::getInt("gate.validYear", kValidYear, 1000, 9999);
+    return platform::GateBounds::fromSettings().valid;
 }
 bool ParentLock::settingEnabled() {
     return platform::Settings::getBool("gate.enabled", true);

@@ -7,6 +7,7 @@
 #include "platform/services/app_info.h"
 #include "platform/services/save_store.h"
 #include "platform/services/settings.h"
+#include "platform/services/translation.h"
 #include "platform/services/url.h"
 #include "ui/outbound_links.h"
 
@@ -14,6 +15,7 @@ namespace ui {
 
 using platform::Bus;
 using platform::MessageHandler;
+using platform::N_;
 
 namespace {
 
@@ -36,7 +38,7 @@ void SettingController::onCreate() {
     if (settingObj) settingObj->setActive(false);
     musicManager = platform::SceneObject::find("MusicManager");
     auto* source = musicSource(musicManager);
-    setLabel(source && source->isPlaying() ? "On" : "Off");
+    setLabel(source && source->isPlaying() ? N_("On") : N_("Off"));
     // The game scene turns the music down while questions are asked; here it is full again.
     if (source) source->volume = 1;
 }
@@ -108,12 +110,12 @@ void SettingController::toggleMusic() {
     auto* music = musicManager->get<audio::MusicManager>();
     if (source->isPlaying()) {
         platform::SaveStore::setInt(audio::MusicManager::kMusicKey, 2);
-        setLabel("Off");
+        setLabel(N_("Off"));
         source->stop();
         if (music) music->musicStatus = false;
     } else {
         platform::SaveStore::setInt(audio::MusicManager::kMusicKey, 1);
-        setLabel("On");
+        setLabel(N_("On"));
         source->play();
         if (music) music->musicStatus = true;
     }

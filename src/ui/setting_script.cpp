@@ -7,12 +7,14 @@
 #include "platform/media/screen.h"
 #include "platform/media/text.h"
 #include "platform/services/save_store.h"
+#include "platform/services/translation.h"
 #include "platform/services/url.h"
 #include "platform/tween/tweens.h"
 #include "ui/outbound_links.h"
 
 namespace ui {
 
+using platform::N_;
 using platform::SceneObject;
 
 namespace {
@@ -54,11 +56,11 @@ void SettingScript::onStart() {
     musicText = SceneObject::find("MusicText");
     if (platform::SaveStore::hasKey(kMusicKey)) {
         musicOn = platform::SaveStore::getInt(kMusicKey) != 0 ? 1 : 0;
-        setLabel(musicOn == 1 ? "Off" : "On");
+        setLabel(musicOn == 1 ? N_("Off") : N_("On"));
     } else {
         musicOn = 0;
         platform::SaveStore::setInt(kMusicKey, 0);
-        setLabel("On");
+        setLabel(N_("On"));
     }
     if (SceneObject* title = SceneObject::find("InfoTitle"))
         if (auto* text = title->get<platform::Text>()) {
@@ -69,10 +71,26 @@ void SettingScript::onStart() {
 
 void SettingScript::slide(SceneObject* panel, float pixels, float seconds, bool linear) {
     if (!panel) return;
+    (panel == setting ? settingTarget_ : infoTarget_) = pixels;
     // A new slide takes over from one still running.
-    engine().tweens().kill(*panel);
+    platform::Tweens::of(engine()).kill(*panel);
     platform::Tween::moveY(*panel, worldY(pixels), seconds,
                            linear ? platform::Ease::Linear : platform::kDefaultEase);
+}
+
+void SettingScript::onLateUpdate() {
+    const platform::Vec2 view = platform::Camera::main().viewSize();
+    if (view.x == laidView_.x && view.y == laidView_.y) return;
+    const bool first = laidView_.x == 0;
+    laidView_ = view;
+    if (first) return;
+    for (auto [panel, target] :
+         {std::pair{setting, settingTarget_}, std::pair{info, infoTarget_}}) {
+        if (!panel) continue;
+        platform::Tweens::of(engine()).kill(*panel);
+        const platform::Vec3 p = panel->position();
+        panel->setPosition({p.x, worldY(target), p.z});
+    }
 }
 
 void SettingScript::setLabel(const char* text) {
@@ -110,12 +128,12 @@ void SettingScript::toggleMusic() {
     if (musicOn == 0) {
         musicOn = 1;
         platform::SaveStore::setInt(kMusicKey, 1);
-        setLabel("Off");
+        setLabel(N_("Off"));
         if (source) source->stop();
     } else {
         musicOn = 0;
         platform::SaveStore::setInt(kMusicKey, 0);
-        setLabel("On");
+        setLabel(N_("On"));
         if (source) source->play();
     }
 }
@@ -137,10 +155,12 @@ void SettingScript::dropDownInfo() {
     slide(setting, farAbove(), 5);
 }
 
+// The drop-down goes back where it came down (the bottom edge), not to the middle of the
+// screen: there it would lie over the settings panel's buttons and take their taps.
 void SettingScript::closeDropDownInfo() {
     audio::AudioManager::playPopButton();
     slide(info, farAbove(), 5);
-    slide(setting, middle(), 1);
+    slide(setting, 0, 1);
 }
 
 void SettingScript::playBtn() {

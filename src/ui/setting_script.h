@@ -45,11 +45,18 @@ class SettingScript : public platform::Behaviour<SettingScript> {
   protected:
     void onCreate() override;
     void onStart() override;
+    // A resized or rotated window: each panel is put at once where its last slide was taking
+    // it, measured on the new window, so an open drop-down never ends up off the screen.
+    void onLateUpdate() override;
 
   private:
     void slide(platform::SceneObject* panel, float pixels, float seconds, bool linear = false);
     void toggleMusic();
     void setLabel(const char* text);
+    // Where each panel's last slide takes it, in pixels from the bottom of the screen.
+    float settingTarget_ = 0;
+    float infoTarget_ = 0;
+    platform::Vec2 laidView_{};
 };
 
 }  // namespace ui

@@ -101,10 +101,15 @@ TEST(AdCloseTest, OutsideTheGameNoQuestionStartsButMusicAndBannerComeBack) {
     int tag = 0;
     app::GameDecider::OnQuestionFired.subscribe(HandlerKey::owned(&tag),
                                                 [&questions] { ++questions; });
+    auto* music = h.find("MusicManager");
+    ASSERT_NE(music, nullptr);
+    music->get<audio::MusicManager>()->musicStatus = true;
+    music->get<AudioSource>()->stop();  // as the adapter does before the ad
     ads::ChildrenAdAdapter::AdsClosed.raise();
     h.advance(0.5);
     EXPECT_EQ(questions, 0);
     EXPECT_EQ(h.count("Reset Game"), 0);
+    EXPECT_TRUE(music->get<AudioSource>()->isPlaying());
     // The children's banner had nothing to show: a fresh one is loaded.
     EXPECT_EQ(sdk.calls, std::vector<std::string>{
                              "kids banner load " +

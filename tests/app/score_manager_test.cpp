@@ -22,10 +22,14 @@ struct CounterScene {
         engine.registerScene("LevelScreenScene", [](Engine&) {});
         engine.loadScene("GameScene");
     }
+    // Every test starts with ASSERT_TRUE(ready()): without the counter and its label there is
+    // nothing to check, and going on would only dereference null.
+    bool ready() const { return score && text && app::ScoreManager::Instance() == score; }
 };
 
 TEST(ScoreManagerTest, FiveStepsCountUpAndTheSixthLeadsToStickersTwoSecondsLater) {
     CounterScene s;
+    ASSERT_TRUE(s.ready());
     const char* expected[] = {"1/5", "2/5", "3/5", "4/5", "5/5"};
     for (const char* text : expected) {
         s.score->increaseQuestionNumber();
@@ -43,6 +47,7 @@ TEST(ScoreManagerTest, FiveStepsCountUpAndTheSixthLeadsToStickersTwoSecondsLater
 
 TEST(ScoreManagerTest, ResetKeepsTheTextUntilTheNextStep) {
     CounterScene s;
+    ASSERT_TRUE(s.ready());
     s.score->increaseQuestionNumber();
     s.score->increaseQuestionNumber();
     s.score->resetQuestionNumber();
@@ -53,6 +58,7 @@ TEST(ScoreManagerTest, ResetKeepsTheTextUntilTheNextStep) {
 
 TEST(ScoreManagerTest, LeavingDuringTheWaitCancelsTheStickerScene) {
     CounterScene s;
+    ASSERT_TRUE(s.ready());
     for (int i = 0; i < 6; ++i) s.score->increaseQuestionNumber();
     s.engine.advance(1);
     s.engine.loadScene("LevelScreenScene");
@@ -62,6 +68,7 @@ TEST(ScoreManagerTest, LeavingDuringTheWaitCancelsTheStickerScene) {
 
 TEST(ScoreManagerTest, ASecondCounterRemovesItselfAndANewSceneCountsAfresh) {
     CounterScene s;
+    ASSERT_TRUE(s.ready());
     auto& extra = s.engine.createObject("Extra");
     extra.add<Text>();
     extra.add<app::ScoreManager>();

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "audio/question_answer_audio.h"
-#include "platform/backend/audio_device.h"
 #include "platform/core/assets.h"
+#include "platform/media/audio_device.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/media_test_support.h"
 #include "platform/media/resources.h"

@@ -6,10 +6,9 @@
 
 namespace {
 
-const std::string kStore =
-    "open https://play.google.com/store/apps/details?id=org.littleparrot.game";
+const std::string kStore = "open appstream://org.littleparrot.game";
 const std::string kMail =
-    "open mailto:littleparrot@example.org?subject=Feedback%20for%20Little%20Parrot%20Gplay"
+    "open mailto:placeholder@example.org?subject=Feedback%20for%20Little%20Parrot%20Gplay"
     "&body=Your%20Message%3A";
 
 BinaryRun grownUps(const BinaryFolder& folder, const std::string& script, double seconds,

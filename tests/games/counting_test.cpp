@@ -53,7 +53,7 @@ TEST(CountingTest, EachQuestionAsksForOneToSevenParrotsInWords) {
             ASSERT_FALSE(c.numberObjects[i]->activeSelf());
         }
         if (auto it = expected.find(c.numCats); it != expected.end()) {
-            EXPECT_EQ(c.instruction->text, it->second.label);
+            EXPECT_EQ(c.instruction->shown(), it->second.label);
             EXPECT_EQ(audio::QuestionAnswerAudio::questionPart1->path(), "audio/questions/find");
             EXPECT_EQ(audio::QuestionAnswerAudio::questionPart2->path(), it->second.numberClip);
             EXPECT_EQ(audio::QuestionAnswerAudio::questionPart3->path(), it->second.wordClip);

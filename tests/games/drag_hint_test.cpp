@@ -15,6 +15,7 @@ namespace {
 template <class Activity, class Piece>
 struct HintCase {
     using Game = DragGame<Activity, Piece>;
+    using PieceType = Piece;
     static constexpr int kNumber =
         std::is_same_v<Activity, games::Matching> ? app::kMatching : app::kMissingNumbers;
 };
@@ -74,6 +75,22 @@ TYPED_TEST(DragHintTest, ATapWithoutADragShowsTheHandGlidingFromTheRowToTheTarge
         EXPECT_NEAR(Vec3::distanceXY(last, g.target().localPosition()), 0, 0.05f);
         // The hand never singles out the right piece: it starts between the pieces.
         EXPECT_GT(nearestRight, 0.5f);
+    }
+}
+
+// Only a release where the piece was picked up is a tap: a short drag (a few times the tap
+// distance) is a drag, judged wrong away from the target, and shows no hand.
+TYPED_TEST(DragHintTest, AShortDragIsNotATap) {
+    typename TypeParam::Game g(TypeParam::kNumber);
+    auto& a = g.game();
+    g.newQuestion();
+    const Vec3 from = g.piece(g.wrong()).position();
+    for (float distance : {4 * TypeParam::PieceType::kTapDistance, 0.5f}) {
+        SCOPED_TRACE(distance);
+        const int wrongBefore = g.sent("WRONGANSWER");
+        g.h.dragWorld(from, from + Vec3{0, -distance, 0});
+        EXPECT_EQ(g.sent("WRONGANSWER"), wrongBefore + 1);
+        EXPECT_FALSE(a.hint->activeSelf());
     }
 }
 

@@ -26,7 +26,8 @@ TEST(SubtractionTest, DrawsCoverTheThirtySixDifferencesEvenly) {
         ASSERT_GT(s.firstNumber, s.secondNumber);
         ++pairs[{s.firstNumber, s.secondNumber}];
         ++positions[games::Subtraction::positionOfAnswer];
-        mostFruits = std::max(mostFruits, shownCount(s.firstFruits));
+        // The first row as it was set up: what is left and the taken ones flying from it.
+        mostFruits = std::max(mostFruits, shownCount(s.firstFruits) + s.secondNumber);
     }
     EXPECT_EQ(pairs.size(), 36u);
     for (auto& [pair, n] : pairs) {
@@ -86,8 +87,9 @@ TEST(SubtractionTest, SharedCardsAreJudgedByTheOpenQuestionOnly) {
     EXPECT_EQ(h.count("audio play AudioFx audio/fx/correct"), 1);
 }
 
-// What a child counts on screen. Subtraction: the second group leaves the first, so the fruits
-// standing in full colour are the difference and the taken ones are greyed and crossed out.
+// What a child counts on screen. Subtraction: the second group leaves the first, so the first
+// plate holds only what is left (the difference) and the taken ones, greyed and crossed out on
+// the second plate, are the only other fruit: 9 - 5 shows nine fruits, not fourteen.
 // Addition (same board, right after): every fruit of both groups whole, nothing crossed.
 TEST(SubtractionTest, TheTakenFruitsLeaveTheFirstGroupAndTheRestAreTheAnswer) {
     TouchGame h(app::kSubtraction);
@@ -107,7 +109,7 @@ TEST(SubtractionTest, TheTakenFruitsLeaveTheFirstGroupAndTheRestAreTheAnswer) {
 
         int standing = 0, crossed = 0;
         for (auto* fruit : a.firstFruits) standing += solid(fruit);
-        ASSERT_EQ(shownCount(a.firstFruits), a.firstNumber);  // its places are all still there
+        ASSERT_EQ(shownCount(a.firstFruits), minus ? a.result() : a.firstNumber);
         ASSERT_EQ(shownCount(a.secondFruits), a.secondNumber);
         for (size_t i = 0; i < a.secondFruits.size(); ++i) {
             const auto* fruit = a.secondFruits[i];

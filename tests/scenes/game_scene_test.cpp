@@ -2,9 +2,12 @@
 
 #include "app/main_app_manager.h"
 #include "app/question_activity.h"
+#include "audio/answer_cheer.h"
 #include "games/addition/addition.h"
 #include "games/counting/counting.h"
 #include "platform/media/audio_source.h"
+#include "platform/media/camera.h"
+#include "platform/media/input.h"
 #include "platform/media/layout_rect.h"
 #include "platform/media/text.h"
 #include "support/game_harness.h"
@@ -151,6 +154,58 @@ TEST(GameSceneTest, LeavingTheGameGivesTheMusicItsVolumeBack) {
         h.advance(4);  // past the sticker scene's cheer, which steps the music back a while
         ASSERT_NE(h.engine.currentSceneName(), "GameScene");
         EXPECT_FLOAT_EQ(music->volume, 1.0f);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// One speaker button, in the same place in every activity, whole on screen and not covered:
+// a tap on it once the prompt has been spoken says the question again.
+TEST(GameSceneTest, TheSpeakerInTheSamePlaceInEveryActivityRepeatsTheQuestion) {
+    Vec3 place{};
+    for (int activity = 1; activity <= 6; ++activity) {
+        SCOPED_TRACE(activity);
+        GameHarness h(activity);
+        h.advance(8);  // the prompt has been spoken
+        auto* speaker = h.find("SpeakerButton");
+        ASSERT_NE(speaker, nullptr);
+        if (activity == 1) place = speaker->position();
+        EXPECT_EQ(speaker->position(), place);
+        EXPECT_EQ(Input::hitTest(Camera::main().worldToScreen(speaker->position())), speaker)
+            << "nothing of the board covers it";
+        h.clearLog();
+        h.clickWorld(speaker->position());
+        h.step();
+        EXPECT_TRUE(h.saw("press SpeakerButton"));
+        EXPECT_TRUE(h.saw("prompt again"));
+        EXPECT_TRUE(h.saw("audio play QuestionAudio audio/questions/"));
+    }
+}
+
+// Every right answer is met on screen, counting's too, where the mascot has stepped away.
+TEST(GameSceneTest, EveryRightAnswerIsCheeredOnScreen) {
+    for (int activity : {app::kAddition, app::kCounting}) {
+        SCOPED_TRACE(activity);
+        GameHarness h(activity);
+        h.advance(0.5);
+        auto* star = h.engine.findComponent<audio::AnswerCheer>()->star;
+        ASSERT_NE(star, nullptr);
+        EXPECT_FALSE(star->activeInHierarchy());
+        if (activity == app::kCounting) {
+            EXPECT_FALSE(h.find("Character")) << "the mascot is away while parrots are counted";
+        }
+        answerRight(h, activity);
+        const double until = h.engine.time() + 1.5;
+        bool cheered = false;
+        while (h.engine.time() < until && !cheered) {
+            h.step();
+            cheered = star->activeInHierarchy();
+        }
+        EXPECT_TRUE(cheered);
+        h.advance(2);
+        EXPECT_FALSE(star->activeInHierarchy()) << "and goes again";
     }
 }
 

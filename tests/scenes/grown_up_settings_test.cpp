@@ -173,25 +173,33 @@ TEST(GrownUpSettings, ASwitchAndAChoiceShowWhatTheyHold) {
     page.addSwitchRow(
         "Calm", "Calm", [&] { return calm; }, [&](bool v) { calm = v; });
     page.addChoiceRow(
-        "Language", "Language", {"English", "Deutsch", "Français"}, [&] { return language; },
+        "Flavour", "Flavour", {"English", "Deutsch", "Français"}, [&] { return language; },
         [&](int v) { language = v; });
     game.step(2);
-    // The new rows may sit on a later page; turn to the one that holds them.
-    auto* row = list->rows.back();
-    while (!row->activeInHierarchy() && list->page() < list->pageCount() - 1) list->turn(+1);
-    ASSERT_TRUE(row->activeInHierarchy());
+    // The new rows may sit on later pages, not always the same one: turn to each in turn.
+    auto show = [&](const char* rowName) {
+        auto* row = game.find(rowName);
+        while (list->page() > 0) list->turn(-1);
+        for (auto* r : list->rows)
+            if (r->name() == rowName) row = r;
+        while (row && !row->activeInHierarchy() && list->page() < list->pageCount() - 1)
+            list->turn(+1);
+        return row && row->activeInHierarchy();
+    };
     auto text = [&](const char* name) { return game.component<platform::Text>(name)->text; };
+    ASSERT_TRUE(show("RowCalm"));
     EXPECT_EQ(text("CalmLabel"), "On");
     tap(game, "Calm");
     EXPECT_FALSE(calm);
     EXPECT_EQ(text("CalmLabel"), "Off");
-    EXPECT_EQ(text("LanguageValue"), "English");
-    tap(game, "LanguagePrevious");  // wraps round to the last
+    ASSERT_TRUE(show("RowFlavour"));
+    EXPECT_EQ(text("FlavourValue"), "English");
+    tap(game, "FlavourPrevious");  // wraps round to the last
     EXPECT_EQ(language, 2);
-    EXPECT_EQ(text("LanguageValue"), "Français");
-    tap(game, "LanguageNext");
-    tap(game, "LanguageNext");
-    EXPECT_EQ(text("LanguageValue"), "Deutsch");
+    EXPECT_EQ(text("FlavourValue"), "Français");
+    tap(game, "FlavourNext");
+    tap(game, "FlavourNext");
+    EXPECT_EQ(text("FlavourValue"), "Deutsch");
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ TEST(Panels, ATapOnAPanelNeverPressesTheButtonUnderIt) {
         const char* under;    // the screen's own button, covered by the open panel
     } cases[] = {
         {{app::msg::RATEUSPOPUP, nullptr}, "likeus"},
-        {{"DropDownOpen", nullptr}, "PlayButton"},
+        // (The drop-down itself lies over no control: settings_test checks that.)
         {{"DropDownOpen", "DropDownCredits"}, "rateme"},
     };
     for (const auto& c : cases) {

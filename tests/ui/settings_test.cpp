@@ -10,7 +10,9 @@
 #include "platform/core/bus.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/button.h"
+#include "platform/media/camera.h"
 #include "platform/media/image.h"
+#include "platform/media/layout_rect.h"
 #include "platform/media/resources.h"
 #include "platform/media/screen.h"
 #include "platform/media/text.h"
@@ -30,7 +32,7 @@ using platform::Url;
 using ui::SettingController;
 
 const char* kFeedback =
-    "mailto:littleparrot@example.org?subject=Feedback%20for%20Little%20Parrot%20Gplay"
+    "mailto:placeholder@example.org?subject=Feedback%20for%20Little%20Parrot%20Gplay"
     "&body=Your%20Message%3A";
 
 TEST(MyEscapeURL, FormEncodesThenWritesPlusAsPercent20) {
@@ -119,13 +121,12 @@ TEST_F(GrownUpsScreen, EveryLinkGoesThroughTheGate) {
         const char* key;
         std::string address;
     } cases[] = {
-        {"likeus", "LIKEUS", "https://facebook.example/littleparrot"},
-        {"moregames", "MOREGAMES",
-         "https://play.google.com/store/apps/developer?id=Little+Parrot&hl=en"},
-        {"privacy", "PRIVACY", "https://www.example.org/littleparrot/privacy"},
+        {"likeus", "LIKEUS", "https://placeholder.example.org/littleparrot/social"},
+        {"moregames", "MOREGAMES", "appstream://org.littleparrot.game"},
+        {"privacy", "PRIVACY", "https://placeholder.example.org/littleparrot/privacy"},
         {"contactus", "CONTACTUS", kFeedback},
-        {"moreApps", "QZSITE", "https://www.example.org/littleparrot"},
-        {"rateme", "RATING", "https://play.google.com/store/apps/details?id=org.littleparrot.game"},
+        {"moreApps", "QZSITE", "https://placeholder.example.org/littleparrot"},
+        {"rateme", "RATING", "appstream://org.littleparrot.game"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -227,11 +228,65 @@ TEST_F(GrownUpsScreen, DropDownSlidesByScreenHeight) {
     EXPECT_NEAR(setting->position().y, ui::SettingScript::worldY(5 * H), 1e-3);
     script->closeDropDownInfo();
     game.advance(5.2);
-    EXPECT_NEAR(setting->position().y, ui::SettingScript::worldY(384), 1e-3)
-        << "back at the middle, not at the bottom where the first drop put it";
+    EXPECT_NEAR(setting->position().y, ui::SettingScript::worldY(0), 1e-3)
+        << "back where it came down, not over the settings panel in the middle";
     // The bottom edge and the middle of the screen in the world.
     EXPECT_NEAR(ui::SettingScript::worldY(0), -3.84f, 1e-4);
     EXPECT_NEAR(ui::SettingScript::worldY(384), 0, 1e-4);
+}
+
+// The open drop-down lies over no control of the screen (the settings panel open too), both
+// when it comes down and when it comes back after "About", and a resized or turned window
+// keeps it whole on the screen.
+TEST_F(GrownUpsScreen, TheDropDownCoversNoControlAndStaysOnScreen) {
+    auto* script = game.component<ui::SettingScript>("DropDown");
+    auto* card = game.find("SettingBG")->findChild("SettingBGCard");
+    ASSERT_NE(card, nullptr);
+    auto rectOf = [](platform::SceneObject& o, platform::Vec2& lo, platform::Vec2& hi) {
+        auto* r = o.get<platform::LayoutRect>();
+        if (!r) return false;
+        const platform::Vec3 p = o.position(), s = o.lossyScale();
+        lo = {p.x - r->size.x * s.x / 2, p.y - r->size.y * s.y / 2};
+        hi = {p.x + r->size.x * s.x / 2, p.y + r->size.y * s.y / 2};
+        return true;
+    };
+    auto check = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        platform::Vec2 lo, hi;
+        ASSERT_TRUE(rectOf(*card, lo, hi));
+        const platform::Vec2 vlo = platform::Camera::main().viewMin(),
+                             vhi = platform::Camera::main().viewMax();
+        EXPECT_TRUE(lo.x >= vlo.x && lo.y >= vlo.y && hi.x <= vhi.x && hi.y <= vhi.y)
+            << "the drop-down is off the screen: " << lo.y << ".." << hi.y;
+        for (auto* o : game.engine.objects()) {
+            if (!o->get<platform::Button>() || !o->activeInHierarchy()) continue;
+            bool own = false;
+            for (auto* p = o; p; p = p->parent()) own |= p->name() == "SettingBG";
+            platform::Vec2 blo, bhi;
+            if (own || !rectOf(*o, blo, bhi)) continue;
+            const bool overlap = blo.x < hi.x && bhi.x > lo.x && blo.y < hi.y && bhi.y > lo.y;
+            EXPECT_FALSE(overlap) << o->name() << " lies under the drop-down";
+        }
+    };
+    const std::pair<int, int> shapes[] = {{1024, 768}, {600, 1024}, {1920, 1080}};
+    for (auto [w, h] : shapes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        game.runtime.resize(w, h);
+        game.step(2);
+        script->dropDownSettings();
+        game.advance(1.2);
+        check("down");
+        script->dropDownInfo();
+        game.advance(5.2);
+        script->closeDropDownInfo();
+        game.advance(5.2);
+        check("back after About");
+        game.runtime.resize(h, w);  // turned
+        game.step(2);
+        check("turned");
+        script->closeDropDownSettings();
+        game.advance(5.2);
+    }
 }
 
 // The drop-down's link names open at once: that is why no control of the screen is bound to
@@ -240,14 +295,13 @@ TEST_F(GrownUpsScreen, DropDownLinkNamesOpenDirectlyAndNoControlCallsThem) {
     auto* script = game.component<ui::SettingScript>("DropDown");
     script->BtnTapped("link");
     ASSERT_EQ(Url::opened().size(), 1u);
-    EXPECT_EQ(Url::opened()[0], "https://www.example.org/littleparrot");
+    EXPECT_EQ(Url::opened()[0], "https://placeholder.example.org/littleparrot");
     script->BtnTapped("contactus");
     EXPECT_EQ(Url::opened().back(),
-              "mailto:littleparrot@example.org?subject=Feedback%20for%20Little%20Parrot%20Gplay"
+              "mailto:placeholder@example.org?subject=Feedback%20for%20Little%20Parrot%20Gplay"
               "&body=Your%20Message%3A%20");
     script->BtnTapped("rateme");
-    EXPECT_EQ(Url::opened().back(),
-              "https://play.google.com/store/apps/details?id=org.littleparrot.game");
+    EXPECT_EQ(Url::opened().back(), "appstream://org.littleparrot.game");
     script->playBtn();
     EXPECT_EQ(game.engine.currentSceneName(), "LevelScreen");
 }
@@ -270,15 +324,9 @@ TEST_F(GrownUpsScreen, RatePopupAsksTheGateForTheRightLink) {
         const char* opens;
     } cases[] = {
         {{}, ".....", "CONTACTUS", kFeedback},  // no star yet counts as one
-        {{2, 4},
-         "*****",
-         "RATING",
-         "https://play.google.com/store/apps/details?id=org.littleparrot.game"},
+        {{2, 4}, "*****", "RATING", "appstream://org.littleparrot.game"},
         {{4, 0}, "*....", "CONTACTUS", kFeedback},
-        {{3},
-         "****.",
-         "RATING",
-         "https://play.google.com/store/apps/details?id=org.littleparrot.game"},
+        {{3}, "****.", "RATING", "appstream://org.littleparrot.game"},
         {{1, 7}, "**...", "", ""},  // outside 0..4: stored, pictures kept, nothing sent
     };
     for (const auto& c : cases) {

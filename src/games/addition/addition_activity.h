@@ -10,7 +10,7 @@ namespace games {
 inline constexpr app::ActivityDescriptor kAdditionActivity{
     .number = app::kAddition,
     .picture = "images/levels/addition",
-    .title = "Add",
+    .title = platform::N_("Add"),
     .addTo = [](platform::SceneObject& gameManager) -> app::QuestionActivity& {
         return gameManager.add<Addition>();
     },

@@ -8,6 +8,7 @@
 #include "app/question_record.h"
 #include "audio/audio_fx.h"
 #include "audio/question_answer_audio.h"
+#include "games/answer/answer_verdict.h"
 #include "platform/core/bus.h"
 #include "platform/core/random.h"
 #include "platform/media/button.h"
@@ -20,16 +21,14 @@ using platform::SceneObject;
 
 namespace {
 
-constexpr float kDropY = -15;  // well below the visible area
-constexpr float kDropTime = 0.75f;
 constexpr float kFlyTime = 1;
 
 // Taking away: the taken fruits stand in the first group for a moment, then fly to the
-// second plate, where they rest greyed with a cross; their places in the first group stay
-// faint, so the first group still shows its number of places.
+// second plate, where they rest greyed with a cross. They leave the first group for good (the
+// flying fruit takes its place's place), so the first plate holds only what is left and
+// nothing on the board is counted twice.
 constexpr float kTakeWait = 0.7f;
 constexpr float kTakeFlight = 0.8f;
-constexpr platform::Color kLeftPlace{1, 1, 1, 0.3f};
 constexpr platform::Color kTaken{0.62f, 0.62f, 0.62f, 0.6f};
 
 void setColor(SceneObject* o, platform::Color color) {
@@ -90,7 +89,7 @@ void FruitArithmetic::showSideBySide() {
     for (size_t i = 0; i < secondFruits.size(); ++i) {
         SceneObject* fruit = secondFruits[i];
         if (!fruit) continue;
-        engine().tweens().kill(*fruit);  // a flight of an earlier question ends here
+        platform::Tweens::of(engine()).kill(*fruit);  // a flight of an earlier question ends here
         if (i < secondFruitsHome.size()) fruit->setLocalPosition(secondFruitsHome[i]);
         setColor(fruit, platform::Color::white());
     }
@@ -105,8 +104,8 @@ void FruitArithmetic::showTakingAway() {
         SceneObject* fruit = secondFruits[j];
         if (left < 0 || !fruit || !firstFruits[left]) continue;
         SceneObject* place = firstFruits[left];
-        setColor(place, kLeftPlace);
         const platform::Vec3 from = place->localPosition();
+        place->setActive(false);
         const platform::Vec3 to =
             j < static_cast<int>(secondFruitsHome.size()) ? secondFruitsHome[j] : from;
         SceneObject* mark = j < static_cast<int>(takenMarks.size()) ? takenMarks[j] : nullptr;
@@ -225,24 +224,21 @@ void FruitArithmetic::verdict(int num) {
     app::QuestionRecord::chose(std::to_string(choicesNum[num]),
                                num == answerPosition() ? app::Choice::Right : app::Choice::Wrong);
     if (num != answerPosition()) {
-        audio::AudioFx::playWrongAudio();
-        platform::Bus::send(this, app::msg::WRONGANSWER, 1);
-        platform::Tween::moveY(touched, kDropY, kDropTime);
+        AnswerVerdict::wrongTouch(this);
+        AnswerVerdict::drop(touched);
         return;
     }
 
     canTouch = false;
-    audio::AudioFx::playCorrectAudio();
-    platform::Bus::send(this, app::msg::CORRECTANSWER, 1);
     const platform::Vec3 touchedAt = touched.position();
+    AnswerVerdict::right(this, touchedAt);
     for (int i = 0; i < static_cast<int>(choices.size()) && i < 4; ++i) {
         if (!choices[i]) continue;
         if (i == num)
             platform::Tween::move(touched, Answer ? Answer->position() : touchedAt, kFlyTime);
         else
-            platform::Tween::moveY(*choices[i], kDropY, kDropTime);
+            AnswerVerdict::drop(*choices[i]);
     }
-    platform::Bus::send(this, app::msg::OnParticle, touchedAt);
     startRoutine(cleanUp());
 }
 
@@ -257,7 +253,7 @@ platform::Routine FruitArithmetic::cleanUp() {
     for (int i = 0; i < static_cast<int>(choices.size()) && i < 4; ++i) {
         SceneObject* button = choices[i];
         if (!button) continue;
-        engine().tweens().kill(*button);
+        platform::Tweens::of(engine()).kill(*button);
         button->setLocalPosition(originalPos[i]);
         button->setActive(false);
     }

@@ -13,6 +13,7 @@
 #include "platform/core/random.h"
 #include "platform/media/button.h"
 #include "platform/media/image.h"
+#include "platform/services/translation.h"
 
 namespace games {
 
@@ -41,7 +42,8 @@ void Counting::SetupQuestion() {
     const std::string word = numCats == 1 ? "parrot" : "parrots";
     const std::string number = std::to_string(numCats);
     if (instruction) {
-        instruction->text = "Find " + number + " " + word;
+        instruction->setPlural("Find %d parrot", "Find %d parrots",
+                               static_cast<unsigned long>(numCats));
         instruction->object().touch();
     }
     audio::QuestionAnswerAudio::queQuestion("counting", number, word);

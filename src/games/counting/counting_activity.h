@@ -10,7 +10,7 @@ namespace games {
 inline constexpr app::ActivityDescriptor kCountingActivity{
     .number = app::kCounting,
     .picture = "images/levels/counting",
-    .title = "Count",
+    .title = platform::N_("Count"),
     .addTo = [](platform::SceneObject& gameManager) -> app::QuestionActivity& {
         return gameManager.add<Counting>();
     },

@@ -20,6 +20,7 @@
 #include "app/question_record.h"
 #include "audio/audio_fx.h"
 #include "audio/question_answer_audio.h"
+#include "games/answer/answer_verdict.h"
 #include "platform/core/bus.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
@@ -83,8 +84,7 @@ class DragTargetActivity : public platform::Behaviour<Derived>, public app::Ques
         app::QuestionRecord::chose(self().choiceName(choicesNum[num]),
                                    right ? app::Choice::Right : app::Choice::Wrong);
         if (!right) {
-            platform::Bus::send(this, app::msg::WRONGANSWER, 1);
-            audio::AudioFx::playWrongAudio();
+            AnswerVerdict::wrongDrop(this);
             piece->setLocalPosition(originalPos[num]);
             return;
         }
@@ -92,9 +92,7 @@ class DragTargetActivity : public platform::Behaviour<Derived>, public app::Ques
             collider->setEnabled(false);
         open_ = false;
         hideHint();
-        audio::AudioFx::playCorrectAudio();
-        platform::Bus::send(this, app::msg::CORRECTANSWER, 1);
-        platform::Bus::send(this, app::msg::OnParticle, at);
+        AnswerVerdict::right(this, at);
         // In front of the target (z -1) from the next frame.
         platform::Tween::move(*piece, {at.x, at.y, -1.0f}, 0.0f);
         this->startRoutine(cleanUp());

@@ -10,7 +10,7 @@ namespace games {
 inline constexpr app::ActivityDescriptor kMatchingActivity{
     .number = app::kMatching,
     .picture = "images/levels/matching",
-    .title = "Shadows",
+    .title = platform::N_("Shadows"),
     .addTo = [](platform::SceneObject& gameManager) -> app::QuestionActivity& {
         return gameManager.add<Matching>();
     },

@@ -3,6 +3,7 @@
 #include "app/practice.h"
 #include "games/missing_numbers/missing_numbers_activity.h"
 #include "platform/core/class_state.h"
+#include "platform/services/translation.h"
 
 namespace games {
 
@@ -17,7 +18,7 @@ void MissingNumbers::SetupQuestion() {
     // Practice picks a missing numeral and the row's start among the rows it asks anyway.
     const auto hard = app::Practice::pick(activityNumber(), kMissingNumbersActivity.progress);
     startNumber = hard ? hard->second : platform::Random::range(0, 4);
-    pose("Find the missing number", "missingNumbers");
+    pose(platform::N_("Find the missing number"), "missingNumbers");
     // One of the places a piece could fill: never the last of the row.
     chosenNumber = hard ? hard->first - hard->second : platform::Random::range(0, kPieces - 1);
     const int listSize = static_cast<int>(numbersList.size());

@@ -10,7 +10,7 @@ namespace games {
 inline constexpr app::ActivityDescriptor kMissingNumbersActivity{
     .number = app::kMissingNumbers,
     .picture = "images/levels/missing-numbers",
-    .title = "Missing number",
+    .title = platform::N_("Missing number"),
     .addTo = [](platform::SceneObject& gameManager) -> app::QuestionActivity& {
         return gameManager.add<MissingNumbers>();
     },

@@ -6,6 +6,7 @@
 #include "app/question_record.h"
 #include "audio/audio_fx.h"
 #include "audio/question_answer_audio.h"
+#include "games/answer/answer_verdict.h"
 #include "games/sizes/sizes_activity.h"
 #include "platform/core/bus.h"
 #include "platform/core/class_state.h"
@@ -22,9 +23,6 @@ int Sizes::positionOfAnswer = 0;
 
 namespace {
 const bool kReset = platform::ClassState::onReset([] { Sizes::positionOfAnswer = 0; });
-
-constexpr float kDropY = -15;  // well below the visible area
-constexpr float kDropTime = 0.75f;
 
 void setScale(SceneObject* o, float s) {
     if (o) o->setLocalScale({s, s, 0});
@@ -102,19 +100,16 @@ void Sizes::verdict(int num) {
     app::QuestionRecord::chose(small ? "small" : "big",
                                num == positionOfAnswer ? app::Choice::Right : app::Choice::Wrong);
     if (num != positionOfAnswer) {
-        audio::AudioFx::playWrongAudio();
-        platform::Bus::send(this, app::msg::WRONGANSWER, 1);
-        platform::Tween::moveY(touched, kDropY, kDropTime);
+        AnswerVerdict::wrongTouch(this);
+        AnswerVerdict::drop(touched);
         return;
     }
 
     canTouch = false;
-    audio::AudioFx::playCorrectAudio();
-    platform::Bus::send(this, app::msg::CORRECTANSWER, 1);
+    AnswerVerdict::right(this, touched.position());
     // The wobble's strength, in degrees, is where the picture stands.
     platform::Tween::punchRotation(touched, touched.position(), 1, 10, 1);
-    if (SceneObject* other = picture(1 - num)) platform::Tween::moveY(*other, kDropY, kDropTime);
-    platform::Bus::send(this, app::msg::OnParticle, touched.position());
+    if (SceneObject* other = picture(1 - num)) AnswerVerdict::drop(*other);
     startRoutine(cleanUp());
 }
 

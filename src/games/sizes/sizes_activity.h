@@ -10,7 +10,7 @@ namespace games {
 inline constexpr app::ActivityDescriptor kSizesActivity{
     .number = app::kSizes,
     .picture = "images/levels/sizes",
-    .title = "Big and small",
+    .title = platform::N_("Big and small"),
     .addTo = [](platform::SceneObject& gameManager) -> app::QuestionActivity& {
         return gameManager.add<Sizes>();
     },

@@ -10,7 +10,7 @@ namespace games {
 inline constexpr app::ActivityDescriptor kSubtractionActivity{
     .number = app::kSubtraction,
     .picture = "images/levels/subtraction",
-    .title = "Take away",
+    .title = platform::N_("Take away"),
     .addTo = [](platform::SceneObject& gameManager) -> app::QuestionActivity& {
         return gameManager.add<Subtraction>();
     },

@@ -23,6 +23,7 @@
 #include "platform/services/image_codec.h"
 #include "platform/services/image_surface.h"
 #include "platform/services/settings.h"
+#include "platform/services/translation.h"
 #include "platform/services/url.h"
 
 namespace platform {
@@ -126,7 +127,7 @@ void AdLayer::build() {
     bannerLabel_ = &child(*banner_, "AdBannerLabel");
     bannerLabel_->get<LayoutRect>()->size = {1.5f, 0.3f};
     bannerLabel_->get<LayoutRect>()->pivot = {0, 1};  // placed by its top left
-    label(*bannerLabel_, "Test ad", 0.2f, kSorting + 2).alignment = TextAlign::Left;
+    label(*bannerLabel_, N_("Test ad"), 0.2f, kSorting + 2).alignment = TextAlign::Left;
     banner_->setActive(false);
 
     full_ = &child(root, "AdFullScreen");
@@ -139,7 +140,7 @@ void AdLayer::build() {
     fullLabel_ = &child(*full_, "AdLabel");
     fullLabel_->get<LayoutRect>()->size = {2.5f, 0.5f};
     fullLabel_->get<LayoutRect>()->pivot = {0, 1};
-    label(*fullLabel_, "Test ad", 0.3f, kSorting + 12).alignment = TextAlign::Left;
+    label(*fullLabel_, N_("Test ad"), 0.3f, kSorting + 12).alignment = TextAlign::Left;
     close_ = &child(*full_, "AdClose");
     picture(*close_, Sprite::circle(), Color::rgb(250, 250, 250, 235), kSorting + 13, true);
     close_->add<Button>().onClick.addListener(this, &AdLayer::close);

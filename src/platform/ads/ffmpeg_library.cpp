@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/backend/runtime.h"
+#include "platform/core/engine.h"
 #include "platform/core/lazy_library.h"
 
 namespace platform {
@@ -111,8 +111,8 @@ struct Mapped {
 std::future<Mapped> mapping;
 
 bool useWorker() {
-    Runtime* runtime = Runtime::current();
-    return runtime && runtime->wallClock();
+    Engine* engine = Engine::current();
+    return engine && engine->wallClock();
 }
 
 }  // namespace

@@ -8,19 +8,12 @@
 #include "platform/media/input_field.h"
 #include "platform/media/layout_rect.h"
 #include "platform/media/year_card.h"
-#include "platform/services/settings.h"
+#include "platform/services/gate_bounds.h"
+#include "platform/services/translation.h"
 #include "platform/services/url.h"
 #include "platform/services/year_check.h"
 
 namespace platform {
-namespace {
-
-// The parent gate's bounds when the settings lack them: a grown-up's year of birth passes,
-// anything a three-to-six-year-old would type does not.
-constexpr int kOldestYear = 1920;
-constexpr int kValidYear = 2005;
-
-}  // namespace
 
 GrownUpCheck& GrownUpCheck::build(SceneObject& object) {
     Engine& e = object.engine();
@@ -37,11 +30,11 @@ GrownUpCheck& GrownUpCheck::build(SceneObject& object) {
     // The parent gate's card, scaled with the window by layout().
     SceneObject& box = e.createObject("AdGrownUpsBox", &panel);
     check.box_ = &box;
-    YearCard card =
-        buildYearCard(e, box,
-                      {"AdGrownUpsCard", "AdGrownUpsTitle", "AdGrownUpsPrompt", "AdGrownUpsYear",
-                       "AdGrownUpsOk", "AdGrownUpsOkLabel", "AdGrownUpsClose"},
-                      "Grown-ups only", "Type your year of birth\nto open this link", kSorting + 1);
+    YearCard card = buildYearCard(
+        e, box,
+        {"AdGrownUpsCard", "AdGrownUpsTitle", "AdGrownUpsPrompt", "AdGrownUpsYear", "AdGrownUpsOk",
+         "AdGrownUpsOkLabel", "AdGrownUpsClose"},
+        N_("Grown-ups only"), N_("Type your year of birth\nto open this link"), kSorting + 1);
     // No length cap: a cap would quietly turn a wrong five-digit answer into a four-digit year
     // that passes; the year check refuses anything but four digits.
     card.field->maxLength = 0;
@@ -80,9 +73,8 @@ void GrownUpCheck::dismiss() {
 void GrownUpCheck::answered(const std::string& text) {
     std::string address = std::move(address_);
     auto opened = std::move(opened_);
-    int oldest = Settings::getInt("gate.oldestYear", kOldestYear, 1000, 9999);
-    int valid = Settings::getInt("gate.validYear", kValidYear, 1000, 9999);
-    if (!address.empty() && checkYear(text, oldest, valid) == YearAnswer::Accepted) {
+    const auto bounds = GateBounds::fromSettings();
+    if (!address.empty() && checkYear(text, bounds.oldest, bounds.valid) == YearAnswer::Accepted) {
         Log::info("ad link allowed by a grown-up");
         if (Url::open(address) && opened) opened();
     }

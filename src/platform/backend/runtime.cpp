@@ -11,9 +11,9 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/backend/audio_device.h"
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
+#include "platform/media/audio_device.h"
 #include "platform/media/camera.h"
 #include "platform/media/input.h"
 #include "platform/media/raster_cache.h"
@@ -102,11 +102,13 @@ Runtime::Runtime(Engine& engine, RuntimeOptions options)
         createOffscreen(options_.width, options_.height);
     }
     input_ = std::make_unique<Input>(engine_);
+    engine_.setWallClock(wallClock());
     engine_.addSystem(this);
     engine_.addSystem(input_.get());
 }
 
 Runtime::~Runtime() {
+    engine_.setWallClock(false);
     engine_.removeSystem(input_.get());
     engine_.removeSystem(this);
     input_.reset();

@@ -68,9 +68,8 @@ class Runtime : public EngineSystem {
 
     bool headless() const { return options_.headless; }
     bool hasWindow() const { return window_ != nullptr; }
-    // Frames follow the wall clock (a window, or headless paced in real time): work handed to
-    // another thread may finish between them. On virtual time it is done in place instead, so
-    // a run gives the same frames every time.
+    // Frames follow the wall clock (a window, or headless paced in real time); the engine is
+    // told so (Engine::wallClock) for the layers that must not look up here.
     bool wallClock() const { return hasWindow() || options_.realTime; }
     bool hasAudioDevice() const;
     Input& input() { return *input_; }

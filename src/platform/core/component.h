@@ -45,8 +45,6 @@ class Component {
     SceneObject& object() const { return *object_; }
     Engine& engine() const;
     bool isEnabled() const { return enabled_; }
-    bool isCreated() const { return created_; }
-    bool isStarted() const { return started_; }
 
     // Runs the routine at once up to its first wait; it then belongs to this component.
     RoutineHandle startRoutine(Routine routine);

@@ -7,7 +7,6 @@
 #include "platform/core/class_state.h"
 #include "platform/core/log.h"
 #include "platform/core/routine_state.h"
-#include "platform/tween/tweens.h"
 
 namespace platform {
 namespace {
@@ -16,7 +15,7 @@ Engine* gCurrent = nullptr;
 
 Engine::Engine() : Engine(Config{}) {}
 
-Engine::Engine(Config config) : config_(config), tweens_(std::make_unique<Tweens>()) {
+Engine::Engine(Config config) : config_(config) {
     if (gCurrent) Log::error("a second engine was made while one is running");
     gCurrent = this;
     Bus::reset();
@@ -30,7 +29,7 @@ Engine::~Engine() {
         if (!o->destroyed_ && !o->parent_) roots.push_back(o.get());
     for (auto* r : roots) destroyNow(*r);
     routines_.clear();
-    tweens_->clear();
+    if (frameStep_) frameStep_->clear();
     graveyard_.clear();
     objects_.clear();
     Bus::reset();
@@ -339,7 +338,7 @@ void Engine::frame(double dt) {
     updateAll(live, &Component::onUpdate);
     Bus::deliverDue(time_);
     resumeRoutines();
-    tweens_->step(dt, frameCount_);
+    if (frameStep_) frameStep_->step(dt, frameCount_);
     updateAll(live, &Component::onLateUpdate);
     for (auto* s : std::vector<EngineSystem*>(systems_)) s->endFrame();
     freeDestroyed();

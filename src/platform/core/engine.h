@@ -27,7 +27,6 @@
 
 namespace platform {
 
-class Tweens;
 class RoutineState;
 
 // Subsystems that hook into the frame (input, audio, rendering, downloads).
@@ -39,6 +38,15 @@ class EngineSystem {
     virtual void sceneLoaded(std::string_view /*name*/) {}
     // `object` (and everything below it) was just deactivated.
     virtual void objectDeactivated(SceneObject& /*object*/) {}
+};
+
+// Work of a layer above the engine that the frame steps at step 7 (the tweens, which their
+// layer makes on first use). The engine owns it and clears it as it shuts down.
+class FrameStep {
+  public:
+    virtual ~FrameStep() = default;
+    virtual void step(double dt, std::uint64_t frame) = 0;
+    virtual void clear() = 0;
 };
 
 using SceneBuilder = std::function<void(Engine&)>;
@@ -67,7 +75,6 @@ class Engine {
     void loadSceneAsync(std::string_view name);  // replaces it at the start of the next frame
     const std::string& currentSceneName() const { return sceneName_; }
     int sceneId() const { return sceneId_; }
-    bool loadingScene() const { return building_; }
     bool lifecycleHeld() const { return building_ || holdLifecycle_ > 0; }
 
     // Objects. New objects join the current scene. While a scene builder runs, components are
@@ -115,9 +122,17 @@ class Engine {
         touch();
     }
 
+    // Whether frames follow the wall clock (a window, or headless paced in real time), as the
+    // runtime that drives the engine says: work handed to another thread may then finish
+    // between frames. On virtual time it is done in place instead, so a run gives the same
+    // frames every time.
+    bool wallClock() const { return wallClock_; }
+    void setWallClock(bool on) { wallClock_ = on; }
+
     void addSystem(EngineSystem* system);
     void removeSystem(EngineSystem* system);
-    Tweens& tweens() { return *tweens_; }
+    FrameStep* frameStep() const { return frameStep_.get(); }
+    void setFrameStep(std::unique_ptr<FrameStep> step) { frameStep_ = std::move(step); }
 
     // Routine scheduling (used by Component::startRoutine).
     RoutineHandle startRoutine(Component& owner, Routine routine);
@@ -158,7 +173,7 @@ class Engine {
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<EngineSystem*> systems_;
     std::vector<SceneObject*> live_;  // frame()'s list of objects, kept for its memory
-    std::unique_ptr<Tweens> tweens_;
+    std::unique_ptr<FrameStep> frameStep_;
     double time_ = 0;
     double dt_ = 0;
     std::uint64_t frameCount_ = 0;
@@ -166,6 +181,7 @@ class Engine {
     std::uint64_t visualVersion_ = 1;
     std::uint64_t structureVersion_ = 1;
     bool quit_ = false;
+    bool wallClock_ = false;
 };
 
 // Short forms for game code.

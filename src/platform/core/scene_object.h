@@ -65,8 +65,6 @@ class SceneObject {
     void setActive(bool active);
 
     bool destroyed() const { return destroyed_; }
-    bool isTemplate() const { return template_; }
-    bool longLived() const { return longLived_; }
     // Survive scene loads (only root objects can; a child is re-parented to the root).
     void markLongLived();
 

@@ -33,23 +33,10 @@ std::vector<AnimationState> Animator::parrotStates() {
     };
 }
 
-void Animator::addState(AnimationState state) {
-    for (auto& s : states)
-        if (s.name == state.name) {
-            s = std::move(state);
-            return;
-        }
-    states.push_back(std::move(state));
-}
-
 const AnimationState* Animator::find(std::string_view name) const {
     for (auto& s : states)
         if (s.name == name) return &s;
     return nullptr;
-}
-
-bool Animator::hasState(std::string_view name) const {
-    return find(name) != nullptr;
 }
 
 void Animator::play(std::string_view name) {

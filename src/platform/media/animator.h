@@ -63,13 +63,11 @@ class Animator : public Behaviour<Animator> {
     // spin, "No" head shake, "Talk" small pulse.
     static std::vector<AnimationState> parrotStates();
 
-    void addState(AnimationState state);
     // Starts a state from its beginning (also when it is the current one). Unknown names log a
     // warning and change nothing.
     void play(std::string_view name);
     const std::string& currentState() const { return current_; }
     double stateTime() const;
-    bool hasState(std::string_view name) const;
 
   protected:
     void onEnable() override;

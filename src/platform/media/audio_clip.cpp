@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
-#include "platform/backend/audio_device.h"
-#include "platform/backend/mixer_library.h"
 #include "platform/core/log.h"
+#include "platform/media/audio_device.h"
+#include "platform/media/mixer_library.h"
 
 namespace platform {
 

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/backend/audio_device.h"
-#include "platform/backend/channel_chain.h"
-#include "platform/backend/mixer_library.h"
-#include "platform/backend/music_stream.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/media/audio_device.h"
+#include "platform/media/mixer_library.h"
+#include "platform/media/music_stream.h"
 
 namespace platform {
 namespace {

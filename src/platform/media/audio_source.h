@@ -7,7 +7,7 @@
 // 5 ms on the device (the new clip starts at once on a second channel of the source).
 // Chains: queue(next) lines up the clip that follows the playing one (called again, the one
 // after that, and so on). The device starts each on the sample after the last of the one
-// before it (see backend/channel_chain.h); play() with the first queued clip
+// before it (see media/channel_chain.h); play() with the first queued clip
 // once the playing one is over in game time (a routine that waited its length, in the frame
 // the wait ends) finds it sounding and does not start it again; the game's clock counts it
 // from that play(), so headless state is as before. Any other play(), a stop(), or the playing

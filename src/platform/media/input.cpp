@@ -101,9 +101,6 @@ std::uint64_t Input::pressCount() {
 Vec2 Input::pointerPosition() {
     return gCurrent ? gCurrent->position_ : Vec2{};
 }
-SceneObject* Input::capturedObject() {
-    return gCurrent ? gCurrent->captured_.get() : nullptr;
-}
 InputField* Input::focusedField() {
     return gCurrent ? gCurrent->focused_.get() : nullptr;
 }

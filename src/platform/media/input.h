@@ -46,8 +46,7 @@ class Input : public EngineSystem {
     static bool pointerHeld();
     // Presses dispatched so far, wherever they landed (for "no touch for a while" checks).
     static std::uint64_t pressCount();
-    static Vec2 pointerPosition();         // last known, logical px
-    static SceneObject* capturedObject();  // the object the current press started on
+    static Vec2 pointerPosition();  // last known, logical px
 
     // The field that receives typed text (set by InputField).
     static InputField* focusedField();

@@ -13,6 +13,7 @@
 #include "platform/media/renderer.h"
 #include "platform/media/resources.h"
 #include "platform/media/text.h"
+#include "platform/services/translation.h"
 
 namespace platform {
 namespace {
@@ -147,7 +148,7 @@ void InputField::showKeypadNow() {
         panel.sortingOrder = kKeypadSorting;
         pad->add<LayoutRect>(Vec2{3 * k + 4 * gap, 4 * k + 5 * gap});
         const char* labels[12] = {"1", "2", "3", "4",           "5", "6",
-                                  "7", "8", "9", deleteLabel(), "0", "OK"};
+                                  "7", "8", "9", deleteLabel(), "0", N_("OK")};
         for (int i = 0; i < 12; ++i) {
             int row = i / 3, col = i % 3;
             // Named so scripts can reach them: Key0..Key9, KeyDelete, KeyOk.

@@ -83,7 +83,6 @@ class Renderer {
     // previous frame, as a window surface we own does). The changed areas, in output pixels,
     // are what needs presenting; empty means the whole target was redrawn.
     const std::vector<SDL_Rect>& renderChanges();
-    int quadCount() const { return static_cast<int>(quads_.size()); }
     // Bytes held in textures (cached rasters, text, transformed copies).
     std::size_t textureBytes() const;
     // Graphics in drawing order (used by Input for hit tests; topmost last).

@@ -6,6 +6,7 @@
 #include "platform/media/layout_rect.h"
 #include "platform/media/renderer.h"
 #include "platform/media/resources.h"
+#include "platform/services/translation.h"
 
 namespace platform {
 namespace {
@@ -14,7 +15,10 @@ TextStyle styleOf(const Text& t) {
     s.font = t.font;
     s.fontSize = t.fontSize;
     s.alignment = t.alignment;
-    if (auto* lr = t.object().get<LayoutRect>()) s.wrapWidth = lr->size.x;
+    if (auto* lr = t.object().get<LayoutRect>())
+        s.wrapWidth = lr->size.x;
+    else if (t.wrapWidth > 0)
+        s.wrapWidth = t.wrapWidth;
     return s;
 }
 
@@ -38,34 +42,56 @@ Vec2 blockCenter(const Text& t, Vec2 block) {
 }
 }  // namespace
 
+void Text::setPlural(std::string singular, std::string pluralForm, unsigned long n) {
+    text = std::move(singular);
+    plural = std::move(pluralForm);
+    count = n;
+}
+
+std::string Text::shown() const {
+    if (!translate) return text;
+    if (!plural.empty()) return trn(text, plural, count);
+    return Translation::text(text);
+}
+
+std::string Text::english() const {
+    if (plural.empty()) return text;
+    std::string out = count == 1 ? text : plural;
+    for (size_t at; (at = out.find("%d")) != std::string::npos;)
+        out.replace(at, 2, std::to_string(count));
+    return out;
+}
+
 Vec2 Text::measure() const {
     if (text.empty() || fontSize <= 0) return {};
-    if (auto* r = Renderer::current()) return r->measureText(text, styleOf(*this));
+    const std::string words = shown();
+    if (auto* r = Renderer::current()) return r->measureText(words, styleOf(*this));
     // No renderer (logic-only tests): measure at the design scale of 100 px per unit.
     int px = static_cast<int>(fontSize * 100 + 0.5f);
     auto f = Resources::font(font, px);
-    if (!f) return {text.size() * fontSize * 0.5f, fontSize};
+    if (!f) return {words.size() * fontSize * 0.5f, fontSize};
     int w = 0, h = 0;
-    TTF_SizeUTF8(f->handle(), text.c_str(), &w, &h);
+    TTF_SizeUTF8(f->handle(), words.c_str(), &w, &h);
     return {w / 100.f, h / 100.f};
 }
 
 void Text::draw(Renderer& r) {
     if (text.empty() || fontSize <= 0 || color.a <= 0) return;
+    const std::string words = shown();
     TextStyle style = styleOf(*this);
-    Vec2 block = r.measureText(text, style);
+    Vec2 block = r.measureText(words, style);
     if (block.x <= 0) return;
     Vec2 c = blockCenter(*this, block);
-    if (shadow) r.drawText(text, style, r.place(object(), c + shadowOffset, block), shadowColor);
+    if (shadow) r.drawText(words, style, r.place(object(), c + shadowOffset, block), shadowColor);
     if (outlineWidth > 0) {
         // Eight copies around the text make a cheap outline from the one white texture.
         const float d = outlineWidth, k = outlineWidth * 0.7071f;
         const Vec2 offsets[] = {{d, 0}, {-d, 0}, {0, d},  {0, -d},
                                 {k, k}, {k, -k}, {-k, k}, {-k, -k}};
         for (Vec2 o : offsets)
-            r.drawText(text, style, r.place(object(), c + o, block), outlineColor);
+            r.drawText(words, style, r.place(object(), c + o, block), outlineColor);
     }
-    r.drawText(text, style, r.place(object(), c, block), color);
+    r.drawText(words, style, r.place(object(), c, block), color);
 }
 
 bool Text::localBounds(Vec2& center, Vec2& size) const {

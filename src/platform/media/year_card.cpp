@@ -6,6 +6,7 @@
 #include "platform/media/layout_rect.h"
 #include "platform/media/resources.h"
 #include "platform/media/text.h"
+#include "platform/services/translation.h"
 
 namespace platform {
 namespace {
@@ -56,7 +57,7 @@ YearCard buildYearCard(Engine& e, SceneObject& parent, const YearCardNames& name
 
     auto& ok = shape(e, names.ok, Sprite::roundedRect(), {kLeftColumn, -1.55f, 0}, {2.2f, 0.9f},
                      parent, sorting + 1, Color::rgb(110, 190, 90));
-    label(e, names.okLabel, "OK", {0, 0, 0}, 0.45f, ok, sorting + 2, Color::white());
+    label(e, names.okLabel, N_("OK"), {0, 0, 0}, 0.45f, ok, sorting + 2, Color::white());
     out.ok = &ok.add<Button>();
 
     auto& close = e.createObject(names.close, &parent);

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/backend/runtime.h"
+#include "platform/core/engine.h"
 
 namespace platform {
 
@@ -116,8 +116,8 @@ void ImageDecodeJob::setThreaded(std::optional<bool> threaded) {
 
 bool ImageDecodeJob::threaded() {
     if (threadedChoice) return *threadedChoice;
-    Runtime* runtime = Runtime::current();
-    return runtime && runtime->wallClock();
+    Engine* engine = Engine::current();
+    return engine && engine->wallClock();
 }
 
 }  // namespace platform

@@ -9,7 +9,7 @@
 
 namespace platform {
 
-enum class TweenKind { Move, MoveY, MoveLocal, Scale, PunchRotation, PunchScale, Shake, Value };
+enum class TweenKind { Move, MoveY, Scale, PunchRotation, PunchScale, Shake, Value };
 
 class TweenState {
   public:
@@ -38,7 +38,7 @@ std::shared_ptr<TweenState> make(SceneObject& target, TweenKind kind, float dura
     s->duration = std::max(0.f, duration);
     s->ease = ease;
     s->createdFrame = target.engine().frameCount();
-    target.engine().tweens().add(s);
+    Tweens::of(target.engine()).add(s);
     return s;
 }
 
@@ -56,9 +56,6 @@ void begin(TweenState& t, SceneObject& o) {
             break;
         case TweenKind::MoveY:
             t.from = o.position();
-            break;
-        case TweenKind::MoveLocal:
-            t.from = o.localPosition();
             break;
         case TweenKind::Scale:
             t.from = o.localScale();
@@ -104,9 +101,6 @@ void applyAt(TweenState& t, SceneObject& o, float u) {
             o.setPosition(p);
             break;
         }
-        case TweenKind::MoveLocal:
-            o.setLocalPosition(Vec3::lerp(t.from, t.to, e));
-            break;
         case TweenKind::Scale:
             o.setLocalScale(Vec3::lerp(t.from, t.to, e));
             break;
@@ -141,10 +135,6 @@ Tween& Tween::onComplete(std::function<void()> fn) {
     if (state_) state_->complete = std::move(fn);
     return *this;
 }
-Tween& Tween::setEase(Ease ease) {
-    if (state_) state_->ease = ease;
-    return *this;
-}
 bool Tween::active() const {
     return state_ && !state_->done && !state_->killed;
 }
@@ -169,11 +159,6 @@ Tween Tween::moveFromY(SceneObject& target, float fromY, float duration, Ease ea
     target.setPosition(start);  // shown at the start at once, not one frame later
     auto s = make(target, TweenKind::MoveY, duration, ease);
     s->to = end;
-    return Tween(s);
-}
-Tween Tween::moveLocal(SceneObject& target, Vec3 to, float duration, Ease ease) {
-    auto s = make(target, TweenKind::MoveLocal, duration, ease);
-    s->to = to;
     return Tween(s);
 }
 Tween Tween::scaleTo(SceneObject& target, Vec3 to, float duration, Ease ease) {
@@ -211,6 +196,11 @@ Tween Tween::value(SceneObject& owner, float duration, std::function<void(float)
     auto s = make(owner, TweenKind::Value, duration, ease);
     s->apply = std::move(apply);
     return Tween(s);
+}
+
+Tweens& Tweens::of(Engine& engine) {
+    if (!engine.frameStep()) engine.setFrameStep(std::make_unique<Tweens>());
+    return static_cast<Tweens&>(*engine.frameStep());
 }
 
 void Tweens::add(std::shared_ptr<TweenState> t) {

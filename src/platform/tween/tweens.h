@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/core/scene_object.h"
 #include "platform/tween/ease.h"
@@ -23,7 +24,6 @@ class Tween {
     Tween() = default;
     explicit Tween(std::shared_ptr<TweenState> s) : state_(std::move(s)) {}
     Tween& onComplete(std::function<void()> fn);
-    Tween& setEase(Ease ease);
     bool active() const;
     void kill();
 
@@ -34,7 +34,6 @@ class Tween {
     // Moves from world y `fromY` to where the object is now.
     static Tween moveFromY(SceneObject& target, float fromY, float duration,
                            Ease ease = kDefaultEase);
-    static Tween moveLocal(SceneObject& target, Vec3 to, float duration, Ease ease = kDefaultEase);
     static Tween scaleTo(SceneObject& target, Vec3 to, float duration, Ease ease = kDefaultEase);
     // Swings the rotation by `punch` degrees and back, `vibrato` swings, each smaller; elasticity
     // 0..1 is how far the swings pass the start on the way back.
@@ -54,13 +53,16 @@ class Tween {
     std::shared_ptr<TweenState> state_;
 };
 
-class Tweens {
+// The running tweens of one engine: the FrameStep its frame runs.
+class Tweens : public FrameStep {
   public:
+    // The engine's tweens, made and handed to it on first use.
+    static Tweens& of(Engine& engine);
     void add(std::shared_ptr<TweenState> t);
-    void step(double dt, std::uint64_t frame);
+    void step(double dt, std::uint64_t frame) override;
     void kill(const SceneObject& target);
     int count() const { return static_cast<int>(tweens_.size()); }
-    void clear() { tweens_.clear(); }
+    void clear() override { tweens_.clear(); }
 
   private:
     std::vector<std::shared_ptr<TweenState>> tweens_;

@@ -75,7 +75,7 @@ TEST(TweenTest, TweensDieWithTheirTarget) {
     engine.destroy(o);
     engine.advance(2);
     EXPECT_FALSE(done);
-    EXPECT_EQ(engine.tweens().count(), 0);
+    EXPECT_EQ(platform::Tweens::of(engine).count(), 0);
 }
 
 TEST(EaseTest, CurvesStartAtZeroEndAtOneAndSpringOvershoots) {

@@ -7,11 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/backend/mixer_library.h"
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/media_test_support.h"
+#include "platform/media/mixer_library.h"
 #include "platform/media/resources.h"
 
 using namespace platform;

@@ -35,6 +35,9 @@ TEST(UrlTest, OnlyWebMailStoreAndSoftwareCentreAddressesOpen) {
         {"intent://x#Intent;end", false},
         {" https://example.org", false},
         {"https://example.org/a b", false},
+        {"mailto:a b@example.org", false},
+        {"market://details?id=a b", false},
+        {"mailto:a@example.org\x7f", false},
         {"https://exa\nmple.org", false},
         {"https:example.org", false},
         {"https://", false},
@@ -54,7 +57,7 @@ TEST(UrlTest, OnlyWebMailStoreAndSoftwareCentreAddressesOpen) {
         }
     }
     EXPECT_EQ(Url::opened(), expected);
-    EXPECT_EQ(log.count("warning: refused to open "), 21);
+    EXPECT_EQ(log.count("warning: refused to open "), 24);
     EXPECT_TRUE(log.contains("warning: refused to open javascript:alert(1)"));
     EXPECT_TRUE(log.contains("warning: refused to open https://exa?mple.org"));  // one line
 }

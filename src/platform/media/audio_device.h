@@ -1,0 +1,39 @@
+// The SDL_mixer device, opened once per process in one fixed format (44.1 kHz, 16-bit, stereo,
+// 512-sample buffers) so decoded clips stay valid. Playback needs a real device; decoding works
+// without one because the mixer is then opened on SDL's dummy driver. The mixer library itself is
+// loaded on the first open (media/mixer_library.h); without it nothing opens and sounds are
+// silent.
+#pragma once
+
+namespace platform {
+
+struct MixerApi;
+
+class AudioDevice {
+  public:
+    // Opens a real output device (window mode). Falls back to the dummy driver on failure.
+    static bool openPlayback();
+    // Closes whatever is open (the next use opens afresh; decoded clips stay valid).
+    static void close();
+    // Makes sure clips can be decoded (opens the dummy driver if nothing is open yet).
+    static bool ensureDecoder();
+    // Whether sounds are actually heard (a real device is open).
+    static bool playbackAvailable();
+    // The mixer functions while the device is open, else nullptr.
+    static const MixerApi* mixer();
+    // A free mixer channel for a source, and giving it back.
+    static int acquireChannel();
+    static void releaseChannel(int channel);
+    // Decoding on another thread (long clips) holds the device open: shutting it down at exit
+    // waits for those to finish.
+    static void beginDecoding();
+    static void endDecoding();
+    static constexpr int kFrequency = 44100;
+    static constexpr int kChannels = 2;
+    static constexpr int kBytesPerSample = 2;
+    // Samples the mixer mixes at a time: 11.6 ms, so a sound starts at most that late (joins of
+    // the voice do not depend on it, see ChannelChain).
+    static constexpr int kBufferFrames = 512;
+};
+
+}  // namespace platform
