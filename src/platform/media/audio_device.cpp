@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/media/channel_chain.h"
 #include "platform/media/mixer_library.h"
 #include "platform/media/music_stream.h"
 

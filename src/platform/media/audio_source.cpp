@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/media/audio_device.h"
+#include "platform/media/channel_chain.h"
 #include "platform/media/mixer_library.h"
 #include "platform/media/music_stream.h"
 
