@@ -78,7 +78,7 @@ TEST_P(Languages, EveryActivityIsSpokenInTheChosenLanguageOnly) {
     EXPECT_GE(cheers, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Translated, Languages, ::testing::Values("es", "fr", "de", "it", "pt_BR"),
+INSTANTIATE_TEST_SUITE_P(Translated, Languages, ::testing::ValuesIn(translated()),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -150,10 +150,11 @@ TEST(GrownUpSettings, ManyRowsArePagedAndReadWellAtEveryWindowShape) {
             SCOPED_TRACE("page " + std::to_string(p + 1));
             EXPECT_EQ(list->page(), p);
             expectRowsLaidOut(game, *list);
-            for (auto* row : list->rows)
+            for (auto* row : list->rows) {
                 if (row->activeInHierarchy()) {
                     EXPECT_TRUE(seen.insert(row->name()).second);
                 }
+            }
             EXPECT_EQ(list->previous->activeInHierarchy(), p > 0);
             EXPECT_EQ(list->next->activeInHierarchy(), p < list->pageCount() - 1);
             if (p + 1 < list->pageCount()) tap(game, "PageNext");

@@ -37,8 +37,8 @@ TEST_F(LanguageRow, NamesEachLanguageInItsOwnWordsAndSwitchesAtOnce) {
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(value->shown(), "English");
     const char* names[] = {"Español", "Français", "Deutsch", "Italiano", "Português (Brasil)"};
-    const char* titles[] = {"Ajustes para adultos", "Réglages pour les grands",
-                            "Einstellungen für Große", "Impostazioni per i grandi",
+    const char* titles[] = {"Ajustes para adultos", "Réglages pour les adultes",
+                            "Einstellungen für Erwachsene", "Impostazioni per i grandi",
                             "Configurações para adultos"};
     const char* codes[] = {"es", "fr", "de", "it", "pt_BR"};
     for (int i = 0; i < 5; ++i) {
