@@ -32,6 +32,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, static_cast<int>(games::kActivityList.size())));
     cli.add_flag("--autoplay", o.autoplay,
                  "A bot plays as a child would, with touches and drags (with --activity)");
+    auto* with = cli.add_option("--autoplay-with", o.autoplayWith,
+                                "How the bot plays: touch, keys, controller or switch (one switch)")
+                     ->check(CLI::IsMember({"touch", "keys", "controller", "switch"}));
     auto* seed = cli.add_option("--seed", o.seed,
                                 "Seed for the bot's choices and the questions (repeatable runs)");
     cli.add_option("--input", o.inputScript,
@@ -45,6 +48,7 @@ int main(int argc, char** argv) {
         ->check(checked(app::CommandLine::checkPath));
     CLI11_PARSE(cli, argc, argv);
     o.seeded = seed->count() > 0;
+    if (with->count() > 0) o.autoplay = true;
 
     if (cli.count("--window") > 0) {
         std::string error;

@@ -5,6 +5,7 @@
 #   pop         a short bubbly pop for buttons
 #   gate-close  a gentle low "bloom" when the parent gate closes
 #   fanfare     a cheerful rising arpeggio for the sticker scene, the top note ringing out
+#   tick        a soft, very short wooden tick for each step of switch scanning
 set -euo pipefail
 # repeatable dither, so a rebuild gives the same files
 export SOX_OPTS="-R"
@@ -60,9 +61,13 @@ sox -m "$work/a1.wav" "$work/a2d.wav" "$work/a3d.wav" "$work/a4d.wav" "$work/a5d
     "$work/fan.wav" gain -n -3 pad 0 0.3 reverb 25 50 50
 sox "$work/fan.wav" "$work/fanfare.wav" trim 0 1.4 fade t 0 1.4 0.4
 
-for name in correct:correct mini-wrong:mw pop:pop gate-close:gate fanfare:fanfare; do
+# tick: a short rounded knock, quiet beside the voice (it comes every scan step)
+sox -n -r $R -c 1 "$work/tick.wav" synth 0.045 sine 1400:900 fade q 0.002 0.045 0.04 \
+    lowpass 3000 gain -n -16
+
+for name in correct:correct mini-wrong:mw pop:pop gate-close:gate fanfare:fanfare tick:tick; do
     dest="${name%%:*}"; src="${name#*:}"
     sox "$work/$src.wav" -r 22050 -c 1 -b 16 -e signed-integer "$work/$src-22.wav"
     oggenc -Q -s 1 -q 3 -o "$out/$dest.ogg" "$work/$src-22.wav"
 done
-echo "make_sounds: wrote 5 effects under assets/audio/fx"
+echo "make_sounds: wrote 6 effects under assets/audio/fx"

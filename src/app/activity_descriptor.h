@@ -72,6 +72,10 @@ struct ActivityDescriptor {
     // What its progress record keeps (see ProgressFields).
     ProgressFields progress;
 
+    // The controls of its board that keys reach first, in this order, separated by spaces
+    // (the rest of the screen follows in reading order).
+    std::string_view focusFirst;
+
     // ---- Room for what each activity brings to later features. Add the field here with a
     // default, and set it in the activities that differ: the sentences it speaks and shows in
     // each language, the order in which keys move the focus over its board.

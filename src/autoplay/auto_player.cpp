@@ -11,6 +11,7 @@
 #include "platform/media/camera.h"
 #include "platform/media/image.h"
 #include "platform/media/input.h"
+#include "platform/media/key_focus.h"
 #include "platform/media/resources.h"
 #include "platform/media/text.h"
 
@@ -112,14 +113,29 @@ std::string at(Vec2 p) {
 
 AutoPlayer::AutoPlayer(platform::Engine& engine, Options options)
     : engine_(engine), options_(options), rng_(options.seed) {
+    static const char* kHands[] = {"touch", "keys", "controller", "switch"};
     Log::info("autoplay: activity " + std::to_string(options_.activity) + ", seed " +
-              std::to_string(options_.seed));
+              std::to_string(options_.seed) + ", with " + kHands[static_cast<int>(options_.with)]);
+    if (options_.with == Hands::Controller) plugController();
+    if (options_.with == Hands::Switch)
+        if (auto* focus = platform::KeyFocus::current())
+            focus->setScan(platform::ScanMode::OneSwitch, focus->scanSeconds());
 }
 
 void AutoPlayer::endFrame() {
     if (engine_.sceneId() != sceneId_) newScene();
     watchQuestion();
     watchProgress();
+    if (options_.with != Hands::Touch) {
+        // The pressed controller button comes up a frame later, as a thumb's would.
+        if (heldButton_ >= 0) pressKey(-1);
+        if (engine_.time() < nextActionAt_) return;
+        if (goal_)
+            stepKeys();
+        else
+            act();
+        return;
+    }
     if (!finger_.busy() && engine_.time() >= nextActionAt_) act();
     finger_.step();
 }
@@ -131,6 +147,7 @@ void AutoPlayer::newScene() {
     question_.clear();
     tried_.clear();
     solved_ = false;
+    goal_ = {};
     // A new screen is looked at before it is touched.
     nextActionAt_ = engine_.time() + pause(0.8, 2.0);
 }
@@ -247,6 +264,8 @@ void AutoPlayer::watchQuestion() {
     question_ = std::move(question);
     tried_.clear();
     solved_ = false;
+    // The controller comes out and goes in again in the middle of the second question.
+    if (options_.with == Hands::Controller && ++questionsSeen_ == 2) plugController();
     char time[32];
     std::snprintf(time, sizeof time, "%.1f", engine_.time());
     Log::trace("autoplay question at " + std::string(time) + " s: " + question_);
@@ -277,6 +296,7 @@ bool AutoPlayer::tap(const std::string& name) {
 
 bool AutoPlayer::tap(SceneObject* object) {
     if (!object || !object->activeInHierarchy() || !onScreen(*object)) return false;
+    if (options_.with != Hands::Touch) return aimKeys(object, false);
     const float spread = kAimSpread * Camera::main().pixelsPerUnit();
     std::uniform_real_distribution<float> off(-spread, spread);
     const Vec2 centre = screenOf(object->position());
@@ -292,6 +312,7 @@ bool AutoPlayer::tap(SceneObject* object) {
 }
 
 void AutoPlayer::tapEmptySpot() {
+    if (options_.with != Hands::Touch) return;  // keys have no empty spot to poke
     const Vec2 lo = Camera::main().viewMin(), hi = Camera::main().viewMax();
     std::uniform_real_distribution<float> x(lo.x, hi.x), y(lo.y, hi.y);
     const Vec2 p = screenOf({x(rng_), y(rng_), 0});
@@ -301,6 +322,10 @@ void AutoPlayer::tapEmptySpot() {
 }
 
 void AutoPlayer::dragPiece(SceneObject& piece, SceneObject* target) {
+    if (options_.with != Hands::Touch) {
+        if (aimKeys(&piece, true)) tried_.push_back(&piece);
+        return;
+    }
     const float spread = kAimSpread * Camera::main().pixelsPerUnit();
     std::uniform_real_distribution<float> off(-spread, spread);
     const Vec2 centre = screenOf(piece.position());

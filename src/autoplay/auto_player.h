@@ -4,8 +4,14 @@
 // comes from scene objects and the platform's input hit test.
 // Hooked into the frame as an engine system: at the end of each frame it decides, and its finger
 // injects at most one pointer event, which Input dispatches at the start of the next frame.
+// It can play without a finger too (Options::with): by keys (Tab to what it wants, Enter or
+// Space; a piece carried to its place), with a game controller (SDL's virtual controller,
+// plugged in at the start and plugged in again in the middle of the second question; the d-pad
+// towards what it wants, A), or with one switch (scanning on: it waits for the ring, then
+// presses Space). What it chooses is the same in every way; only the hands differ.
 #pragma once
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,10 +23,17 @@ namespace autoplay {
 
 class AutoPlayer : public platform::EngineSystem {
   public:
+    enum class Hands { Touch, Keys, Controller, Switch };
     struct Options {
         int activity = 0;   // the activity button it picks, 0 (play all) to 6
         unsigned seed = 1;  // its own choices only; the game's draws are the game's
+        Hands with = Hands::Touch;
+        // The game controller's hands, given by the launcher (which owns the runtime): plug
+        // the virtual controller in (again), and hold or let go the button for a key.
+        std::function<bool()> plugPad{};
+        std::function<void(int key, bool down)> padKey{};
     };
+    static Hands handsNamed(const std::string& name);
     // When nothing a child would notice (scene, question, counter) changes for this long, the
     // game is stuck and the bot says so with a warning.
     static constexpr double kStuckSeconds = 45;
@@ -49,6 +62,12 @@ class AutoPlayer : public platform::EngineSystem {
     void tapEmptySpot();
     void dragPiece(platform::SceneObject& piece, platform::SceneObject* target);
     bool tried(const platform::SceneObject* object) const;
+    // Without a finger: the control it is after, pressed (or, a piece, carried to its place)
+    // one key at a time.
+    bool aimKeys(platform::SceneObject* object, bool carry);
+    void stepKeys();
+    void pressKey(int key);
+    void plugController();
 
     double pause(double from = 0.4, double to = 2.0);
     bool chance(double p);
@@ -73,6 +92,14 @@ class AutoPlayer : public platform::EngineSystem {
     std::string seen_;
     double seenSince_ = 0;
     bool stuckWarned_ = false;
+    // Without a finger.
+    platform::ObjectRef goal_;
+    platform::ObjectRef cameFrom_;  // the control the d-pad last left
+    bool goalCarry_ = false;
+    int goalSteps_ = 0;
+    double goalSince_ = 0;
+    int heldButton_ = -1;  // a virtual controller button down since the last frame
+    int questionsSeen_ = 0;
 };
 
 }  // namespace autoplay

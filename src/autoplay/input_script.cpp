@@ -46,10 +46,31 @@ std::vector<std::string> words(const std::string& s) {
     return out;
 }
 
-std::optional<platform::Key> keyNamed(const std::string& name) {
-    if (name == "Return" || name == "Enter") return platform::Key::Enter;
-    if (name == "Backspace" || name == "BackSpace") return platform::Key::Backspace;
-    if (name == "Escape") return platform::Key::Escape;
+struct NamedKey {
+    platform::Key key;
+    int digit;
+};
+
+std::optional<NamedKey> keyNamed(const std::string& name) {
+    using platform::Key;
+    static const std::pair<const char*, Key> kNames[] = {{"Return", Key::Enter},
+                                                         {"Enter", Key::Enter},
+                                                         {"Backspace", Key::Backspace},
+                                                         {"BackSpace", Key::Backspace},
+                                                         {"Escape", Key::Escape},
+                                                         {"Space", Key::Space},
+                                                         {"Tab", Key::Tab},
+                                                         {"ShiftTab", Key::BackTab},
+                                                         {"Up", Key::Up},
+                                                         {"Down", Key::Down},
+                                                         {"Left", Key::Left},
+                                                         {"Right", Key::Right},
+                                                         {"R", Key::Replay},
+                                                         {"F11", Key::FullScreen}};
+    for (const auto& [n, key] : kNames)
+        if (name == n) return NamedKey{key, 0};
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
+        return NamedKey{Key::Digit, name[0] - '0'};
     return std::nullopt;
 }
 
@@ -97,9 +118,12 @@ std::string parseLine(const std::string& raw, ScriptEvent& e) {
     }
     if (action == "key") {
         auto key = a.size() == 1 ? keyNamed(a[0]) : std::nullopt;
-        if (!key) return "key wants Return, Backspace or Escape";
+        if (!key)
+            return "key wants Return, Space, Escape, Backspace, Tab, ShiftTab, Up, Down, Left, "
+                   "Right, R, F11 or a digit";
         e.kind = ScriptEvent::Kind::Key;
-        e.key = *key;
+        e.key = key->key;
+        e.digit = key->digit;
         return {};
     }
     return "unknown action \"" + action + "\" (tap, drag, type, key)";
@@ -203,7 +227,7 @@ void InputScript::start(const ScriptEvent& e) {
             platform::Input::injectText(e.text);
             break;
         case ScriptEvent::Kind::Key:
-            platform::Input::injectKey(e.key);
+            platform::Input::injectKey(e.key, e.digit);
             break;
     }
 }

@@ -6,7 +6,8 @@
 //   1.5 tap 512 384               a point in 1024x768 design pixels (origin top-left, y down)
 //   2.0 drag 300 400 700 400 0.5  from, to, seconds
 //   2.5 type 1984                 text into the focused field
-//   2.6 key Return                Return (or Enter), Backspace, Escape
+//   2.6 key Return                Return (or Enter), Space, Escape, Backspace, Tab, ShiftTab,
+//                                 Up, Down, Left, Right, R, F11, or a digit 0-9
 //
 // Times are seconds of game time from the start and never go backwards. An event starts on the
 // first frame at or after its time once the previous one has finished; a name is looked up then.
@@ -33,6 +34,7 @@ struct ScriptEvent {
     platform::Vec2 from{}, to{};  // design pixels
     double seconds = 0;           // drag length
     platform::Key key = platform::Key::Other;
+    int digit = 0;  // a digit key's number
 };
 
 struct ScriptParse {

@@ -7,6 +7,7 @@
 #include "app/messages.h"
 #include "autoplay/auto_player.h"
 #include "autoplay/input_script.h"
+#include "platform/backend/game_pads.h"
 #include "platform/backend/runtime.h"
 #include "platform/core/assets.h"
 #include "platform/core/engine.h"
@@ -142,8 +143,23 @@ int launch(const LaunchOptions& o) {
     // The bot plays through the same pointer path as a finger, from the first frame on.
     std::unique_ptr<autoplay::AutoPlayer> bot;
     if (o.autoplay) {
-        bot = std::make_unique<autoplay::AutoPlayer>(
-            engine, autoplay::AutoPlayer::Options{o.activity >= 0 ? o.activity : 0, o.seed});
+        autoplay::AutoPlayer::Options play{o.activity >= 0 ? o.activity : 0, o.seed};
+        play.with = autoplay::AutoPlayer::handsNamed(o.autoplayWith);
+        // SDL's virtual controller; pulled out first when it is in (a controller plugged in
+        // again).
+        play.plugPad = [&runtime] {
+            auto& pads = runtime.gamePads();
+            if (pads.virtualPlugged()) {
+                Log::trace("autoplay unplugs the controller");
+                pads.unplugVirtual();
+            }
+            return pads.plugVirtual();
+        };
+        play.padKey = [&runtime](int key, bool down) {
+            for (int b = 0; b < 32; ++b)
+                if (GamePads::keyOf(b) == key) return runtime.gamePads().setVirtualButton(b, down);
+        };
+        bot = std::make_unique<autoplay::AutoPlayer>(engine, play);
         engine.addSystem(bot.get());
     }
     std::unique_ptr<autoplay::InputScript> replay;

@@ -21,6 +21,7 @@ struct LaunchOptions {
     std::string dataDir;
     std::vector<std::string> settings;  // "key=value" overrides
     bool autoplay = false;
+    std::string autoplayWith = "touch";  // touch, keys, controller or switch
     unsigned seed = 1;
     // With a seed given, the question loop's reseed clock starts from the seed and follows game
     // time, so the same command line gives the same questions.

@@ -5,6 +5,7 @@
 // with its title, and two rows of six framed app icons with their names.
 #include <string>
 
+#include "platform/media/key_role.h"
 #include "platform/media/layout_rect.h"
 #include "platform/media/resources.h"
 #include "platform/services/settings.h"
@@ -65,6 +66,7 @@ void buildCrossPromo(Engine& e, Vec3 openAt, float openSize) {
     promo.Header = &panelPicture(e, "PromoHeader", {-0.35f, 3.0f, 0}, {6.6f, 0.99f}, canvas, 2);
     promo.closebtn = &panelPicture(e, "PromoClose", {4.3f, 3.0f, 0}, {0.9f, 0.9f}, canvas, 3);
     auto& close = promo.closebtn->object().add<Button>();
+    promo.closebtn->object().add<KeyRole>();
     close.onClick.addListener(HandlerKey::owned(&promo), [&promo] { promo.OnDestroyClose(); });
 
     promo.MainHeadline =

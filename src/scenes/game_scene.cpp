@@ -23,6 +23,8 @@
 #include "platform/media/animator.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/button.h"
+#include "platform/media/focus_order.h"
+#include "platform/media/key_role.h"
 #include "platform/media/particle_system.h"
 #include "scenes/fit_width.h"
 #include "scenes/hide_during.h"
@@ -46,6 +48,7 @@ void buildGameScene(Engine& e) {
     auto& home =
         makeButton(e, "HomeButton", "images/ui/home", {4.3f, 3.05f, 0}, {0.9f, 0.9f}, nullptr);
     home.object().add<app::HomeBtnPressed>();
+    home.object().add<KeyRole>();  // Escape does what home does
 
     auto& instruction = makeLabel(e, "Instruction", "", {-0.55f, 3.1f, 0}, 0.56f);
     instruction.outlineWidth = 0.05f;
@@ -53,6 +56,7 @@ void buildGameScene(Engine& e) {
     // Right after the question, in the same place in every activity: hear it again.
     auto& speaker = makeButton(e, "SpeakerButton", "images/ui/speaker", {2.3f, 3.05f, 0},
                                {0.8f, 0.8f}, nullptr);
+    speaker.object().add<KeyRole>(KeyRole::Role::Replay);  // R presses it
     instruction.object().add<app::QuestionManager>();
 
     auto& counterCard = makePicture(e, "ScoreCard", "images/ui/star-filled", {3.2f, 3.05f, 0},
@@ -65,10 +69,10 @@ void buildGameScene(Engine& e) {
 
     // Voices and effects, one channel each.
     auto& voice = e.createObject("QuestionAudio");
-    voice.add<AudioSource>();
+    voice.add<AudioSource>().group = AudioMix::Group::Voice;
     voice.add<audio::QuestionAnswerAudio>();
     auto& feedback = e.createObject("SoundEffectsAudio");
-    feedback.add<AudioSource>();
+    feedback.add<AudioSource>().group = AudioMix::Group::Voice;  // the praise, spoken
     feedback.add<audio::SoundEffectsAudio>();
     auto& fx = e.createObject("AudioFx");
     fx.add<AudioSource>().volume = 0.7f;
@@ -82,6 +86,7 @@ void buildGameScene(Engine& e) {
     character.add<audio::CharacterController>().character = &parrot;
     // A tap on the mascot says the question again.
     parrot.add<Button>().pressScale = 1;
+    parrot.add<KeyRole>(KeyRole::Role::Replay);
     auto& repeat = e.createObject("PromptRepeat").add<audio::PromptRepeat>();
     repeat.mascot = &parrot;
     repeat.questionFired = &app::GameDecider::OnQuestionFired;
@@ -128,6 +133,20 @@ void buildGameScene(Engine& e) {
         hide.board = away;
         hide.target = &parrot;
     }
+
+    // Keys go to the answers first, then the parrot that asks again, then the corners.
+    auto& order = e.createObject("FocusOrder").add<FocusOrder>();
+    for (auto& activity : games::kActivityList)
+        for (std::string_view rest = activity.focusFirst; !rest.empty();) {
+            const auto space = rest.find(' ');
+            std::string name(rest.substr(0, space));
+            if (!name.empty() &&
+                std::find(order.leading.begin(), order.leading.end(), name) == order.leading.end())
+                order.leading.push_back(std::move(name));
+            rest = space == std::string_view::npos ? std::string_view{} : rest.substr(space + 1);
+        }
+    order.leading.push_back("SpeakerButton");
+    order.leading.push_back("Character");
 
     // The counter shows the number of the question being asked.
     auto& scoreBinding = e.createObject("ScoreBinding").add<ScoreBinding>();

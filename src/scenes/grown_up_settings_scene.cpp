@@ -8,8 +8,10 @@
 // read. The page pages itself when the rows outgrow the window.
 #include "app/messages.h"
 #include "platform/ads/no_banner_here.h"
+#include "platform/media/key_role.h"
 #include "platform/services/app_info.h"
 #include "platform/services/translation.h"
+#include "scenes/access_rows.h"
 #include "scenes/grown_ups_page.h"
 #include "scenes/language_row.h"
 #include "scenes/progress_rows.h"
@@ -50,7 +52,9 @@ void buildGrownUpSettings(Engine& e) {
     title.outlineWidth = 0.05f;
     makeButton(
         e, "BackButton", "images/ui/back", {-4.45f, -0.65f, 0}, {0.85f, 0.85f},
-        [] { SceneManager::loadSceneAsync(app::scene::Setting); }, &header);
+        [] { SceneManager::loadSceneAsync(app::scene::Setting); }, &header)
+        .object()
+        .add<KeyRole>();  // Escape goes back too
 
     // Kept at the bottom: the page turns, shown only when the rows need more than one page.
     auto& footer = e.createObject("PageFooter");
@@ -67,6 +71,7 @@ void buildGrownUpSettings(Engine& e) {
     addLanguageRow(page);
     addProgressRows(page);
     addThisPageRows(page);
+    addAccessRows(page);
 }
 
 }  // namespace scenes

@@ -3,6 +3,7 @@
 
 #include "app/home_btn_pressed.h"
 #include "platform/media/animator.h"
+#include "platform/media/key_role.h"
 #include "platform/services/translation.h"
 #include "scenes/activity_buttons.h"
 #include "scenes/drop_in.h"
@@ -24,6 +25,7 @@ void buildLevelScreen(Engine& e) {
     // The home button acts when the pointer goes down on it (HomeBtnPressed hears that
     // itself); binding its click as well would run it twice.
     home.object().add<app::HomeBtnPressed>();
+    home.object().add<KeyRole>();  // Escape does what home does
 
     // Row one: the first half of the activities (the four number games); row two: the rest
     // (sizes, shadows) and the big play-all last, its names clear of the strip at the bottom

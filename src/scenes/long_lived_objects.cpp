@@ -8,9 +8,11 @@
 #include "audio/music_manager.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/media/audio_source.h"
+#include "platform/media/key_focus.h"
 #include "platform/media/resources.h"
 #include "platform/services/settings.h"
 #include "scenes/scenes.h"
+#include "ui/access_settings.h"
 
 namespace scenes {
 
@@ -25,15 +27,31 @@ void addPopSound(Engine& e) {
     pop.add<audio::AudioManager>();
 }
 
+// The grown-ups' volumes, calm motion and scanning, as saved; and the soft tick of each
+// scanning step. Once a run: the main menu comes back many times.
+void addAccess(Engine& e) {
+    if (e.find("ScanTick")) return;
+    ui::AccessSettings::apply();
+    auto& tick = e.createObject("ScanTick");
+    tick.markLongLived();
+    tick.add<AudioSource>(Resources::clip("audio/fx/tick")).volume = 0.6f;
+    if (auto* focus = KeyFocus::current())
+        focus->setScanTick([source = Ref<AudioSource>(tick.get<AudioSource>())] {
+            if (auto* s = source.get()) s->play();
+        });
+}
+
 }  // namespace
 
 void addLongLivedObjects(Engine& e) {
     e.createObject("MainAppManager").add<app::MainAppManager>();
+    addAccess(e);
 
     auto& music = e.createObject("MusicManager");
     auto& track = music.add<AudioSource>(Resources::clip("audio/music/theme"));
     track.loop = true;
     track.volume = 1;
+    track.group = AudioMix::Group::Music;
     music.add<audio::MusicManager>();
 
     // The ad manager's editor values come from settings; the feed replaces weights and banner

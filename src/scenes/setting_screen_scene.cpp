@@ -7,6 +7,7 @@
 #include "platform/ads/no_banner_here.h"
 #include "platform/core/assets.h"
 #include "platform/media/box_collider_2d.h"
+#include "platform/media/key_role.h"
 #include "platform/media/layout_rect.h"
 #include "platform/media/resources.h"
 #include "platform/services/app_info.h"
@@ -144,7 +145,9 @@ void buildRatePopup(Engine& e) {
                    [&popup] { popup.RateBtn(); });
     makeButton(
         e, "RateClose", "images/ui/close", {3.0f, 1.65f, 0}, {0.65f, 0.65f},
-        [&popup] { popup.hideRatePopup(); }, &panel, kSorting + 2);
+        [&popup] { popup.hideRatePopup(); }, &panel, kSorting + 2)
+        .object()
+        .add<KeyRole>();
 }
 
 // The drop-down: music with its own flag, the credits with the game's title, close. Its panels
@@ -173,7 +176,9 @@ void buildDropDown(Engine& e) {
                    kSorting + 1, [&script] { script.BtnTapped("credits"); });
     makeButton(
         e, "DropDownClose", "images/ui/close", {4.65f, 0.64f, 0}, {0.5f, 0.5f},
-        [&script] { script.BtnTapped("close"); }, &setting, kSorting + 2);
+        [&script] { script.BtnTapped("close"); }, &setting, kSorting + 2)
+        .object()
+        .add<KeyRole>();
 
     auto& info = e.createObject("InfoBG");
     info.setPosition({0, 40, 0});
@@ -189,7 +194,9 @@ void buildDropDown(Engine& e) {
     about.color = Color::rgb(60, 60, 90);
     makeButton(
         e, "InfoClose", "images/ui/close", {3.4f, 1.9f, 0}, {0.6f, 0.6f},
-        [&script] { script.closeDropDownInfo(); }, &info, kSorting + 5);
+        [&script] { script.closeDropDownInfo(); }, &info, kSorting + 5)
+        .object()
+        .add<KeyRole>();
 
     // On the screen itself: open the drop-down, and play.
     makeWordButton(e, "DropDownOpen", N_("More"), {-1.4f, -3.2f, 0}, {2.2f, 0.75f}, nullptr, 50,
@@ -210,6 +217,7 @@ void buildSettingScreen(Engine& e) {
     auto& home =
         makeButton(e, "HomeButton", "images/ui/home", {-4.3f, 3.05f, 0}, {0.9f, 0.9f}, nullptr);
     home.object().add<app::HomeBtnPressed>();
+    home.object().add<KeyRole>();  // Escape does what home does
 
     buildSettingsPanel(e);
     buildDropDown(e);

@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/media/animator.h"
 #include "platform/media/image.h"
+#include "platform/media/key_role.h"
 #include "platform/media/layout_rect.h"
 #include "platform/media/resources.h"
 #include "platform/media/text.h"
@@ -82,6 +83,7 @@ StickerBookPanel& buildStickerBook(Engine& e, Vec3 at, float size) {
     auto& close = makeButton(e, "StickerBookClose", "images/ui/close", {4.15f, 2.85f, 0},
                              {0.85f, 0.85f}, nullptr, &root, kPanelOrder + 10);
     close.onClick.addListener(HandlerKey::owned(&panel), [&panel] { panel.close(); });
+    close.object().add<KeyRole>();
 
     auto& mark = makePicture(e, "StickerBookNewest", "images/ui/star-filled", {0, 0, 0.5f},
                              {kPlaceSize * 1.55f, kPlaceSize * 1.55f}, &root,

@@ -11,6 +11,7 @@
 #include "platform/core/random.h"
 #include "platform/media/animator.h"
 #include "platform/media/audio_source.h"
+#include "platform/media/key_role.h"
 #include "platform/media/particle_system.h"
 #include "platform/services/translation.h"
 #include "scenes/drop_in.h"
@@ -77,7 +78,7 @@ void buildStickerScene(Engine& e) {
     cheer.fanfareChannel = &e.createObject("StickerFanfare");
     cheer.fanfareChannel->add<AudioSource>().volume = 0.8f;
     cheer.voiceChannel = &e.createObject("StickerVoice");
-    cheer.voiceChannel->add<AudioSource>();
+    cheer.voiceChannel->add<AudioSource>().group = AudioMix::Group::Voice;
 
     // The three ways on sit clear of the strip at the bottom edge where the ad banner goes.
     // Play the same game again: the activity button keeps the screen the game came from.
@@ -91,6 +92,7 @@ void buildStickerScene(Engine& e) {
     auto& home =
         makeButton(e, "HomeButton", "images/ui/home", {-2.2f, -2.25f, 0}, {1.2f, 1.2f}, nullptr);
     home.object().add<app::HomeBtnPressed>();
+    home.object().add<KeyRole>();  // Escape does what home does
 
     // The book with every sticker so far, between the two.
     buildStickerBook(e, {0, -2.25f, 0}, 1.2f);

@@ -1,5 +1,5 @@
 // Drops its object (a screen's title) in from high above its place with a springy landing
-// when its scene starts. Nothing per frame.
+// when its scene starts; with calm motion the title fades in instead. Nothing per frame.
 #pragma once
 
 #include "platform/core/engine.h"

@@ -56,7 +56,7 @@ TEST(InputScriptParse, ReportsTheFirstBadLineByNumber) {
         {"1 drag 1 2 3 4 x\n", "1: drag wants"},
         {"1 drag 1 2 3 4 -1\n", "1: a drag lasts"},
         {"1 drag 0 0 1e300 4 1\n", "1: drag wants"},  // beyond what a float holds
-        {"1 key Space\n", "1: key wants"},
+        {"1 key Hyper\n", "1: key wants"},
         {"1 type\n", "1: type wants"},
         {"-1 tap A\n", "1: the time"},
         {"nan tap A\n", "1: the time"},

@@ -24,6 +24,7 @@ inline constexpr app::ActivityDescriptor kAdditionActivity{
                  .askable = [](int a, int b) { return a + b <= 9; },
                  .grid = app::ProgressFields::Grid::Pairs,
                  .gridTitle = "Adding"},
+    .focusFirst = "Choice0 Choice1 Choice2 Choice3",
 };
 
 }  // namespace games

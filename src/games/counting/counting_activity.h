@@ -31,6 +31,7 @@ inline constexpr app::ActivityDescriptor kCountingActivity{
                  .aTo = 7,
                  .grid = app::ProgressFields::Grid::ByA,
                  .gridTitle = "Counting parrots: how many"},
+    .focusFirst = "Parrot0 Parrot1 Parrot2 Parrot3 Parrot4 Parrot5 Parrot6",
 };
 
 }  // namespace games

@@ -2,7 +2,8 @@
 // above everything else while held, and on release hands itself to its activity to be judged.
 // Derived supplies release(), which calls its activity's checkPosition(spriteNumber), and
 // moved() and tapped(), which tell the activity that the child is at it or let a piece go
-// where it was picked up (no drag).
+// where it was picked up (no drag), and dropPlace(), where the piece belongs on the board (for
+// keys, which carry the piece there: DragSource).
 #pragma once
 
 #include <utility>
@@ -10,12 +11,13 @@
 
 #include "platform/core/engine.h"
 #include "platform/media/camera.h"
+#include "platform/media/drag_source.h"
 #include "platform/media/graphic.h"
 
 namespace games {
 
 template <class Derived>
-class DragPiece : public platform::Behaviour<Derived> {
+class DragPiece : public platform::Behaviour<Derived>, public platform::DragSource {
   public:
     // Added to the piece's sorting orders while it is held (boards stay below 50, particles
     // sit at 500).
@@ -48,6 +50,18 @@ class DragPiece : public platform::Behaviour<Derived> {
             platform::Vec3::distanceXY(this->object().position(), pickedAt_) < kTapDistance;
         static_cast<Derived&>(*this).release();
         if (tap) static_cast<Derived&>(*this).tapped();
+    }
+
+    // Keys gave the carry up: back where it was picked up, with nothing judged.
+    void onPointerCancel(const platform::PointerEvent&) override {
+        drop();
+        this->object().setPosition(pickedAt_);
+    }
+
+    std::vector<platform::Vec3> dropPlaces() const override {
+        if (const platform::SceneObject* target = static_cast<const Derived&>(*this).dropPlace())
+            return {target->position()};
+        return {};
     }
 
     bool lifted() const { return !lifted_.empty(); }

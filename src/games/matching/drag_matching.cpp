@@ -21,4 +21,8 @@ void DragMatching::tapped() {
     if (matching) matching->pieceTapped();
 }
 
+const platform::SceneObject* DragMatching::dropPlace() const {
+    return matching ? matching->dropTarget() : nullptr;
+}
+
 }  // namespace games

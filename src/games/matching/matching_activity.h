@@ -26,6 +26,7 @@ inline constexpr app::ActivityDescriptor kMatchingActivity{
                  .aTo = 7,
                  .grid = app::ProgressFields::Grid::None,
                  .gridTitle = ""},
+    .focusFirst = "MatchingPiece0 MatchingPiece1 MatchingPiece2 MatchingPiece3",
 };
 
 }  // namespace games

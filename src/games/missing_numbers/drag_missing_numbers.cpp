@@ -21,4 +21,8 @@ void DragMissingNumbers::tapped() {
     if (missingNumbers) missingNumbers->pieceTapped();
 }
 
+const platform::SceneObject* DragMissingNumbers::dropPlace() const {
+    return missingNumbers ? missingNumbers->dropTarget() : nullptr;
+}
+
 }  // namespace games

@@ -15,6 +15,8 @@ class DragMissingNumbers : public DragPiece<DragMissingNumbers> {
     void release();
     void moved();
     void tapped();
+    // Where this piece belongs when it is the answer (keys carry it there).
+    const platform::SceneObject* dropPlace() const;
 
   protected:
     void onStart() override;

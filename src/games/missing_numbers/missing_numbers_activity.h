@@ -30,6 +30,7 @@ inline constexpr app::ActivityDescriptor kMissingNumbersActivity{
                  .askable = [](int a, int b) { return a - b >= 0 && a - b <= 3; },
                  .grid = app::ProgressFields::Grid::ByA,
                  .gridTitle = "The missing number"},
+    .focusFirst = "MissingNumberPiece0 MissingNumberPiece1 MissingNumberPiece2 MissingNumberPiece3",
 };
 
 }  // namespace games

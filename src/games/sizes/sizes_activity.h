@@ -28,6 +28,7 @@ inline constexpr app::ActivityDescriptor kSizesActivity{
                  .bTo = 1,
                  .grid = app::ProgressFields::Grid::None,
                  .gridTitle = ""},
+    .focusFirst = "FirstShape SecondShape",
 };
 
 }  // namespace games

@@ -24,6 +24,7 @@ inline constexpr app::ActivityDescriptor kSubtractionActivity{
                  .askable = [](int a, int b) { return a > b; },
                  .grid = app::ProgressFields::Grid::Pairs,
                  .gridTitle = "Taking away"},
+    .focusFirst = "Choice0 Choice1 Choice2 Choice3",
 };
 
 }  // namespace games

@@ -1,4 +1,5 @@
 #include "platform/ads/ad_layer.h"
+#include "platform/media/key_role.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -144,6 +145,7 @@ void AdLayer::build() {
     close_ = &child(*full_, "AdClose");
     picture(*close_, Sprite::circle(), Color::rgb(250, 250, 250, 235), kSorting + 13, true);
     close_->add<Button>().onClick.addListener(this, &AdLayer::close);
+    close_->add<KeyRole>();
     SceneObject& x = child(*close_, "AdCloseLabel");
     auto& xt = x.add<Text>("X", 0.62f);
     xt.color = Color::rgb(40, 40, 60);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/backend/game_pads.h"
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
 #include "platform/media/audio_device.h"
@@ -102,6 +103,15 @@ Runtime::Runtime(Engine& engine, RuntimeOptions options)
         createOffscreen(options_.width, options_.height);
     }
     input_ = std::make_unique<Input>(engine_);
+    pads_ = std::make_unique<GamePads>(engine_, *input_);
+    Screen::setFullScreenHandler([this](bool on) {
+        if (!window_) return on;
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            return !on;
+        updateScreenSize();
+        return on;
+    });
+    if (options_.fullscreen && window_) Screen::setFullScreen(true);
     engine_.setWallClock(wallClock());
     engine_.addSystem(this);
     engine_.addSystem(input_.get());
@@ -111,6 +121,8 @@ Runtime::~Runtime() {
     engine_.setWallClock(false);
     engine_.removeSystem(input_.get());
     engine_.removeSystem(this);
+    Screen::setFullScreenHandler({});
+    pads_.reset();
     input_.reset();
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
@@ -173,7 +185,11 @@ void Runtime::resize(int w, int h) {
 }
 
 void Runtime::beginFrame() {
-    if (window_) pollEvents();
+    if (window_)
+        pollEvents();
+    else
+        pads_->poll();
+    pads_->update();
 }
 
 void Runtime::endFrame() {
@@ -197,6 +213,7 @@ void Runtime::endFrame() {
                 // After the first picture: opening the sound device takes a while.
                 AudioDevice::openPlayback();
                 setWindowIcon();
+                pads_->start();
             }
         }
         return;
@@ -205,6 +222,10 @@ void Runtime::endFrame() {
         renderer_->render();
         ++presented_;
     }
+}
+
+void Runtime::pauseChanged(bool paused) {
+    AudioDevice::pausePlayback(paused);
 }
 
 void Runtime::drawNow() {

@@ -21,9 +21,11 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_KeyboardEvent;
 
 namespace platform {
 
+class GamePads;
 class Input;
 class Renderer;
 
@@ -73,12 +75,16 @@ class Runtime : public EngineSystem {
     bool wallClock() const { return hasWindow() || options_.realTime; }
     bool hasAudioDevice() const;
     Input& input() { return *input_; }
+    // Game controllers: started by themselves after a window's first frame; without a window
+    // (tests) when asked, their events then taken at every frame.
+    GamePads& gamePads() { return *pads_; }
     Renderer& renderer() { return *renderer_; }
     const RuntimeOptions& options() const { return options_; }
     long presentedFrames() const { return presented_; }  // frames drawn to the screen
 
     void beginFrame() override;
     void endFrame() override;
+    void pauseChanged(bool paused) override;
 
   private:
     void createWindow();
@@ -86,6 +92,7 @@ class Runtime : public EngineSystem {
     void useSoftwareHints();
     void createOffscreen(int w, int h);
     void pollEvents();
+    void enqueueKey(const SDL_KeyboardEvent& key);
     void updateScreenSize();
     void drawNow();
     void setWindowIcon();
@@ -99,6 +106,7 @@ class Runtime : public EngineSystem {
     SDL_Surface* target_ = nullptr;  // headless offscreen surface
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Input> input_;
+    std::unique_ptr<GamePads> pads_;
     long presented_ = 0;
     struct {
         long frames = 0;
@@ -109,6 +117,9 @@ class Runtime : public EngineSystem {
     bool noDisplay_ = false;          // a window was wanted and there is no display
     bool surfaceRenderer_ = false;    // software drawing straight into the window's surface
     std::uint32_t targetFormat_ = 0;  // that surface's pixel format
+    // The game pauses while the window is hidden, minimised or not in front.
+    bool windowHidden_ = false, windowUnfocused_ = false;
+    void followWindowState();
     bool fingerDown_ = false;
     long long finger_ = 0;
 };

@@ -10,6 +10,8 @@
 
 #include "platform/backend/render_path.h"
 #include "platform/backend/runtime.h"
+
+#include "platform/backend/game_pads.h"
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
 #include "platform/media/input.h"
@@ -194,6 +196,26 @@ void Runtime::pollEvents() {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScreenSize();
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED) renderer_->invalidate();
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_HIDDEN:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        windowHidden_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        windowHidden_ = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        windowUnfocused_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        windowUnfocused_ = false;
+                        break;
+                    default:
+                        break;
+                }
+                followWindowState();
                 break;
             // Touch is handled from finger events; the mouse copies SDL makes of them are
             // dropped so a tap is one press.
@@ -234,16 +256,72 @@ void Runtime::pollEvents() {
                 input_->enqueue({Input::Kind::Text, {}, e.text.text});
                 break;
             case SDL_KEYDOWN:
-                // Escape is not quit: children press keys.
-                if (e.key.keysym.sym == SDLK_BACKSPACE)
-                    input_->enqueue({Input::Kind::KeyPress, {}, {}, Key::Backspace});
-                if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
-                    input_->enqueue({Input::Kind::KeyPress, {}, {}, Key::Enter});
+                // Escape is not quit: children press keys (it goes back one step).
+                enqueueKey(e.key);
                 break;
             default:
+                pads_->handle(e);
                 break;
         }
     }
+}
+
+void Runtime::followWindowState() {
+    engine_.setPaused(windowHidden_ || windowUnfocused_);
+}
+
+void Runtime::enqueueKey(const SDL_KeyboardEvent& k) {
+    const SDL_Keycode sym = k.keysym.sym;
+    // A key held down repeats only for moving the focus; choosing wants a new press.
+    const bool moving = sym == SDLK_UP || sym == SDLK_DOWN || sym == SDLK_LEFT ||
+                        sym == SDLK_RIGHT || sym == SDLK_TAB || sym == SDLK_BACKSPACE;
+    if (k.repeat && !moving) return;
+    if (sym >= SDLK_0 && sym <= SDLK_9) return input_->enqueueKey(Key::Digit, sym - SDLK_0);
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9)
+        return input_->enqueueKey(Key::Digit, sym - SDLK_KP_1 + 1);
+    Key key = Key::Other;
+    switch (sym) {
+        case SDLK_KP_0:
+            return input_->enqueueKey(Key::Digit, 0);
+        case SDLK_BACKSPACE:
+            key = Key::Backspace;
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            key = Key::Enter;
+            break;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            key = Key::Escape;
+            break;
+        case SDLK_SPACE:
+            key = Key::Space;
+            break;
+        case SDLK_TAB:
+            key = (k.keysym.mod & KMOD_SHIFT) ? Key::BackTab : Key::Tab;
+            break;
+        case SDLK_UP:
+            key = Key::Up;
+            break;
+        case SDLK_DOWN:
+            key = Key::Down;
+            break;
+        case SDLK_LEFT:
+            key = Key::Left;
+            break;
+        case SDLK_RIGHT:
+            key = Key::Right;
+            break;
+        case SDLK_r:
+            key = Key::Replay;
+            break;
+        case SDLK_F11:
+            key = Key::FullScreen;
+            break;
+        default:
+            return;
+    }
+    input_->enqueueKey(key);
 }
 
 void Runtime::setWindowIcon() {

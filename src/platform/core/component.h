@@ -66,6 +66,8 @@ class Component {
     virtual void onDrag(const PointerEvent&) {}
     virtual void onPointerUp(const PointerEvent&) {}
     virtual void onPointerClick(const PointerEvent&) {}
+    // The press ended without a release (keys put a carried piece back): no click follows.
+    virtual void onPointerCancel(const PointerEvent&) {}
 
   private:
     friend class Engine;

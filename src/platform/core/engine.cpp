@@ -322,7 +322,15 @@ void Engine::resumeRoutines() {
 
 // ---- frame ----
 
+void Engine::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    Log::trace(paused ? "pause" : "resume");
+    for (auto* s : std::vector<EngineSystem*>(systems_)) s->pauseChanged(paused);
+}
+
 void Engine::frame(double dt) {
+    if (paused_) dt = 0;
     dt_ = dt;
     time_ += dt;
     ++frameCount_;

@@ -1,7 +1,7 @@
 // The engine: scenes, objects, the frame loop, game time.
 //
 // One frame(dt) does, in order:
-//   1. advance game time by dt
+//   1. advance game time by dt (by nothing while paused)
 //   2. perform a background scene load requested earlier
 //   3. systems: beginFrame (input is dispatched here: pointer hooks, button clicks)
 //   4. start every enabled component that has not started yet
@@ -38,6 +38,8 @@ class EngineSystem {
     virtual void sceneLoaded(std::string_view /*name*/) {}
     // `object` (and everything below it) was just deactivated.
     virtual void objectDeactivated(SceneObject& /*object*/) {}
+    // The game was paused or goes on (sound devices stop and continue here).
+    virtual void pauseChanged(bool /*paused*/) {}
 };
 
 // Work of a layer above the engine that the frame steps at step 7 (the tweens, which their
@@ -108,6 +110,12 @@ class Engine {
     int targetFrameRate() const { return config_.targetFrameRate; }
     void setTargetFrameRate(int fps) { config_.targetFrameRate = fps > 0 ? fps : 30; }
     double frameDuration() const { return 1.0 / config_.targetFrameRate; }
+    // Paused (the window hidden or in the background): frames go on, so input and drawing
+    // work, but game time stands still, and with it timers, routines, tweens and the clips'
+    // state; systems are told (pauseChanged) so the sound devices stop where they were.
+    // With --trace: "pause" and "resume".
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
     void quit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
 
@@ -181,6 +189,7 @@ class Engine {
     std::uint64_t visualVersion_ = 1;
     std::uint64_t structureVersion_ = 1;
     bool quit_ = false;
+    bool paused_ = false;
     bool wallClock_ = false;
 };
 

@@ -104,6 +104,12 @@ void AudioDevice::endDecoding() {
     --gDecoding;
 }
 
+void AudioDevice::pausePlayback(bool paused) {
+    MusicStream::setPaused(paused);
+    if (!playbackAvailable()) return;
+    if (const MixerApi* mix = mixer()) paused ? mix->pause(-1) : mix->resume(-1);
+}
+
 bool AudioDevice::playbackAvailable() {
     return state().open && state().real;
 }

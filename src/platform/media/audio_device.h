@@ -24,6 +24,8 @@ class AudioDevice {
     // A free mixer channel for a source, and giving it back.
     static int acquireChannel();
     static void releaseChannel(int channel);
+    // The game paused: every channel and the music stream stop where they are, and go on.
+    static void pausePlayback(bool paused);
     // Decoding on another thread (long clips) holds the device open: shutting it down at exit
     // waits for those to finish.
     static void beginDecoding();

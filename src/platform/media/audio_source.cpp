@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -22,13 +24,22 @@ AudioSource::AudioSource(const AudioSource& o)
     : Behaviour<AudioSource>(o),
       clip(o.clip),
       volume(o.volume),
+      group(o.group),
       loop(o.loop),
       playOnEnable(o.playOnEnable) {}
 
 void AudioSource::play() {
     if (!clip) return;
     if (!isEnabled()) return;
-    Log::trace("audio play " + object().name() + " " + clip->path());
+    if (Log::tracing()) {
+        Log::trace("audio play " + object().name() + " " + clip->path());
+        // The volume heard on a line of its own: the play line keeps its shape for readers.
+        if (const float heard = heardVolume(); heard < 1) {
+            char at[16];
+            std::snprintf(at, sizeof at, " %.2f", heard);
+            Log::trace("audio volume " + object().name() + at);
+        }
+    }
     // The queued clip, asked for once the one before it is over: the device has joined it on
     // the sample where the previous one ended, so it is not started again there. The game's
     // clock counts it from now, as the waits of whoever asked for it do.
@@ -62,7 +73,7 @@ void AudioSource::startOnDevice() {
     if (current_->isLong()) {
         // One stream at a time: the newest long clip takes it over, as soon as its PCM is
         // decoded (onLateUpdate asks again every frame until then), where game time says.
-        appliedVolume_ = std::clamp(volume, 0.f, 1.f);
+        appliedVolume_ = heardVolume();
         if (!MusicStream::play(current_, time(), loop, appliedVolume_)) return;
         gMusicOwner = this;
         onDevice_ = true;
@@ -83,7 +94,7 @@ void AudioSource::startOnDevice() {
             }
         }
         mix->haltChannel(channel_);
-        appliedVolume_ = std::clamp(volume, 0.f, 1.f);
+        appliedVolume_ = heardVolume();
         mix->volume(channel_, static_cast<int>(appliedVolume_ * MIX_MAX_VOLUME));
         mix->playChannel(channel_, current_->chunk(), loop ? -1 : 0);
         ChannelChain::started(channel_, current_->chunk());
@@ -108,6 +119,10 @@ void AudioSource::halt() {
     }
     // Faded out, never cut (the fade itself halts it a little later).
     if (channel_ >= 0 && AudioDevice::playbackAvailable()) ChannelChain::fadeOut(channel_);
+}
+
+float AudioSource::heardVolume() const {
+    return std::clamp(volume, 0.f, 1.f) * AudioMix::volume(group);
 }
 
 bool AudioSource::isPlaying() const {
@@ -146,7 +161,7 @@ void AudioSource::onLateUpdate() {
     // a device the clip is not looked at: that would decode it before the first frame.
     if (!AudioDevice::playbackAvailable()) return;
     if (!onDevice_ && current_->isLong()) startOnDevice();
-    float v = std::clamp(volume, 0.f, 1.f);
+    float v = heardVolume();
     if (v == appliedVolume_) return;
     appliedVolume_ = v;
     if (gMusicOwner == this)

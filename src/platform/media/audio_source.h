@@ -12,8 +12,10 @@
 // the wait ends) finds it sounding and does not start it again; the game's clock counts it
 // from that play(), so headless state is as before. Any other play(), a stop(), or the playing
 // clip ending without that play() drops it (and fades it out if the device had begun it).
+// The volume heard is `volume` times the grown-ups' volume of the source's group (AudioMix).
 // Trace lines: "audio play <object name> <clip path>" (a chained clip too, when play() takes it
-// up), "audio stop <object name>" (only when a playing source is stopped with stop()).
+// up), then "audio volume <object name> <volume heard>" when that is below 1, "audio stop
+// <object name>" (only when a playing source is stopped with stop()).
 #pragma once
 
 #include <deque>
@@ -21,6 +23,7 @@
 
 #include "platform/core/component.h"
 #include "platform/media/audio_clip.h"
+#include "platform/media/audio_mix.h"
 
 namespace platform {
 
@@ -32,6 +35,7 @@ class AudioSource : public Behaviour<AudioSource> {
 
     std::shared_ptr<AudioClip> clip;
     float volume = 1;  // 0..1
+    AudioMix::Group group = AudioMix::Group::Effects;
     bool loop = false;
     bool playOnEnable = false;  // music: plays every time the source is enabled
 
@@ -39,7 +43,8 @@ class AudioSource : public Behaviour<AudioSource> {
     void queue(std::shared_ptr<AudioClip> next);
     void stop();
     bool isPlaying() const;
-    double time() const;  // seconds into the clip (wraps when looping), 0 when not playing
+    float heardVolume() const;  // volume times its group's, 0..1
+    double time() const;        // seconds into the clip (wraps when looping), 0 when not playing
 
   protected:
     void onEnable() override;

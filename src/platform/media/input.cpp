@@ -11,6 +11,7 @@
 #include "platform/media/camera.h"
 #include "platform/media/graphic.h"
 #include "platform/media/input_field.h"
+#include "platform/media/key_focus.h"
 #include "platform/media/layout_rect.h"
 
 namespace platform {
@@ -59,6 +60,7 @@ void callHooks(SceneObject* o, Hook hook) {
 
 Input::Input(Engine& engine) : engine_(engine) {
     gCurrent = this;
+    keyFocus_ = std::make_unique<KeyFocus>(engine, *this);
 }
 
 Input::~Input() {
@@ -85,8 +87,8 @@ void Input::injectClick(Vec2 px) {
 void Input::injectText(std::string_view utf8) {
     if (gCurrent) gCurrent->enqueue({Kind::Text, {}, std::string(utf8), Key::Other});
 }
-void Input::injectKey(Key key) {
-    if (gCurrent) gCurrent->enqueue({Kind::KeyPress, {}, {}, key});
+void Input::injectKey(Key key, int digit) {
+    if (gCurrent) gCurrent->enqueueKey(key, digit);
 }
 
 SceneObject* Input::hitTest(Vec2 px) {
@@ -160,6 +162,11 @@ void Input::beginFrame() {
     std::deque<Queued> batch;
     batch.swap(queue_);
     for (auto& e : batch) dispatch(e);
+    keyFocus_->beginFrame();
+}
+
+void Input::endFrame() {
+    keyFocus_->endFrame();
 }
 
 void Input::objectDeactivated(SceneObject& object) {
@@ -170,15 +177,18 @@ void Input::objectDeactivated(SceneObject& object) {
         }
 }
 
-void Input::sceneLoaded(std::string_view) {
+void Input::sceneLoaded(std::string_view name) {
     captured_ = {};
     held_ = false;
     focused_ = {};
+    keyFocus_->sceneLoaded(name);
 }
 
 void Input::dispatch(const Queued& e) {
     switch (e.kind) {
         case Kind::Down: {
+            // A finger while keys carry a piece: the piece goes back first, the finger wins.
+            if (!e.fromKeys) keyFocus_->pointerUsed();
             if (held_) break;  // one pointer: a second finger is ignored
             ++presses_;
             position_ = e.px;
@@ -201,6 +211,8 @@ void Input::dispatch(const Queued& e) {
             break;
         }
         case Kind::Move: {
+            // The mouse resting on the table does not pull a piece that keys carry.
+            if (!e.fromKeys && keyFocus_->carrying()) break;
             position_ = e.px;
             if (!held_) break;
             PointerEvent pe = makeEvent(e.px);
@@ -208,6 +220,7 @@ void Input::dispatch(const Queued& e) {
             break;
         }
         case Kind::Up: {
+            if (!e.fromKeys && keyFocus_->carrying()) break;
             position_ = e.px;
             if (!held_) break;
             held_ = false;
@@ -221,15 +234,37 @@ void Input::dispatch(const Queued& e) {
                 callHooks(target, [&](Component& c) { c.onPointerClick(pe); });
             break;
         }
+        case Kind::Cancel: {
+            if (!held_) break;
+            held_ = false;
+            SceneObject* target = captured_.get();
+            captured_ = {};
+            PointerEvent pe = makeEvent(e.px);
+            callHooks(target, [&](Component& c) { c.onPointerCancel(pe); });
+            break;
+        }
         case Kind::Text:
             if (InputField* f = focused_.get()) f->insertText(e.text);
             break;
-        case Kind::KeyPress:
-            if (InputField* f = focused_.get()) {
-                if (e.key == Key::Backspace) f->backspace();
-                if (e.key == Key::Enter) f->submit();
+        case Kind::KeyPress: {
+            // The field being typed into takes its keys unless the ring stands on another
+            // control (a key of the number pad, its close button).
+            InputField* f = focused_.get();
+            const bool fieldKeys = f && keyFocus_->leavesKeysToField(f->object());
+            if (f && e.key == Key::Backspace) {
+                f->backspace();
+                break;
             }
+            if (fieldKeys && e.key == Key::Enter) {
+                f->submit();
+                break;
+            }
+            // Typed digits are the field's text (they came as text too), and so is a space
+            // unless the ring stands on a key of its own.
+            if (f && (e.key == Key::Digit || (e.key == Key::Space && fieldKeys))) break;
+            keyFocus_->key(e.key, e.digit);
             break;
+        }
     }
 }
 

@@ -7,12 +7,18 @@
 //   move  while down: onDrag on the object the down started on, wherever the pointer is
 //   up    onPointerUp on that same object; when the pointer is still over it (it is the topmost
 //         hit), onPointerClick too (a Button then invokes onClick once)
+//   cancel the press ends without a release: onPointerCancel on that object (a piece carried by
+//         keys put back)
+// Keys go to the field being edited (typing, Backspace, Enter) or else to KeyFocus, which
+// moves the focus ring and chooses by sending the same pointer events to the focused control
+// (marked as coming from keys). A pointer press not from keys hides the ring again.
 // Screen positions are window logical pixels, origin top-left, y down. The static functions act
 // on the running Runtime's input and do nothing without one.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -24,7 +30,26 @@ namespace platform {
 
 class InputField;
 
-enum class Key { Backspace, Enter, Escape, Other };
+class KeyFocus;
+
+// Keys the game answers. Digit carries its number (0-9); BackTab is Shift+Tab; Replay is R
+// (the question again); FullScreen is F11.
+enum class Key {
+    Backspace,
+    Enter,
+    Escape,
+    Space,
+    Tab,
+    BackTab,
+    Up,
+    Down,
+    Left,
+    Right,
+    Digit,
+    Replay,
+    FullScreen,
+    Other
+};
 
 class Input : public EngineSystem {
   public:
@@ -39,7 +64,7 @@ class Input : public EngineSystem {
     // Down, then up at the same place (two events, dispatched in the next frame).
     static void injectClick(Vec2 screenPx);
     static void injectText(std::string_view utf8);
-    static void injectKey(Key key);
+    static void injectKey(Key key, int digit = 0);
 
     // The object a down at this point would go to, or nullptr.
     static SceneObject* hitTest(Vec2 screenPx);
@@ -53,13 +78,14 @@ class Input : public EngineSystem {
     static void setFocusedField(InputField* field);
 
     void beginFrame() override;
+    void endFrame() override;
     void sceneLoaded(std::string_view name) override;
     // A press ends when the object it started on is hidden: the rest of it (moves, the
     // release) reaches nobody, so it never carries over into what the object shows next.
     void objectDeactivated(SceneObject& object) override;
 
     // Backend: enqueue an event from SDL.
-    enum class Kind { Down, Move, Up, Text, KeyPress };
+    enum class Kind { Down, Move, Up, Cancel, Text, KeyPress };
     struct Queued {
         Queued(Kind k, Vec2 p = {}, std::string t = {}, Key k2 = Key::Other)
             : kind(k), px(p), text(std::move(t)), key(k2) {}
@@ -67,8 +93,17 @@ class Input : public EngineSystem {
         Vec2 px{};
         std::string text;
         Key key = Key::Other;
+        int digit = 0;          // Key::Digit
+        bool fromKeys = false;  // a pointer event KeyFocus made for a key
     };
     void enqueue(Queued e) { queue_.push_back(std::move(e)); }
+    // Backend: a key (Digit with its number).
+    void enqueueKey(Key key, int digit = 0) {
+        Queued q{Kind::KeyPress, {}, {}, key};
+        q.digit = digit;
+        enqueue(std::move(q));
+    }
+    KeyFocus& focus() { return *keyFocus_; }
 
   private:
     void dispatch(const Queued& e);
@@ -82,6 +117,7 @@ class Input : public EngineSystem {
     std::uint64_t presses_ = 0;
     Vec2 position_{};
     Ref<InputField> focused_;
+    std::unique_ptr<KeyFocus> keyFocus_;
 };
 
 }  // namespace platform

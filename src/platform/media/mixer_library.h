@@ -29,6 +29,8 @@ struct MixerApi {
     int (*expireChannel)(int channel, int ticks);
     void (*channelFinished)(void(SDLCALL* finished)(int channel));
     int (*registerEffect)(int channel, Mix_EffectFunc_t f, Mix_EffectDone_t d, void* arg);
+    void (*pause)(int channel);
+    void (*resume)(int channel);
 };
 
 class MixerLibrary {

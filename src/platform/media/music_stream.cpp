@@ -20,6 +20,7 @@ struct Stream {
     // Either side.
     std::atomic<int> volume{SDL_MIX_MAXVOLUME};
     std::atomic<bool> done{true};
+    std::atomic<bool> paused{false};
 };
 Stream gStream;
 
@@ -28,6 +29,7 @@ Stream gStream;
 void SDLCALL feed(void*, Uint8* out, int len) {
     Stream& s = gStream;
     if (!s.cursor.data || s.done.load(std::memory_order_relaxed) || len <= 0) return;
+    if (s.paused.load(std::memory_order_relaxed)) return;
     MusicStream::mixInto(s.cursor, out, static_cast<std::uint32_t>(len), s.format,
                          s.volume.load(std::memory_order_relaxed));
     if (s.cursor.done) s.done.store(true, std::memory_order_relaxed);
@@ -94,6 +96,10 @@ bool MusicStream::play(std::shared_ptr<const AudioClip> clip, double seconds, bo
     s.done.store(s.cursor.done);
     mix->hookMusic(feed, nullptr);
     return true;
+}
+
+void MusicStream::setPaused(bool paused) {
+    gStream.paused.store(paused);
 }
 
 void MusicStream::setVolume(float volume) {

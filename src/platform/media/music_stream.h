@@ -17,6 +17,8 @@ class MusicStream {
     static bool play(std::shared_ptr<const AudioClip> clip, double seconds, bool loop,
                      float volume);
     static void setVolume(float volume);  // 0..1
+    // Paused, the stream gives nothing and stays where it is.
+    static void setPaused(bool paused);
     static void stop();
     static bool playing();  // still has samples to give (a clip played once runs out)
 

@@ -1,4 +1,5 @@
 #include "platform/media/particle_system.h"
+#include "platform/tween/calm_motion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,7 @@ Color shiftHue(Color c, float amount) {
 }  // namespace
 
 void ParticleSystem::play() {
+    if (CalmMotion::on()) return;  // no confetti for a child who wants it calm
     Vec3 origin = object().position();
     particles_.reserve(particles_.size() + static_cast<size_t>(std::max(0, count)));
     for (int i = 0; i < count; ++i) {

@@ -1,6 +1,9 @@
 #include "platform/media/screen.h"
 
+#include <string>
+
 #include "platform/core/class_state.h"
+#include "platform/core/log.h"
 
 namespace platform {
 namespace {
@@ -8,6 +11,8 @@ struct ScreenState {
     int width = Screen::kDesignWidth;
     int height = Screen::kDesignHeight;
     float density = 1;
+    bool fullScreen = false;
+    std::function<bool(bool)> fullScreenHandler;
     Event resized;
 };
 ScreenState& state() {
@@ -19,6 +24,7 @@ const bool registered = ClassState::onReset([] {
     s.width = Screen::kDesignWidth;
     s.height = Screen::kDesignHeight;
     s.density = 1;
+    s.fullScreen = false;
     s.resized.clear();
 });
 }  // namespace
@@ -34,6 +40,20 @@ float Screen::pixelDensity() {
 }
 Event& Screen::resized() {
     return state().resized;
+}
+
+bool Screen::fullScreen() {
+    return state().fullScreen;
+}
+
+void Screen::setFullScreen(bool on) {
+    auto& s = state();
+    s.fullScreen = s.fullScreenHandler ? s.fullScreenHandler(on) : on;
+    Log::trace(std::string("full screen ") + (s.fullScreen ? "on" : "off"));
+}
+
+void Screen::setFullScreenHandler(std::function<bool(bool)> handler) {
+    state().fullScreenHandler = std::move(handler);
 }
 
 void Screen::setSize(int width, int height, float pixelDensity) {

@@ -3,6 +3,8 @@
 // The backend sets the size; resized() is raised after every change, on the main thread.
 #pragma once
 
+#include <functional>
+
 #include "platform/core/event.h"
 
 namespace platform {
@@ -19,8 +21,14 @@ class Screen {
     // Raised after the size or density changed. Subscribers unsubscribe in their disable.
     static Event& resized();
 
+    // Full screen (F11, the grown-ups' page). Headless there is no window: the wish is kept.
+    static bool fullScreen();
+    static void setFullScreen(bool on);
+
     // Backend: the window (or offscreen target) now has this logical size and density.
     static void setSize(int width, int height, float pixelDensity = 1.f);
+    // Backend: switches the window; it reports the state it reached.
+    static void setFullScreenHandler(std::function<bool(bool)> handler);
 };
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/media/year_card.h"
+#include "platform/media/key_role.h"
 
 #include <algorithm>
 
@@ -65,6 +66,7 @@ YearCard buildYearCard(Engine& e, SceneObject& parent, const YearCardNames& name
     close.add<LayoutRect>(Vec2{0.75f, 0.75f});
     close.add<Image>(Resources::sprite("images/ui/close")).sortingOrder = sorting + 1;
     out.close = &close.add<Button>();
+    close.add<KeyRole>();  // Escape closes the card
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/tween/tweens.h"
 
+#include "platform/tween/calm_motion.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -169,7 +171,7 @@ Tween Tween::scaleTo(SceneObject& target, Vec3 to, float duration, Ease ease) {
 Tween Tween::punchRotation(SceneObject& target, Vec3 punch, float duration, int vibrato,
                            float elasticity) {
     auto s = make(target, TweenKind::PunchRotation, duration, Ease::Linear);
-    s->to = punch;
+    s->to = CalmMotion::on() ? Vec3{} : punch;
     s->vibrato = vibrato;
     s->elasticity = std::clamp(elasticity, 0.f, 1.f);
     return Tween(s);
@@ -177,7 +179,7 @@ Tween Tween::punchRotation(SceneObject& target, Vec3 punch, float duration, int 
 Tween Tween::punchScale(SceneObject& target, Vec3 punch, float duration, int vibrato,
                         float elasticity) {
     auto s = make(target, TweenKind::PunchScale, duration, Ease::Linear);
-    s->to = punch;
+    s->to = CalmMotion::on() ? Vec3{} : punch;
     s->vibrato = vibrato;
     s->elasticity = std::clamp(elasticity, 0.f, 1.f);
     return Tween(s);
@@ -185,7 +187,7 @@ Tween Tween::punchScale(SceneObject& target, Vec3 punch, float duration, int vib
 Tween Tween::shakePosition(SceneObject& target, float duration, Vec3 strength, int vibrato,
                            float randomness, bool snapping) {
     auto s = make(target, TweenKind::Shake, duration, Ease::Linear);
-    s->to = strength;
+    s->to = CalmMotion::on() ? Vec3{} : strength;
     s->vibrato = std::max(1, vibrato);
     s->randomness = randomness;
     s->snapping = snapping;
