@@ -69,7 +69,8 @@ TEST(FocusRing, IsWholeInTheViewAndGoesRoundTheControlAndItsOwnWords) {
                 ASSERT_NE(at, nullptr);
                 ASSERT_NE(ring, nullptr);
                 SCOPED_TRACE(at->name());
-                EXPECT_TRUE(view.holds(ringOuter(*ring))) << ringOuter(*ring).str() << " in " << view.str();
+                EXPECT_TRUE(view.holds(ringOuter(*ring)))
+                    << ringOuter(*ring).str() << " in " << view.str();
                 // Its words (an activity's name under its picture) lie inside the bands.
                 for (SceneObject* child : at->children()) {
                     auto* text = child->get<platform::Text>();
