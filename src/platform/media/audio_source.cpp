@@ -11,6 +11,7 @@
 #include "platform/media/audio_device.h"
 #include "platform/media/mixer_library.h"
 #include "platform/media/music_stream.h"
+#include "platform/media/pcm_stream.h"
 
 namespace platform {
 namespace {
@@ -58,6 +59,15 @@ void AudioSource::startOnDevice() {
         return;
     }
     onDevice_ = true;
+    if (clip->stream()) {
+        if (channel_ < 0) channel_ = AudioDevice::acquireChannel();
+        if (channel_ < 0) return;
+        mix->haltChannel(channel_);
+        appliedVolume_ = heardVolume();
+        mix->volume(channel_, static_cast<int>(appliedVolume_ * MIX_MAX_VOLUME));
+        PcmStream::play(mix, channel_, clip->stream());
+        return;
+    }
     if (clip->chunk()) {
         if (channel_ < 0) channel_ = AudioDevice::acquireChannel();
         if (channel_ >= 0) {

@@ -25,6 +25,7 @@ struct MixerApi {
     int (*playChannel)(int channel, Mix_Chunk* chunk, int loops);
     int (*querySpec)(int* frequency, Uint16* format, int* channels);
     void (*hookMusic)(void (*mixFunc)(void* udata, Uint8* stream, int len), void* arg);
+    int (*registerEffect)(int channel, Mix_EffectFunc_t f, Mix_EffectDone_t d, void* arg);
     void (*pause)(int channel);
     void (*resume)(int channel);
 };

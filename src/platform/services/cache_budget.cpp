@@ -15,7 +15,9 @@ namespace platform {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr const char* kSoundFile = "ad-video-sound.wav";  // written by AdLayer
+// Written by earlier versions for a video ad's sound (streamed now): still a cache, so the
+// budget clears it from the folders they left it in.
+constexpr const char* kSoundFile = "ad-video-sound.wav";
 constexpr const char* kRasterFolder = "cache";
 
 std::function<std::uintmax_t()>& freeSpaceHook() {
