@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         std::string make =
             "ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc2=size=640x360:rate=30 "
             "-f lavfi -i sine=frequency=440:sample_rate=44100 -t 110 -c:v libvpx -b:v 1M "
-            "-deadline realtime -cpu-used 8 -c:a libvorbis '" +
+            "-deadline realtime -cpu-used 16 -c:a libvorbis '" +
             video.string() + "'";
         if (std::system(make.c_str()) != 0) {
             std::fprintf(stderr, "video_bench: ffmpeg could not make the video\n");
