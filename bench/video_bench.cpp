@@ -9,6 +9,8 @@
 //   video-start-frame-ms    the longest frame from the show to the first picture
 //   video-longest-frame-ms  the longest frame while it plays
 //   video_bench [seconds of playback, default 15] [--keep FILE: use and keep this video]
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +18,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/ads/ad_layer.h"
 #include "platform/ads/video_clip.h"
@@ -50,6 +54,30 @@ std::vector<std::uint8_t> fileBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
+}
+
+// With LP_TRACE: where the resident memory is, by mapping (the largest first), on stderr.
+void traceMappings() {
+    std::ifstream in("/proc/self/smaps");
+    std::map<std::string, double> kib;
+    std::string line, name;
+    while (std::getline(in, line)) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+            line.find('-') < 16) {
+            auto at = line.find_first_of('/', 0);
+            auto bracket = line.find('[');
+            name = at != std::string::npos        ? line.substr(at)
+                   : bracket != std::string::npos ? line.substr(bracket)
+                                                  : "[anonymous]";
+        } else if (line.rfind("Rss:", 0) == 0) {
+            kib[name] += std::atof(line.c_str() + 4);
+        }
+    }
+    std::vector<std::pair<double, std::string>> top;
+    for (auto& [n, k] : kib) top.emplace_back(k, n);
+    std::sort(top.rbegin(), top.rend());
+    for (size_t i = 0; i < top.size() && i < 25; ++i)
+        std::fprintf(stderr, "rss %8.1f MiB %s\n", top[i].first / 1024, top[i].second.c_str());
 }
 
 }  // namespace
@@ -138,6 +166,7 @@ int main(int argc, char** argv) {
             longest = std::max(longest, frame());
             peak = std::max(peak, residentMiB());
         }
+        if (std::getenv("LP_TRACE")) traceMappings();
         AdLayer::closeFullScreen();
         for (int i = 0; i < 5; ++i) frame();
         std::printf("bench video-rss-before-mib %.1f MiB\n", before);

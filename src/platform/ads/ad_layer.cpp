@@ -1,9 +1,12 @@
 #include "platform/ads/ad_layer.h"
 #include "platform/media/key_role.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "platform/ads/ad_system.h"
 #include "platform/ads/ad_throttle.h"
@@ -19,6 +22,7 @@
 #include "platform/media/image.h"
 #include "platform/media/layout_rect.h"
 #include "platform/media/picture_budget.h"
+#include "platform/media/renderer.h"
 #include "platform/media/screen.h"
 #include "platform/media/text.h"
 #include "platform/services/image_decode_job.h"
@@ -246,6 +250,8 @@ bool AdLayer::showFullScreen(std::shared_ptr<AdCreative> creative, Hooks hooks) 
     l.ended_ = false;
     l.close_->setActive(false);
     l.full_->setActive(true);
+    // The veil hides the whole game: nothing of it is drawn (its textures go) until it goes.
+    if (Renderer* r = Renderer::current()) r->setCoverFrom(kSorting + 10);
     if (l.fullAd_->video || job) {
         // The veil alone (it takes every touch) until the first picture is ready; the ad
         // then appears on it as a whole, with its label (and a video's sound).
@@ -306,6 +312,9 @@ void AdLayer::prepareVideo() {
                                engine().time());
         return dropFullScreen(true);
     }
+    // Opening the file probed its streams with buffers of its own, freed now: handed back, so
+    // they do not stay resident while the ad plays.
+    malloc_trim(0);
     fullAd_->aspect = static_cast<float>(video.width()) / static_cast<float>(video.height());
     // One picture for the whole video, its pixels replaced frame after frame: the renderer
     // keeps one texture for it and updates it in place.
@@ -355,6 +364,7 @@ void AdLayer::dropFullScreen(bool failed) {
     sound->stop();
     sound->clip = nullptr;
     full_->setActive(false);
+    if (Renderer* r = Renderer::current()) r->setCoverFrom(std::numeric_limits<int>::min());
     fullPicture_->sprite = nullptr;  // its pixels (or the video's last picture) go with the ad
     fullPicture_->object().setActive(true);
     auto ad = std::move(fullAd_);  // a video's decoders, and FFmpeg with the last of them
@@ -430,6 +440,8 @@ void AdLayer::onLateUpdate() {
 
 void AdLayer::onDestroy() {
     if (layerRef().get() == this) layerRef() = Ref<AdLayer>();
+    if (full_ && full_->activeSelf())
+        if (Renderer* r = Renderer::current()) r->setCoverFrom(std::numeric_limits<int>::min());
     // How much of the run a child had a banner in view, for a grown-up reading the trace.
     char line[64];
     std::snprintf(line, sizeof line, "ad banner shown for %.0f s", bannerSeconds_);

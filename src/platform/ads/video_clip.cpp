@@ -4,8 +4,13 @@
 #include <chrono>
 #include <cstring>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "platform/ads/ffmpeg_library.h"
 #include "platform/media/pcm_stream.h"
+#include "platform/services/cache_budget.h"
+#include "platform/services/data_folder.h"
 
 namespace platform {
 namespace {
@@ -30,10 +35,51 @@ bool playedSound(AVCodecID id) {
 
 }  // namespace
 
+// The video file: in an unnamed temporary file of the data folder where one can be made (and
+// the disk keeps its reserve for saved state), else in memory. Read at a position, so the two
+// decoders on their two threads never share a file offset.
+struct VideoClip::Source {
+    std::vector<std::uint8_t> bytes;
+    int fd = -1;
+    std::int64_t size = 0;
+
+    ~Source() {
+        if (fd >= 0) ::close(fd);
+    }
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
+    explicit Source(std::vector<std::uint8_t> data) : bytes(std::move(data)) {
+        size = static_cast<std::int64_t>(bytes.size());
+        if (!CacheBudget::roomFor(bytes.size())) return;
+        int f = ::open(DataFolder::path().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (f < 0) return;
+        for (std::size_t at = 0; at < bytes.size();) {
+            ssize_t n = ::write(f, bytes.data() + at, bytes.size() - at);
+            if (n <= 0) {
+                ::close(f);
+                return;
+            }
+            at += static_cast<std::size_t>(n);
+        }
+        fd = f;
+        std::vector<std::uint8_t>().swap(bytes);
+    }
+    int read(std::int64_t at, std::uint8_t* buf, int n) const {
+        if (at >= size) return AVERROR_EOF;
+        n = static_cast<int>(std::min<std::int64_t>(n, size - at));
+        if (fd < 0) {
+            std::memcpy(buf, bytes.data() + at, static_cast<size_t>(n));
+            return n;
+        }
+        ssize_t got = ::pread(fd, buf, static_cast<size_t>(n), at);
+        return got > 0 ? static_cast<int>(got) : got == 0 ? AVERROR_EOF : AVERROR(EIO);
+    }
+};
+
 struct VideoClip::Decoder {
     std::shared_ptr<const FfmpegApi> library;  // keeps FFmpeg loaded while this decoder lives
     const FfmpegApi* av = nullptr;
-    const std::vector<std::uint8_t>* bytes = nullptr;
+    const Source* bytes = nullptr;
     std::int64_t pos = 0;
     AVIOContext* io = nullptr;
     AVFormatContext* fmt = nullptr;
@@ -66,17 +112,14 @@ struct VideoClip::Decoder {
 
     static int read(void* opaque, std::uint8_t* buf, int size) {
         auto* d = static_cast<Decoder*>(opaque);
-        std::int64_t left = static_cast<std::int64_t>(d->bytes->size()) - d->pos;
-        if (left <= 0) return AVERROR_EOF;
-        int n = static_cast<int>(std::min<std::int64_t>(left, size));
-        std::memcpy(buf, d->bytes->data() + d->pos, static_cast<size_t>(n));
-        d->pos += n;
+        int n = d->bytes->read(d->pos, buf, size);
+        if (n > 0) d->pos += n;
         return n;
     }
 
     static std::int64_t seek(void* opaque, std::int64_t offset, int whence) {
         auto* d = static_cast<Decoder*>(opaque);
-        auto size = static_cast<std::int64_t>(d->bytes->size());
+        std::int64_t size = d->bytes->size;
         if (whence & AVSEEK_SIZE) return size;
         std::int64_t to = (whence & 3) == SEEK_CUR   ? d->pos + offset
                           : (whence & 3) == SEEK_END ? size + offset
@@ -126,8 +169,7 @@ struct VideoClip::Decoder {
 
     // The picture decoder (pictures) or the sound decoder (!pictures), each over the same bytes
     // with its own reading position; the other kind of stream is never decoded.
-    std::string open(std::shared_ptr<const FfmpegApi> api, const std::vector<std::uint8_t>& data,
-                     bool pictures) {
+    std::string open(std::shared_ptr<const FfmpegApi> api, const Source& data, bool pictures) {
         library = std::move(api);
         av = library.get();
         bytes = &data;
@@ -328,7 +370,7 @@ bool VideoClip::looksLikeVideo(const std::vector<std::uint8_t>& bytes, std::stri
 std::shared_ptr<VideoClip> VideoClip::open(std::vector<std::uint8_t> bytes, std::string* error) {
     if (!looksLikeVideo(bytes, error)) return nullptr;
     std::shared_ptr<VideoClip> clip(new VideoClip());
-    clip->bytes_ = std::move(bytes);
+    clip->source_ = std::make_unique<Source>(std::move(bytes));
     return clip;
 }
 
@@ -355,7 +397,7 @@ VideoClip::Step VideoClip::prepare(std::string* error) {
         }
         case Phase::Open: {
             playing_ = std::make_unique<Decoder>();
-            if (std::string why = playing_->open(library_, bytes_, true); !why.empty())
+            if (std::string why = playing_->open(library_, *source_, true); !why.empty())
                 return fail(why, error);
             library_.reset();  // the picture decoder holds FFmpeg from here on
             AVCodecParameters* p = playing_->fmt->streams[playing_->videoIndex]->codecpar;
@@ -390,7 +432,7 @@ std::shared_ptr<PcmStream> VideoClip::startSound() {
     sound_ = std::make_shared<PcmStream>(static_cast<std::size_t>(kSoundAheadSeconds * kSoundRate));
     // The worker opens a decoder of its own over the same bytes (they never change while the
     // clip lives) and holds FFmpeg while it runs.
-    soundThread_ = std::thread([stream = sound_, bytes = &bytes_, api = playing_->library] {
+    soundThread_ = std::thread([stream = sound_, bytes = source_.get(), api = playing_->library] {
         Decoder d;
         if (d.open(api, *bytes, false).empty()) d.streamSound(*stream);
         stream->finish();

@@ -4,11 +4,13 @@
 // long track in memory or on the disk nor a wait before the first picture. Opening only checks
 // the file's first bytes against the containers we play and keeps the bytes: FFmpeg (and what
 // it drags in, much of which the dynamic loader can never unload again) is not loaded while an
-// ad merely waits to be shown. prepare(), when the ad is about to be shown, loads FFmpeg, opens
-// the file (its headers decide whether it may play) and decodes the first picture; a file that
-// does not play fails there, before anything of it is on screen.
-// Only the containers and codecs a video ad uses are opened (WebM/Matroska, MP4; VP8, VP9,
-// H.264, Vorbis, Opus, AAC, MP3), and sizes and lengths are capped before anything is decoded.
+// ad merely waits to be shown; the file itself waits in an unnamed temporary file in the data
+// folder (gone with the clip, or the process), so its bytes are the kernel's cache rather than
+// the game's memory (14 MB for a 110 s ad). prepare(), when the ad is about to be shown, loads
+// FFmpeg, opens the file (its headers decide whether it may play) and decodes the first picture; a
+// file that does not play fails there, before anything of it is on screen. Only the containers and
+// codecs a video ad uses are opened (WebM/Matroska, MP4; VP8, VP9, H.264, Vorbis, Opus, AAC, MP3),
+// and sizes and lengths are capped before anything is decoded.
 #pragma once
 
 #include <cstdint>
@@ -80,7 +82,8 @@ class VideoClip {
     enum class Phase { Library, Open, First, Ready, Failed };
     VideoClip() = default;
     Step fail(std::string why, std::string* error);
-    std::vector<std::uint8_t> bytes_;  // read by the picture and the sound decoders alike
+    struct Source;
+    std::unique_ptr<Source> source_;  // read by the picture and the sound decoders alike
     Phase phase_ = Phase::Library;
     std::shared_ptr<const FfmpegApi> library_;  // FFmpeg, held from its loading to the open
     std::unique_ptr<Decoder> playing_;

@@ -302,12 +302,14 @@ bool Renderer::build() {
     const auto& graphics = drawOrder();
     collecting_ = sdl_ != nullptr;
     jobs_.clear();
-    for (auto& [object, graphic] : graphics) graphic->draw(*this);
+    for (auto& [object, graphic] : graphics)
+        if (graphic->sortingOrder >= coverFrom_) graphic->draw(*this);
     collecting_ = false;
     if (!jobs_.empty()) {
         rasteriseJobs();
         quads_.clear();
-        for (auto& [object, graphic] : graphics) graphic->draw(*this);
+        for (auto& [object, graphic] : graphics)
+            if (graphic->sortingOrder >= coverFrom_) graphic->draw(*this);
     }
     Color bg = Camera::main().backgroundColor;
     bool changed = sizeChanged_ || quads_ != previous_ || !(bg == lastBackground_);

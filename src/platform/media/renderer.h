@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,6 +98,9 @@ class Renderer {
     void setTargetFormat(std::uint32_t format);
     // The next build() reports a change (the window was exposed, say).
     void invalidate() { sizeChanged_ = true; }
+    // An opaque cover over the whole screen from this sorting order up (a full-screen ad):
+    // graphics below it are not drawn, so their textures go while it is up. INT_MIN: none.
+    void setCoverFrom(int sortingOrder) { coverFrom_ = sortingOrder; }
     // Frames built only now and then (headless grabs) rasterise at the exact size at once
     // instead of showing a stand-in first.
     void setExactAtOnce(bool on) { exactAtOnce_ = on; }
@@ -213,6 +217,7 @@ class Renderer {
     std::vector<RasterJob> jobs_;
     bool collecting_ = false;
     bool exactAtOnce_ = false;
+    int coverFrom_ = std::numeric_limits<int>::min();
     std::unordered_set<std::uint64_t> tooLarge_;  // sprites already reported over the caps
     void rasteriseJobs();
 };

@@ -109,6 +109,10 @@ void CacheBudget::trim() {
     trimTo(maxBytes());
 }
 
+bool CacheBudget::roomFor(std::uintmax_t bytes) {
+    return freeSpace() >= reserveBytes() + bytes;
+}
+
 bool CacheBudget::write(std::string_view name, std::span<const std::uint8_t> bytes) {
     const std::uintmax_t budget = maxBytes();
     if (bytes.size() > budget) return false;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "platform/core/log.h"
 #include "platform/media/image.h"
@@ -176,6 +177,20 @@ TEST_F(RenderTest, AFrameIsRedrawnExactlyWhenWhatItShowsChanged) {
     EXPECT_TRUE(renderer.build()) << "a new object";
     later.setActive(false);
     EXPECT_TRUE(renderer.build()) << "an object hidden";
+}
+
+// Under an opaque cover over the whole screen (a full-screen ad) the game is not drawn at all (so
+// its textures can go while the cover is up), and it is drawn again once the cover goes.
+TEST_F(RenderTest, NothingBelowACoverIsDrawn) {
+    square("Game", {0, 0, 0}, Color::rgb(255, 0, 0), 0);
+    square("Ad", {2, 0, 0}, Color::rgb(0, 0, 255), 10, {1, 1});
+    Renderer& renderer = h.runtime.renderer();
+    EXPECT_EQ(at(0, 0), kRed);
+    renderer.setCoverFrom(10);
+    EXPECT_EQ(at(0, 0), kWhite);
+    EXPECT_EQ(at(2, 0), kBlue);
+    renderer.setCoverFrom(std::numeric_limits<int>::min());
+    EXPECT_EQ(at(0, 0), kRed);
 }
 
 // A live picture (a video's) keeps one texture whatever number of frames it shows: each new
