@@ -294,6 +294,7 @@ const std::vector<std::pair<SceneObject*, Graphic*>>& Renderer::drawOrder() {
 
 bool Renderer::build() {
     ++buildCount_;
+    settling_ = false;
     std::swap(quads_, previous_);
     quads_.clear();
     const auto& graphics = drawOrder();

@@ -95,6 +95,9 @@ class Renderer {
     // The pixel format of the surface a software renderer draws into: opaque pictures are
     // kept in it (XRGB8888 windows), so drawing them is a plain copy.
     void setTargetFormat(std::uint32_t format);
+    // The last build drew a picture from a stand-in at a size it has held: its exact raster
+    // comes after a few more builds in a row, so a loop that sleeps should build again soon.
+    bool settling() const { return settling_; }
     // The next build() reports a change (the window was exposed, say).
     void invalidate() { sizeChanged_ = true; }
     // Frames built only now and then (headless grabs) rasterise at the exact size at once
@@ -132,7 +135,10 @@ class Renderer {
     SDL_Texture* upload(SDL_Surface* s, int opaque = -1);
     void destroyTexture(SDL_Texture* t);
     void useDerived(Quad& q, float cx, float cy);
-    bool firstQuadCovers(const SDL_Rect& area) const;
+    // Whether the first quad (a background) is drawn as an opaque copy over all of `area`,
+    // so nothing needs filling under it there; `inside`: only inside its border (see
+    // opaqueInside_), so it is copied instead of blended for this area.
+    bool firstQuadCovers(const SDL_Rect& area, bool& inside) const;
     // Cache keys of a picture's rasters: exact ("e") and stand-in ("s"; bitmaps have no size).
     static std::string exactKey(const Sprite& sprite, int w, int h, bool silhouette);
     static std::string standInKey(const Sprite& sprite, int w, int h, bool silhouette);
@@ -185,6 +191,9 @@ class Renderer {
     Color lastBackground_{};
     std::uint64_t buildCount_ = 0;
     std::unordered_map<std::string, CachedTexture> textures_;
+    // Big pictures that are opaque but for their outermost pixels (blended as a whole; copied
+    // where an area lies inside that border).
+    std::unordered_set<SDL_Texture*> opaqueInside_;
     struct Seen {
         std::uint64_t last = 0, since = 0;  // builds: last drawn, drawn in every one since
         std::uint64_t exact = 0;            // build it was last drawn from an exact raster
@@ -206,6 +215,7 @@ class Renderer {
     std::vector<RasterJob> jobs_;
     bool collecting_ = false;
     bool exactAtOnce_ = false;
+    bool settling_ = false;
     std::unordered_set<std::uint64_t> tooLarge_;  // sprites already reported over the caps
     void rasteriseJobs();
 };

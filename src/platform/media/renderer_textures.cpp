@@ -35,6 +35,28 @@ bool isOpaque(SDL_Surface* s) {
     return opaque;
 }
 
+// A picture transparent only along its outermost pixels (an edge row or column an SVG's size
+// left partly covered): inside that border it is drawn as a copy too (drawQuads).
+bool isOpaqueInside(SDL_Surface* s) {
+    if (s->w < 3 || s->h < 3) return false;
+    if (s->format->format != SDL_PIXELFORMAT_RGBA32 &&
+        s->format->format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    int at = s->format->format == SDL_PIXELFORMAT_RGBA32 || SDL_BYTEORDER == SDL_LIL_ENDIAN ? 3 : 0;
+    bool opaque = true;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    for (int y = 1; opaque && y < s->h - 1; ++y) {
+        auto* row = reinterpret_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 1; x < s->w - 1; ++x)
+            if (row[4 * x + at] != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+
 void whiten(SDL_Surface* s) {
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
@@ -104,6 +126,9 @@ SDL_Texture* Renderer::upload(SDL_Surface* s, int opaque) {
     }
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    // Only big pictures are worth the look (a background under every changed area).
+    if (!opaque && software_ && static_cast<long>(s->w) * s->h >= 256 * 256 && isOpaqueInside(s))
+        opaqueInside_.insert(t);
     if (scaleMode_ < 0) {
         SDL_ScaleMode mode = SDL_ScaleModeNearest;
         SDL_GetTextureScaleMode(t, &mode);
@@ -115,6 +140,7 @@ SDL_Texture* Renderer::upload(SDL_Surface* s, int opaque) {
 void Renderer::destroyTexture(SDL_Texture* t) {
     if (!t) return;
     derived_.forget(t);
+    opaqueInside_.erase(t);
     SDL_DestroyTexture(t);
 }
 
@@ -189,7 +215,11 @@ SDL_Texture* Renderer::exactTexture(const Sprite& sprite, int w, int h, bool sil
     ++e.pending;
     bool stored = appearing && e.pending == 1 && sprite.isVector() && RasterCache::enabled() &&
                   RasterCache::has(sprite, w, h, silhouette);
-    if (e.pending < (exactAtOnce_ ? 1 : kHoldFrames) && !stored) return nullptr;
+    if (e.pending < (exactAtOnce_ ? 1 : kHoldFrames) && !stored) {
+        // Held since the last build: the next builds make it (a size just passed, not yet).
+        if (e.pending >= 2) settling_ = true;
+        return nullptr;
+    }
     if (!adoptStandIn(sprite, w, h, silhouette, e)) {
         if (collecting_ && sprite.isVector()) {
             jobs_.push_back({it->first, &sprite, w, h, silhouette});
@@ -371,6 +401,7 @@ void Renderer::clearCache() {
     for (auto& [key, t] : textures_)
         if (t.texture) SDL_DestroyTexture(t.texture);
     textures_.clear();
+    opaqueInside_.clear();
     quads_.clear();
     previous_.clear();
     sizeChanged_ = true;
