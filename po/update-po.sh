@@ -13,7 +13,7 @@ trap 'rm -rf "$tmp"' EXIT
 
 grep -v '^#' po/POTFILES | grep . > "$tmp/files"
 xgettext --from-code=UTF-8 --language=C++ --keyword --keyword=tr --keyword=trc:1c,2 \
-    --keyword=trn:1,2 --keyword=N_ --keyword=setPlural:1,2 --add-comments=TRANSLATORS: \
+    --keyword=trn:1,2 --keyword=trs --keyword=N_ --keyword=setPlural:1,2 --add-comments=TRANSLATORS: \
     --files-from="$tmp/files" --sort-by-file -o "$tmp/code.pot"
 python3 tools/catalogue_pot.py assets/CREDITS.md > "$tmp/sentences.pot"
 xgettext --language=Desktop -o "$tmp/desktop.pot" packaging/org.littleparrot.game.desktop

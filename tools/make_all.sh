@@ -20,7 +20,7 @@ python3 "$here/make_backgrounds.py"
 "$here/make_icons.sh"
 "$here/copy_font.sh"
 "$here/make_house_ads.sh"
-python3 "$here/make_promo.py"
+python3 "$here/make_promo.py" "$scratch/node_modules"
 python3 "$here/make_credits.py" "$scratch/node_modules"
 
 # Size check and a final self-test of the shipped set.

@@ -111,33 +111,41 @@ void QuestionAnswerAudio::queQuestion(const std::string& questionType,
     }
 }
 
-void QuestionAnswerAudio::playOn(const std::shared_ptr<AudioClip>& clip) {
+void QuestionAnswerAudio::playOn(const std::shared_ptr<AudioClip>& clip, bool lineUpTheRest) {
     auto* player = audioPlayer.get();
     if (!player) return;
     player->clip = clip;
-    if (clip)
-        player->play();
-    else
+    if (!clip) {
         player->stop();
+        return;
+    }
+    player->play();
+    // The fragments after the first are lined up on the device behind it, so each follows on
+    // the very next sample; the waits below only decide whether each is still wanted.
+    if (!lineUpTheRest || stopQ) return;
+    for (auto* next : {&questionPart2, &questionPart3, &questionPart4}) {
+        if (!*next) break;
+        player->queue(*next);
+    }
 }
 
 platform::Routine QuestionAnswerAudio::playQuestion() {
     // Fragments and the flag are read at each step: a later question may replace them while
     // this routine waits.
     // A fragment that is gone when its length is needed ends the prompt.
-    playOn(questionPart1);
+    playOn(questionPart1, true);
     if (!questionPart2 || !questionPart1) co_return;
     co_await platform::WaitSeconds{questionPart1->length()};
     if (!stopQ) {
         platform::Log::info(std::string("stopQ ") + (stopQ ? "True" : "False"));
-        playOn(questionPart2);
+        playOn(questionPart2, false);
     }
     if (!questionPart3 || !questionPart2) co_return;
     co_await platform::WaitSeconds{questionPart2->length()};
-    if (!stopQ) playOn(questionPart3);
+    if (!stopQ) playOn(questionPart3, false);
     if (!questionPart4 || !questionPart3) co_return;
     co_await platform::WaitSeconds{questionPart3->length()};
-    if (!stopQ) playOn(questionPart4);
+    if (!stopQ) playOn(questionPart4, false);
 }
 
 void QuestionAnswerAudio::stopQuestions() {

@@ -2,6 +2,18 @@
 // on one voice channel. Everything is class-level, so activities call it without a reference.
 // The answer feedback cuts the prompt off (stopQuestions); the question loop allows prompts
 // again before the next question (resetStopCondition).
+//
+// How the fragments join (keep it so: the joins are as tight as in the sentence spoken whole).
+// The routine waits each fragment's length, which the game clock rounds up to the next frame
+// (0-33 ms), and the mixer starts a clip on its next 512-sample buffer: started from the
+// routine, every join had a pause of its own and now and then a cut. So the first fragment,
+// when it starts, lines up all the others behind it on the device (AudioSource::queue): the
+// mixer starts each on the sample after the previous one's last (media/channel_chain.h),
+// even when the game runs late. The routine's waits
+// stay as they were and only decide whether the next fragment is still wanted: when it plays
+// it, the source finds it already sounding and traces "audio play" as before; when the answer
+// came first, stopQuestions drops it with the rest. Whatever stops the voice fades over 5 ms.
+//
 // English chains its fragments; another language has no word order to chain in, so each of its
 // prompts is one whole sentence under audio/<lang>/ (prompts/how-many-apples, prompts/find-3,
 // prompts/which-star-bigger, and the two prompts that are whole clips in English too). A switch
@@ -52,6 +64,7 @@ class QuestionAnswerAudio : public platform::Behaviour<QuestionAnswerAudio> {
     void onDisable() override;
 
   private:
+    static void playOn(const std::shared_ptr<platform::AudioClip>& clip, bool lineUpTheRest);
     static void playOn(const std::shared_ptr<platform::AudioClip>& clip);
     void askAgain();
 };

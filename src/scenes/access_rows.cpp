@@ -1,10 +1,10 @@
 #include "scenes/access_rows.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/media/screen.h"
+#include "platform/services/translation.h"
 #include "ui/access_settings.h"
 
 namespace scenes {
@@ -29,27 +29,31 @@ void addVolumeRow(GrownUpsPage& page, const std::string& name, std::string label
 
 void addAccessRows(GrownUpsPage& page) {
     page.addSwitchRow(
-        "FullScreen", "Full screen", [] { return platform::Screen::fullScreen(); },
+        "FullScreen", platform::N_("Full screen"), [] { return platform::Screen::fullScreen(); },
         [](bool on) { platform::Screen::setFullScreen(on); });
-    addVolumeRow(page, "VoiceVolume", "Voice volume", AudioMix::Group::Voice);
-    addVolumeRow(page, "EffectsVolume", "Sound effects volume", AudioMix::Group::Effects);
-    addVolumeRow(page, "MusicVolume", "Music volume", AudioMix::Group::Music);
+    addVolumeRow(page, "VoiceVolume", platform::N_("Voice volume"), AudioMix::Group::Voice);
+    addVolumeRow(page, "EffectsVolume", platform::N_("Sound effects volume"),
+                 AudioMix::Group::Effects);
+    addVolumeRow(page, "MusicVolume", platform::N_("Music volume"), AudioMix::Group::Music);
     page.addSwitchRow(
-        "CalmMotion", "Calm: no confetti or shaking", [] { return AccessSettings::calm(); },
-        [](bool on) { AccessSettings::setCalm(on); });
+        "CalmMotion", platform::N_("Calm: no confetti or shaking"),
+        [] { return AccessSettings::calm(); }, [](bool on) { AccessSettings::setCalm(on); });
     page.addChoiceRow(
-        "Scanning", "Switch scanning", {"Off", "One switch", "Two switches"},
+        "Scanning", platform::N_("Switch scanning"),
+        {platform::N_("Off"), platform::N_("One switch"), platform::N_("Two switches")},
         [] { return static_cast<int>(AccessSettings::scanMode()); },
         [](int i) { AccessSettings::setScanMode(static_cast<ScanMode>(i)); });
+    // Halves written as "1½ s": the same in every language, no decimal point or comma to choose.
     std::vector<std::string> times;
     for (double s = AccessSettings::kMinScanSeconds; s <= AccessSettings::kMaxScanSeconds + 1e-9;
          s += AccessSettings::kScanStep) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%g s", s);
-        times.emplace_back(text);
+        const int whole = static_cast<int>(s + 1e-9);
+        const bool half = s - whole > 0.25;
+        times.push_back((whole > 0 || !half ? std::to_string(whole) : std::string()) +
+                        (half ? "½" : "") + " s");
     }
     page.addChoiceRow(
-        "ScanSeconds", "Scanning step", std::move(times),
+        "ScanSeconds", platform::N_("Scanning step"), std::move(times),
         [] {
             return static_cast<int>(
                 (AccessSettings::scanSeconds() - AccessSettings::kMinScanSeconds) /
@@ -61,7 +65,8 @@ void addAccessRows(GrownUpsPage& page) {
                                            i * AccessSettings::kScanStep);
         });
     // A parent can always leave; a child would need the gate first.
-    page.addButtonRow("Quit", "Quit the game", "Quit", [] { platform::Engine::get().quit(); });
+    page.addButtonRow("Quit", platform::N_("Quit the game"), platform::N_("Quit"),
+                      [] { platform::Engine::get().quit(); });
 }
 
 }  // namespace scenes

@@ -30,8 +30,10 @@ constexpr int kRowSorting = 100;
 void addThisPageRows(GrownUpsPage& page) {
     page.addButtonRow("BackToPlaying", N_("Back to the games"), N_("Play"),
                       [] { SceneManager::loadSceneAsync(app::scene::LevelScreen); });
+    // The game's name and number read the same in every language.
     page.addTextRow("VersionValue", N_("Version"),
-                    AppInfo::productName() + " " + AppInfo::version());
+                    AppInfo::productName() + " " + AppInfo::version())
+        .translate = false;
 }
 
 }  // namespace

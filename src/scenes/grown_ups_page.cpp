@@ -76,9 +76,9 @@ Button& GrownUpsPage::addSwitchRow(const std::string& name, std::string label,
     return button;
 }
 
-void GrownUpsPage::addChoiceRow(const std::string& name, std::string label,
-                                std::vector<std::string> choices, std::function<int()> chosen,
-                                std::function<void(int)> choose) {
+Text& GrownUpsPage::addChoiceRow(const std::string& name, std::string label,
+                                 std::vector<std::string> choices, std::function<int()> chosen,
+                                 std::function<void(int)> choose) {
     SettingsRow r = addRow(name, std::move(label));
     auto& value =
         makeLabel(e_, name + "Value", "", {0, 0, 0}, kLabelFont, &r.control, r.sortingOrder);
@@ -102,6 +102,7 @@ void GrownUpsPage::addChoiceRow(const std::string& name, std::string label,
                            show();
                        });
     }
+    return value;
 }
 
 Text& GrownUpsPage::addTextRow(const std::string& name, std::string label, std::string text) {

@@ -48,9 +48,11 @@ class GrownUpsPage {
     platform::Button& addSwitchRow(const std::string& name, std::string label,
                                    std::function<bool()> isOn, std::function<void(bool)> set);
     // One of several words, turned with the arrows either side (it wraps round): shows
-    // choices[chosen()], and an arrow calls choose(index) and shows chosen() again.
-    void addChoiceRow(const std::string& name, std::string label, std::vector<std::string> choices,
-                      std::function<int()> chosen, std::function<void(int)> choose);
+    // choices[chosen()], and an arrow calls choose(index) and shows chosen() again. Returns the
+    // label of the word shown (words that are no msgids, such as names, turn `translate` off).
+    platform::Text& addChoiceRow(const std::string& name, std::string label,
+                                 std::vector<std::string> choices, std::function<int()> chosen,
+                                 std::function<void(int)> choose);
     // A line of text in place of a control (a figure, a state); returns it to update.
     platform::Text& addTextRow(const std::string& name, std::string label, std::string text);
 

@@ -10,7 +10,8 @@ using platform::Translation;
 void addLanguageRow(GrownUpsPage& page) {
     std::vector<std::string> names;
     for (auto& language : Translation::languages()) names.push_back(language.name);
-    page.addChoiceRow(
+    // Each language's name is written in that language, whichever one is chosen.
+    auto& shown = page.addChoiceRow(
         "Language", platform::N_("Language"), std::move(names),
         [] {
             const auto& all = Translation::languages();
@@ -24,6 +25,7 @@ void addLanguageRow(GrownUpsPage& page) {
             const std::string code = Translation::use(all[static_cast<size_t>(index)].code);
             platform::Preferences::setString("lang", code);
         });
+    shown.translate = false;
 }
 
 }  // namespace scenes

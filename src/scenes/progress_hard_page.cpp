@@ -6,6 +6,7 @@
 
 #include "games/activity_list.h"
 #include "platform/media/sprite.h"
+#include "platform/services/translation.h"
 #include "scenes/progress_screen.h"
 #include "scenes/ui_factory.h"
 
@@ -45,7 +46,7 @@ void pairGrid(Engine& e, const app::ActivityDescriptor& activity,
     const std::string name = "Grid" + std::to_string(activity.number);
     text(e, name + "Title", std::string(f.gridTitle), {topLeft.x, topLeft.y + 0.42f, 0}, 0.27f,
          page, sorting, kInk, TextAlign::Left);
-    text(e, name + "Axes", "row: the first number, column: the second",
+    text(e, name + "Axes", N_("row: the first number, column: the second"),
          {topLeft.x, topLeft.y + 0.13f, 0}, 0.19f, page, sorting, kSoftInk, TextAlign::Left);
     const auto* cells = cellsOf(s, activity.number);
     auto x = [&](int b) { return topLeft.x + cell * (static_cast<float>(b - f.bFrom) + 1.5f); };
@@ -121,18 +122,18 @@ void buildHardPage(Engine& e, const progress::ProgressSummary& s, SceneObject& p
     const struct {
         const char* words;
         int answered, right;
-    } legend[] = {{"mostly right at the first try", 10, 10},
-                  {"sometimes", 10, 6},
-                  {"seldom", 10, 1},
-                  {"not asked yet", 0, 0}};
+    } legend[] = {{N_("mostly right at the first try"), 10, 10},
+                  {N_("sometimes"), 10, 6},
+                  {N_("seldom"), 10, 1},
+                  {N_("not asked yet"), 0, 0}};
+    // Each entry as long as its words are in the chosen language, one after the other.
     float x = -4.65f;
-    const float widths[] = {3.6f, 1.7f, 1.35f, 2.0f};
     for (int i = 0; i < 4; ++i) {
         makeShape(e, "Legend" + std::to_string(i), Sprite::whiteSquare(), {x + 0.13f, -2.3f, 0},
                   {0.26f, 0.26f}, page, front, firstTryColor(legend[i].answered, legend[i].right));
-        text(e, "LegendText" + std::to_string(i), legend[i].words, {x + 0.36f, -2.3f, 0}, 0.2f,
-             page, front, kSoftInk, TextAlign::Left);
-        x += widths[i];
+        auto& words = text(e, "LegendText" + std::to_string(i), legend[i].words,
+                           {x + 0.36f, -2.3f, 0}, 0.2f, page, front, kSoftInk, TextAlign::Left);
+        x += 0.36f + words.measure().x + 0.45f;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "scenes/progress_rows.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,15 @@ void addProgressRows(GrownUpsPage& page) {
     page.addButtonRow("ProgressOpen", platform::N_("What was played, and what is hard"),
                       platform::N_("Progress"),
                       [] { platform::SceneManager::loadSceneAsync(app::scene::Progress); });
-    std::vector<std::string> words;
-    for (int m : app::PlayTime::kChoices)
-        words.push_back(m == 0 ? std::string("No limit") : std::to_string(m) + " minutes");
+    // Whole texts, one for each choice, so that the row follows a change of language on this
+    // very page (a label translates when drawn).
+    static constexpr std::array<const char*, app::PlayTime::kChoices.size()> kWords{
+        platform::N_("No limit"),   platform::N_("10 minutes"), platform::N_("15 minutes"),
+        platform::N_("20 minutes"), platform::N_("30 minutes"), platform::N_("45 minutes"),
+        platform::N_("60 minutes")};
     page.addChoiceRow(
-        "PlayTimeChoice", "Play time each day", words,
+        "PlayTimeChoice", platform::N_("Play time each day"),
+        std::vector<std::string>(kWords.begin(), kWords.end()),
         [] {
             const auto& c = app::PlayTime::kChoices;
             return static_cast<int>(std::find(c.begin(), c.end(), app::PlayTime::minutes()) -
@@ -27,8 +32,8 @@ void addProgressRows(GrownUpsPage& page) {
         },
         [](int i) { app::PlayTime::setMinutes(app::PlayTime::kChoices[i]); });
     page.addSwitchRow(
-        "PracticeHard", "Practise what was hard this week", [] { return app::Practice::enabled(); },
-        [](bool on) { app::Practice::setEnabled(on); });
+        "PracticeHard", platform::N_("Practise what was hard this week"),
+        [] { return app::Practice::enabled(); }, [](bool on) { app::Practice::setEnabled(on); });
 }
 
 }  // namespace scenes

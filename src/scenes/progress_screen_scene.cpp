@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 
 #include "games/activity_list.h"
 #include "platform/ads/no_banner_here.h"
@@ -14,8 +13,10 @@
 #include "platform/media/layout_rect.h"
 #include "platform/media/sprite.h"
 #include "platform/services/data_folder.h"
+#include "platform/services/translation.h"
 #include "progress/progress_export.h"
 #include "progress/progress_recorder.h"
+#include "scenes/fit_width.h"
 #include "scenes/progress_screen.h"
 #include "scenes/ui_factory.h"
 #include "ui/progress_page.h"
@@ -60,13 +61,20 @@ Button& wordButton(Engine& e, std::string name, std::string word, Vec3 at, Vec2 
 }
 
 const char* weekday(std::int64_t day) {
-    static const char* const kNames[] = {"Thu", "Fri", "Sat", "Sun", "Mon", "Tue", "Wed"};
+    // TRANSLATORS: weekdays, short, under the bars of the minutes played (day 0 was a Thursday).
+    static const char* const kNames[] = {N_("Thu"), N_("Fri"), N_("Sat"), N_("Sun"),
+                                         N_("Mon"), N_("Tue"), N_("Wed")};
     return kNames[((day % 7) + 7) % 7];
 }
 
-std::string minutesText(double seconds) {
-    const int minutes = static_cast<int>(std::lround(seconds / 60));
-    return std::to_string(minutes) + (minutes == 1 ? " minute" : " minutes");
+unsigned long wholeMinutes(double seconds) {
+    return static_cast<unsigned long>(std::lround(std::max(0.0, seconds) / 60));
+}
+
+// A label shown as it stands (already in the chosen language, or a figure).
+Text& shownAsIs(Text& t) {
+    t.translate = false;
+    return t;
 }
 
 // Bars of minutes played for `days` days up to today, in a box of `size` whose bottom-left is
@@ -94,17 +102,20 @@ void dayBars(Engine& e, const std::string& name, const progress::ProgressSummary
             label(e, name + "Minutes" + std::to_string(i),
                   std::to_string(static_cast<int>(std::lround(seconds / 60))),
                   {x, origin.y + h + 0.16f, 0}, 0.22f, &parent);
-            label(e, name + "Day" + std::to_string(i), day == s.today ? "today" : weekday(day),
+            label(e, name + "Day" + std::to_string(i), day == s.today ? N_("today") : weekday(day),
                   {x, origin.y - 0.2f, 0}, 0.22f, &parent, kSoftInk);
         }
     }
     if (days > 7) {
         const auto first = Calendar::dateOf(s.today - (days - 1));
-        char from[32];
-        std::snprintf(from, sizeof from, "%d/%d", first.day, first.month);
-        label(e, name + "From", from, {origin.x, origin.y - 0.2f, 0}, 0.2f, &parent, kSoftInk,
-              TextAlign::Left);
-        label(e, name + "To", "today", {origin.x + size.x, origin.y - 0.2f, 0}, 0.2f, &parent,
+        // TRANSLATORS: a date under the bars, the first %d the day, the second the month.
+        std::string from = tr("%d/%d");
+        for (int part : {first.day, first.month})
+            if (auto at = from.find("%d"); at != std::string::npos)
+                from.replace(at, 2, std::to_string(part));
+        shownAsIs(label(e, name + "From", from, {origin.x, origin.y - 0.2f, 0}, 0.2f, &parent,
+                        kSoftInk, TextAlign::Left));
+        label(e, name + "To", N_("today"), {origin.x + size.x, origin.y - 0.2f, 0}, 0.2f, &parent,
               kSoftInk, TextAlign::Right);
     }
 }
@@ -116,21 +127,23 @@ void overviewPage(Engine& e, const progress::ProgressSummary& s, SceneObject& pa
         if (day > s.today - 7) week += seconds;
         month += seconds;
     }
-    label(e, "WeekTitle", "Minutes played, the last 7 days", {-4.6f, 2.05f, 0}, 0.27f, &page, kInk,
-          TextAlign::Left);
+    label(e, "WeekTitle", N_("Minutes played, the last 7 days"), {-4.6f, 2.05f, 0}, 0.27f, &page,
+          kInk, TextAlign::Left);
     dayBars(e, "Week", s, 7, {-4.6f, 0.25f, 0}, {4.3f, 1.6f}, page);
-    label(e, "WeekTotal", "In all: " + minutesText(week), {-4.6f, -0.25f, 0}, 0.22f, &page,
-          kSoftInk, TextAlign::Left);
-    label(e, "MonthTitle", "The last 30 days", {-4.6f, -0.7f, 0}, 0.27f, &page, kInk,
+    label(e, "WeekTotal", "", {-4.6f, -0.25f, 0}, 0.22f, &page, kSoftInk, TextAlign::Left)
+        .setPlural("In all: %d minute", "In all: %d minutes", wholeMinutes(week));
+    label(e, "MonthTitle", N_("The last 30 days"), {-4.6f, -0.7f, 0}, 0.27f, &page, kInk,
           TextAlign::Left);
-    dayBars(e, "Month", s, 30, {-4.6f, -2.2f, 0}, {4.3f, 1.3f}, page);
-    label(e, "MonthTotal", "In all: " + minutesText(month), {-0.3f, -0.7f, 0}, 0.22f, &page,
-          kSoftInk, TextAlign::Right);
+    // The total under the title, over the bars' headroom: beside the title it would meet a
+    // long title in some languages.
+    label(e, "MonthTotal", "", {-4.6f, -1.0f, 0}, 0.22f, &page, kSoftInk, TextAlign::Left)
+        .setPlural("In all: %d minute", "In all: %d minutes", wholeMinutes(month));
+    dayBars(e, "Month", s, 30, {-4.6f, -2.2f, 0}, {4.3f, 1.2f}, page);
 
     // Right: each activity.
-    label(e, "AnswersTitle", "Questions, the last 30 days", {0.4f, 2.05f, 0}, 0.27f, &page, kInk,
-          TextAlign::Left);
-    label(e, "AnswersNote", "right at the first try", {4.7f, 1.62f, 0}, 0.2f, &page, kSoftInk,
+    label(e, "AnswersTitle", N_("Questions, the last 30 days"), {0.4f, 2.05f, 0}, 0.27f, &page,
+          kInk, TextAlign::Left);
+    label(e, "AnswersNote", N_("right at the first try"), {4.7f, 1.62f, 0}, 0.2f, &page, kSoftInk,
           TextAlign::Right);
     const int shownCount = static_cast<int>(games::kActivityList.size());
     const float step = std::min(0.62f, 3.7f / static_cast<float>(shownCount));
@@ -141,16 +154,20 @@ void overviewPage(Engine& e, const progress::ProgressSummary& s, SceneObject& pa
         const auto it = s.byActivity.find(activity);
         const int answered = it == s.byActivity.end() ? 0 : it->second.answered;
         const int right = it == s.byActivity.end() ? 0 : it->second.firstRight;
-        std::string name = progress::ProgressExport::activityName(activity);
+        // The saved file keeps the English name; the screen shows it in the chosen language.
+        std::string name = tr(progress::ProgressExport::activityName(activity));
         name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-        label(e, "Activity" + n, name, {0.4f, y + 0.13f, 0}, 0.26f, &page, kInk, TextAlign::Left);
-        label(e, "Answered" + n,
-              answered == 0
-                  ? "not played yet"
-                  : std::to_string(answered) + (answered == 1 ? " question" : " questions"),
-              {0.4f, y - 0.17f, 0}, 0.2f, &page, kSoftInk, TextAlign::Left);
+        // Up to the bar; a long name in some language shrinks to fit.
+        constexpr float kBarX = 3.2f, kBarW = 0.8f;
+        shownAsIs(label(e, "Activity" + n, name, {0.4f, y + 0.13f, 0}, 0.26f, &page, kInk,
+                        TextAlign::Left))
+            .object()
+            .add<FitWidth>(kBarX - 0.4f - 0.1f);
+        auto& count = label(e, "Answered" + n, N_("not played yet"), {0.4f, y - 0.17f, 0}, 0.2f,
+                            &page, kSoftInk, TextAlign::Left);
+        if (answered > 0)
+            count.setPlural("%d question", "%d questions", static_cast<unsigned long>(answered));
         // A bar of the share right at the first try, with the share written beside it.
-        constexpr float kBarX = 3.0f, kBarW = 0.95f;
         makeShape(e, "ShareTrack" + n, Sprite::whiteSquare(), {kBarX + kBarW / 2, y, 0},
                   {kBarW, 0.22f}, page, kSorting + 1, Color::rgb(225, 225, 235));
         if (answered > 0) {
@@ -184,7 +201,7 @@ void buildProgressScreen(Engine& e) {
         summary.today = now.localDay();
     store.close();
 
-    auto& title = makeLabel(e, "Title", "Progress", {0, 3.35f, 0}, 0.5f);
+    auto& title = makeLabel(e, "Title", N_("Progress"), {0, 3.35f, 0}, 0.5f);
     title.outlineWidth = 0.05f;
     auto& holder = e.createObject("ProgressPage");
     auto& page = holder.add<ui::ProgressPage>();
@@ -197,23 +214,23 @@ void buildProgressScreen(Engine& e) {
     auto& details = e.createObject("ProgressDetails");
     page.overview = &overview;
     page.details = &details;
-    page.overviewTab = &wordButton(e, "OverviewTab", "Time and answers", {-1.6f, 2.6f, 0},
+    page.overviewTab = &wordButton(e, "OverviewTab", N_("Time and answers"), {-1.6f, 2.6f, 0},
                                    {3.0f, 0.55f}, nullptr, [&page] { page.showOverview(); })
                             .object();
-    page.detailsTab = &wordButton(e, "DetailsTab", "What is still hard", {1.6f, 2.6f, 0},
+    page.detailsTab = &wordButton(e, "DetailsTab", N_("What is still hard"), {1.6f, 2.6f, 0},
                                   {3.0f, 0.55f}, nullptr, [&page] { page.showDetails(); })
                            .object();
     overviewPage(e, summary, overview);
     buildHardPage(e, summary, details, kSorting);
 
     // Saving and forgetting.
-    wordButton(e, "SaveAsFile", "Save as a file", {-2.3f, -3.35f, 0}, {3.0f, 0.6f}, nullptr,
+    wordButton(e, "SaveAsFile", N_("Save as a file"), {-2.3f, -3.35f, 0}, {3.0f, 0.6f}, nullptr,
                [&page] { page.saveAsFile(); });
     wordButton(
-        e, "ForgetAll", "Forget all progress", {2.3f, -3.35f, 0}, {3.0f, 0.6f}, nullptr,
+        e, "ForgetAll", N_("Forget all progress"), {2.3f, -3.35f, 0}, {3.0f, 0.6f}, nullptr,
         [&page] { page.askForget(); }, Color::rgb(225, 120, 110));
     page.status = &label(e, "ProgressStatus",
-                         "Kept on this computer only, for a year. Nothing is sent anywhere.",
+                         N_("Kept on this computer only, for a year. Nothing is sent anywhere."),
                          {0, -2.62f, 0}, 0.2f, nullptr, kSoftInk);
 
     auto& confirm = e.createObject("ConfirmForget");
@@ -221,15 +238,16 @@ void buildProgressScreen(Engine& e) {
     makeVeil(e, "ConfirmVeil", confirm, kSorting + 10, Color::rgb(30, 30, 50, 120));
     auto& box = card(e, "ConfirmCard", {0, 0, 0}, {6.6f, 3.0f}, &confirm, kSorting + 11,
                      Color::rgb(255, 251, 240));
-    auto& question = makeLabel(e, "ConfirmQuestion",
-                               "Forget everything recorded about playing?\nThis cannot be undone.",
-                               {0, 0.55f, 0}, 0.28f, &box, kSorting + 12);
+    auto& question =
+        makeLabel(e, "ConfirmQuestion",
+                  N_("Forget everything recorded about playing?\nThis cannot be undone."),
+                  {0, 0.55f, 0}, 0.28f, &box, kSorting + 12);
     question.color = kInk;
     wordButton(
-        e, "ConfirmForgetYes", "Forget", {-1.5f, -0.75f, 0}, {2.4f, 0.65f}, &box,
+        e, "ConfirmForgetYes", N_("Forget"), {-1.5f, -0.75f, 0}, {2.4f, 0.65f}, &box,
         [&page] { page.forget(); }, Color::rgb(225, 120, 110), kSorting + 12);
     wordButton(
-        e, "ConfirmForgetNo", "Keep it", {1.5f, -0.75f, 0}, {2.4f, 0.65f}, &box,
+        e, "ConfirmForgetNo", N_("Keep it"), {1.5f, -0.75f, 0}, {2.4f, 0.65f}, &box,
         [&page] { page.cancelForget(); }, Color::rgb(120, 170, 235), kSorting + 12);
 }
 

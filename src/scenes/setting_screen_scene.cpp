@@ -141,7 +141,7 @@ void buildRatePopup(Engine& e) {
             {0.95f, 0.95f}, [&popup, i] { popup.goRateStar(i); }, &panel, kSorting + 1);
         popup.stars[i] = &star.object();
     }
-    makeWordButton(e, "RateButton", "Rate", {0, -1.15f, 0}, {2.2f, 0.75f}, &panel, kSorting + 1,
+    makeWordButton(e, "RateButton", N_("Rate"), {0, -1.15f, 0}, {2.2f, 0.75f}, &panel, kSorting + 1,
                    [&popup] { popup.RateBtn(); });
     makeButton(
         e, "RateClose", "images/ui/close", {3.0f, 1.65f, 0}, {0.65f, 0.65f},
@@ -172,7 +172,7 @@ void buildDropDown(Engine& e) {
     // Its "music" flag has no control here, as its link names have none: the settings panel's
     // switch (saved as "musicCheck") is the screen's one music switch, so a parent never sees
     // two that disagree.
-    makeWordButton(e, "DropDownCredits", "About", {3.25f, 0.64f, 0}, {2.0f, 0.7f}, &setting,
+    makeWordButton(e, "DropDownCredits", N_("About"), {3.25f, 0.64f, 0}, {2.0f, 0.7f}, &setting,
                    kSorting + 1, [&script] { script.BtnTapped("credits"); });
     makeButton(
         e, "DropDownClose", "images/ui/close", {4.65f, 0.64f, 0}, {0.5f, 0.5f},

@@ -31,12 +31,12 @@ void buildTimeUpScene(Engine& e) {
     screen.choices = &choices;
     makeVeil(e, "PlayTimeVeil", choices, kSorting - 1, Color::rgb(30, 30, 50, 120));
     auto& card = makeCard(e, "PlayTimeCard", {0, 0, 0}, {6.6f, 3.4f}, &choices, kSorting);
-    auto& question = makeLabel(e, "PlayTimeQuestion", "Play time is over for today.", {0, 1.0f, 0},
-                               0.32f, &card, kSorting + 1);
+    auto& question = makeLabel(e, "PlayTimeQuestion", N_("Play time is over for today."),
+                               {0, 1.0f, 0}, 0.32f, &card, kSorting + 1);
     question.color = Color::rgb(50, 50, 80);
-    makeWordButton(e, "MoreTime", "10 more minutes", {0, 0.05f, 0}, {4.2f, 0.7f}, &card,
+    makeWordButton(e, "MoreTime", N_("10 more minutes"), {0, 0.05f, 0}, {4.2f, 0.7f}, &card,
                    kSorting + 1, [&screen] { screen.moreTime(); });
-    makeWordButton(e, "NoLimitToday", "No limit for today", {0, -0.95f, 0}, {4.2f, 0.7f}, &card,
+    makeWordButton(e, "NoLimitToday", N_("No limit for today"), {0, -0.95f, 0}, {4.2f, 0.7f}, &card,
                    kSorting + 1, [&screen] { screen.noLimitToday(); });
     makeButton(
         e, "PlayTimeClose", "images/ui/close", {3.0f, 1.4f, 0}, {0.6f, 0.6f},

@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/media/image.h"
 #include "platform/services/data_folder.h"
+#include "platform/services/translation.h"
 #include "progress/progress_export.h"
 #include "progress/progress_recorder.h"
 
@@ -65,6 +66,7 @@ void ProgressPage::markTabs(bool overviewShown) {
 void ProgressPage::say(const std::string& text) {
     if (!status) return;
     status->text = text;
+    status->translate = false;  // already in the chosen language
     status->object().touch();
 }
 
@@ -75,11 +77,13 @@ bool ProgressPage::saveAsFile() {
     std::string error;
     if (!progress::ProgressExport::write(recordFile(), target, &error)) {
         platform::Log::warning("progress: could not save the file: " + error);
-        say("The file could not be saved (" + error + ").");
+        // TRANSLATORS: %s is the reason, as the system gives it (in English).
+        say(platform::trs("The file could not be saved (%s).", error));
         return false;
     }
     platform::Log::info("progress saved as " + target.string());
-    say("Saved as " + shown(target));
+    // TRANSLATORS: %s is where the file now is, "~/Documents/little-parrot-progress-....csv".
+    say(platform::trs("Saved as %s", shown(target)));
     return true;
 }
 

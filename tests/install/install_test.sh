@@ -119,6 +119,21 @@ for section in FILES ENVIRONMENT EXAMPLES; do
 done
 grep -qF "share/littleparrot/settings.json" <<<"$page" ||
     fail "the manual page does not name the settings file"
+# The same page in every language (po4a), installed where man -L finds it, with the installed
+# paths filled in.
+for lang in $(grep -v '^#' "$src/po/LINGUAS"); do
+    translated="$root/share/man/$lang/man6/littleparrot.6.gz"
+    [ -s "$translated" ] || { fail "no manual page in $lang"; continue; }
+    warnings="$(zcat "$translated" | preconv | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)"
+    [ -z "$warnings" ] || fail "groff warnings in the $lang manual page: $warnings"
+    page="$(zcat "$translated" | preconv | LC_ALL=C.UTF-8 groff -man -Tutf8 2>/dev/null |
+            sed 's/.\x08//g')"
+    for opt in $("$root/bin/littleparrot" --help | grep -oE -- '--[a-z][a-z0-9-]*' | sort -u); do
+        grep -qF -- "$opt" <<<"$page" || fail "the $lang manual page lacks $opt"
+    done
+    grep -qF "share/littleparrot/settings.json" <<<"$page" ||
+        fail "the $lang manual page does not name the settings file"
+done
 
 # make uninstall takes away every file of the install and every folder of the game's own,
 # leaving no empty folder behind.

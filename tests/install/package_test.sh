@@ -42,7 +42,8 @@ for f in ./usr/bin/littleparrot ./usr/libexec/littleparrot/littleparrot-fetch \
          ./usr/share/icons/hicolor/scalable/apps/org.littleparrot.game.svg \
          ./usr/share/icons/hicolor/48x48/apps/org.littleparrot.game.png \
          ./usr/share/icons/hicolor/512x512/apps/org.littleparrot.game.png \
-         ./usr/share/man/man6/littleparrot.6.gz \
+         ./usr/share/man/man6/littleparrot.6.gz ./usr/share/man/de/man6/littleparrot.6.gz \
+         ./usr/share/man/pt_BR/man6/littleparrot.6.gz \
          ./usr/share/doc/littleparrot/copyright ./usr/share/doc/littleparrot/changelog.gz; do
     grep -qxF "$f" <<<"$contents" || fail "the package lacks $f"
 done

@@ -53,7 +53,7 @@ class ProgressScreen : public ::testing::Test {
     }
     std::string text(const char* name) const {
         auto* t = game.component<platform::Text>(name);
-        return t ? t->text : "(none)";
+        return t ? t->shown() : "(none)";  // as drawn: plural forms filled in
     }
     bool shown(const char* name) const {
         auto* o = game.find(name);

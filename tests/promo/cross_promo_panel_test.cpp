@@ -2,11 +2,37 @@
 // only through the scene's parent gate, and the list and pictures the game ships.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <regex>
+#include <sstream>
+#include <vector>
+
 #include "promo/cross_promo_fixture.h"
 
 using namespace promo_test;
 
 namespace {
+
+// tools/promo_programs.tsv, the table the shipped list is made from: slot -> its columns.
+std::map<std::string, std::map<std::string, std::string>> programTable() {
+    std::istringstream lines(fileText(fs::path(LP_SOURCE_DIR) / "tools" / "promo_programs.tsv"));
+    std::vector<std::string> head;
+    std::map<std::string, std::map<std::string, std::string>> rows;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> cells;
+        std::istringstream cols(line);
+        for (std::string cell; std::getline(cols, cell, '\t');) cells.push_back(cell);
+        if (head.empty()) {
+            head = cells;
+            continue;
+        }
+        EXPECT_EQ(cells.size(), head.size()) << line;
+        auto& row = rows[cells[0]];
+        for (size_t c = 0; c < head.size() && c < cells.size(); ++c) row[head[c]] = cells[c];
+    }
+    return rows;
+}
 
 TEST_F(CrossPromoTest, PanelShowsEachSlotInItsPlaceOnceItIsOpened) {
     Start run(data.path());
@@ -119,6 +145,62 @@ TEST(CrossPromoShipped, FreshInstallShowsTheWholePanelWithNoNetwork) {
     Settings::reset();
     DataFolder::setOverride({});
     Log::setTracing(false);
+}
+
+// Every card of the shipped list: a program of the table, which names its Debian package and
+// the AppStream id of the package's metainfo, in reverse-DNS form; every slot shows its
+// picture; and no card's picture is drawn from the game's own parrot.
+TEST(CrossPromoShipped, EveryCardIsAProgramOfTheTableAndNoneShowsOurParrot) {
+    Settings::reset();
+    Settings::set("net.offline", "true");
+    testing_support::TempFolder data;
+    auto table = programTable();
+    ASSERT_EQ(table.size(), 1u + PromoRoles::kIcons);
+    const std::regex reverseDns(R"([a-z][a-z0-9]*(\.[A-Za-z0-9_-]+){2,})");
+    const std::regex debianPackage(R"([a-z0-9][a-z0-9+.-]+)");
+    const fs::path images = fs::path(LP_SOURCE_DIR) / "assets" / "images";
+    const std::string parrot = fileText(images / "parrot.svg");
+    ASSERT_FALSE(parrot.empty());
+    {
+        Start run(data.path());
+        ASSERT_TRUE(run.ready());
+        run.engine.step();
+        run.tap("btnReady");
+        auto& promo = run.promo();
+        ASSERT_TRUE(promo.showing);
+        ASSERT_NE(promo.MainHeadline->sprite, nullptr);
+        for (int k = -1; k < PromoRoles::kIcons; ++k) {
+            // the featured program's name is role 4 and its link role 5's; a card's are one
+            const int nameRole = k < 0 ? 4 : PromoRoles::iconRole(k);
+            const int linkRole = k < 0 ? 5 : nameRole;
+            auto& row = table[k < 0 ? "featured" : std::to_string(k + 1)];
+            SCOPED_TRACE(row["name"]);
+            EXPECT_EQ(promo.AppName[static_cast<size_t>(nameRole - 1)], row["name"]);
+            EXPECT_EQ(promo.getItem(promo.AppID, PromoRoles::linkKey(linkRole)),
+                      "appstream://" + row["component"]);
+            EXPECT_TRUE(std::regex_match(row["component"], reverseDns)) << row["component"];
+            EXPECT_TRUE(std::regex_match(row["package"], debianPackage)) << row["package"];
+            if (k >= 0) {
+                ASSERT_NE(promo.Icon[k]->sprite, nullptr);
+                ASSERT_NE(promo.Iconbg[k]->sprite, nullptr);
+                EXPECT_GT(promo.Icon[k]->sprite->naturalWidth(), 0);
+                EXPECT_EQ(promo.IconName[k]->text, row["name"]);
+            }
+            // The parts its picture is drawn from: the parrot under none of its names.
+            std::istringstream parts(row["picture"]);
+            for (std::string part; parts >> part;) {
+                const std::string res = part.substr(0, part.find('@'));
+                EXPECT_NE(res, "emoji/parrot");
+                if (res.starts_with("images/")) {
+                    const std::string art = fileText(images / (res.substr(7) + ".svg"));
+                    EXPECT_FALSE(art.empty()) << res;
+                    EXPECT_TRUE(art != parrot) << res << " is the parrot";
+                }
+            }
+        }
+    }
+    Settings::reset();
+    DataFolder::setOverride({});
 }
 
 }  // namespace

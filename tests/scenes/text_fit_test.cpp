@@ -1,11 +1,14 @@
 // Every label of every screen, in every shipped language, at 1024x768: it stays inside the
-// card or button it sits on (or on the screen), at a readable size, and the font has a glyph
-// for every letter the catalogues use.
+// card or button it sits on (or on the screen), at a readable size, and its words have an
+// entry in the language's catalogue; and the font has a glyph for every letter the catalogues
+// use.
 #include <gtest/gtest.h>
 
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +21,9 @@
 #include "platform/services/catalogue.h"
 #include "platform/services/translation.h"
 #include "scenes/fit_width.h"
+#include "scenes/row_list.h"
 #include "support/game_harness.h"
+#include "ui/progress_page.h"
 
 using namespace platform;
 
@@ -98,12 +103,55 @@ std::vector<std::string> overflows(GameHarness& h, const std::string& where) {
     return out;
 }
 
+// A text a grown-up or a child reads: letters beyond a number and its unit ("50 %", "1½ s",
+// "3 / 4" need no catalogue).
+bool hasWords(std::string text) {
+    for (size_t at; (at = text.find("½")) != std::string::npos;) text.erase(at, 2);
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, " s") == 0)
+        text.resize(text.size() - 2);
+    return std::any_of(text.begin(), text.end(),
+                       [](unsigned char c) { return std::isalpha(c) || c >= 0x80; });
+}
+
+// Labels shown in English in another language: a text the catalogue has no entry for.
+std::vector<std::string> untranslated(GameHarness& h, const std::string& where) {
+    std::vector<std::string> out;
+    if (Translation::current() == "en") return out;
+    for (SceneObject* o : h.engine.objects()) {
+        auto* text = o->get<Text>();
+        if (!text || !text->translate || !o->activeInHierarchy() || !hasWords(text->text)) continue;
+        if (!Translation::has(text->text))
+            out.push_back(where + " " + o->name() + " \"" + text->text + "\" has no translation");
+    }
+    return out;
+}
+
 // Opens every panel of the grown-ups' screen that a label can be on.
 void openEverything(GameHarness& h) {
-    for (const char* name :
-         {"SettingPanel", "CreditPanel", "DropDown", "SettingBG", "InfoBG", "RatePopup",
-          "RateUsPanel", "ParentGate", "ParentGatePanel", "StickerBook"})
+    for (const char* name : {"SettingPanel", "CreditPanel", "DropDown", "SettingBG", "InfoBG",
+                             "RatePopup", "RateUsPanel", "ParentGate", "ParentGatePanel",
+                             "ParentGateWait", "StickerBook", "PlayTimeChoices"})
         if (auto* o = h.find(name)) o->setActive(true);
+}
+
+// The views of a screen that show in turn: the Progress screen's two pages and its question,
+// every page of the grown-ups' settings. Each is walked by `check`.
+void everyView(GameHarness& h, const std::function<void()>& check) {
+    check();
+    if (auto* page = h.component<ui::ProgressPage>("ProgressPage")) {
+        page->showDetails();
+        h.step();
+        check();
+        page->askForget();
+        h.step();
+        check();
+    }
+    if (auto* list = h.component<scenes::RowList>("SettingsRows"))
+        for (int p = 1; p < list->pageCount(); ++p) {
+            list->turn(+1);
+            h.step();
+            check();
+        }
 }
 
 class TextFit : public ::testing::TestWithParam<std::string> {};
@@ -122,7 +170,10 @@ TEST_P(TextFit, EveryLabelOfEveryScreenFits) {
                    {app::scene::Game, app::kCounting},
                    {app::scene::Game, app::kMissingNumbers},
                    {app::scene::Game, app::kSizes},
-                   {app::scene::Game, app::kMatching}};
+                   {app::scene::Game, app::kMatching},
+                   {app::scene::GrownUpSettings, -1},
+                   {app::scene::Progress, -1},
+                   {app::scene::TimeUp, -1}};
     for (auto& s : screens) {
         GameHarness h(s.activity, s.scene);
         Translation::use(lang);
@@ -130,7 +181,10 @@ TEST_P(TextFit, EveryLabelOfEveryScreenFits) {
         openEverything(h);
         h.advance(1);
         const std::string where = lang + " " + s.scene + " " + std::to_string(s.activity);
-        for (auto& p : overflows(h, where)) problems.push_back(p);
+        everyView(h, [&] {
+            for (auto& p : overflows(h, where)) problems.push_back(p);
+            for (auto& p : untranslated(h, where)) problems.push_back(p);
+        });
         // Every question an activity can ask, in the label it is asked in.
         if (auto* instruction = h.component<Text>("Instruction")) {
             std::vector<std::string> sentences = Translation::catalogue().msgids();

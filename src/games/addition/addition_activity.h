@@ -16,14 +16,15 @@ inline constexpr app::ActivityDescriptor kAdditionActivity{
     },
     .boardName = "ArithmeticBoard",
     .buildBoard = buildArithmeticBoard,
-    .progress = {.name = "adding",
+    // TRANSLATORS: the activity as a grown-up reads it on the Progress screen.
+    .progress = {.name = platform::N_("adding"),
                  .aFrom = 1,
                  .aTo = 8,
                  .bFrom = 1,
                  .bTo = 8,
                  .askable = [](int a, int b) { return a + b <= 9; },
                  .grid = app::ProgressFields::Grid::Pairs,
-                 .gridTitle = "Adding"},
+                 .gridTitle = platform::N_("Adding")},
     .focusFirst = "Choice0 Choice1 Choice2 Choice3",
 };
 

@@ -26,11 +26,12 @@ inline constexpr app::ActivityDescriptor kCountingActivity{
         },
     .mascotAway = true,
     // How many parrots were asked for.
-    .progress = {.name = "counting",
+    // TRANSLATORS: the activity as a grown-up reads it on the Progress screen.
+    .progress = {.name = platform::N_("counting"),
                  .aFrom = 1,
                  .aTo = 7,
                  .grid = app::ProgressFields::Grid::ByA,
-                 .gridTitle = "Counting parrots: how many"},
+                 .gridTitle = platform::N_("Counting parrots: how many")},
     .focusFirst = "Parrot0 Parrot1 Parrot2 Parrot3 Parrot4 Parrot5 Parrot6",
 };
 

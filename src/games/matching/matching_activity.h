@@ -21,7 +21,8 @@ inline constexpr app::ActivityDescriptor kMatchingActivity{
             buildMatchingBoard(board, *gameManager.get<Matching>(), instruction);
         },
     // The shape whose shadow is shown (its place in the list).
-    .progress = {.name = "shapes and shadows",
+    // TRANSLATORS: the activity as a grown-up reads it on the Progress screen.
+    .progress = {.name = platform::N_("shapes and shadows"),
                  .aFrom = 0,
                  .aTo = 7,
                  .grid = app::ProgressFields::Grid::None,

@@ -22,14 +22,15 @@ inline constexpr app::ActivityDescriptor kMissingNumbersActivity{
         },
     // The missing numeral and the numeral the row starts with: the gap is one of the row's
     // first four places.
-    .progress = {.name = "missing number",
+    // TRANSLATORS: the activity as a grown-up reads it on the Progress screen.
+    .progress = {.name = platform::N_("missing number"),
                  .aFrom = 0,
                  .aTo = 7,
                  .bFrom = 0,
                  .bTo = 4,
                  .askable = [](int a, int b) { return a - b >= 0 && a - b <= 3; },
                  .grid = app::ProgressFields::Grid::ByA,
-                 .gridTitle = "The missing number"},
+                 .gridTitle = platform::N_("The missing number")},
     .focusFirst = "MissingNumberPiece0 MissingNumberPiece1 MissingNumberPiece2 MissingNumberPiece3",
 };
 

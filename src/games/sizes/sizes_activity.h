@@ -21,7 +21,8 @@ inline constexpr app::ActivityDescriptor kSizesActivity{
             buildSizesBoard(board, *gameManager.get<Sizes>(), instruction);
         },
     // The shape (its place in the list) and the size asked for (0 smaller, 1 bigger).
-    .progress = {.name = "bigger or smaller",
+    // TRANSLATORS: the activity as a grown-up reads it on the Progress screen.
+    .progress = {.name = platform::N_("bigger or smaller"),
                  .aFrom = 0,
                  .aTo = 7,
                  .bFrom = 0,

@@ -16,14 +16,15 @@ inline constexpr app::ActivityDescriptor kSubtractionActivity{
     },
     .boardName = "ArithmeticBoard",
     .buildBoard = buildArithmeticBoard,
-    .progress = {.name = "taking away",
+    // TRANSLATORS: the activity as a grown-up reads it on the Progress screen.
+    .progress = {.name = platform::N_("taking away"),
                  .aFrom = 2,
                  .aTo = 9,
                  .bFrom = 1,
                  .bTo = 8,
                  .askable = [](int a, int b) { return a > b; },
                  .grid = app::ProgressFields::Grid::Pairs,
-                 .gridTitle = "Taking away"},
+                 .gridTitle = platform::N_("Taking away")},
     .focusFirst = "Choice0 Choice1 Choice2 Choice3",
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/media/channel_chain.h"
 #include "platform/media/mixer_library.h"
 #include "platform/media/music_stream.h"
 
@@ -48,10 +49,12 @@ bool openMixer(const MixerApi* mix, bool dummy) {
     if (dummy) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (!ok) return false;
     mix->init(MIX_INIT_OGG);
-    if (mix->openAudio(AudioDevice::kFrequency, AUDIO_S16SYS, AudioDevice::kChannels, 1024) != 0) {
+    if (mix->openAudio(AudioDevice::kFrequency, AUDIO_S16SYS, AudioDevice::kChannels,
+                       AudioDevice::kBufferFrames) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    ChannelChain::install(mix);
     int channels = s.used.empty() ? 32 : static_cast<int>(s.used.size());
     mix->allocateChannels(channels);
     s.used.resize(static_cast<size_t>(channels), false);
@@ -77,6 +80,10 @@ bool AudioDevice::openPlayback() {
     Log::warning(std::string("no audio device, sounds are silent: ") + SDL_GetError());
     openMixer(mix, true);
     return false;
+}
+
+void AudioDevice::close() {
+    shutdown();
 }
 
 bool AudioDevice::ensureDecoder() {
@@ -129,7 +136,9 @@ int AudioDevice::acquireChannel() {
 void AudioDevice::releaseChannel(int channel) {
     auto& s = state();
     if (channel < 0 || static_cast<size_t>(channel) >= s.used.size()) return;
-    if (s.open) s.mix->haltChannel(channel);
+    // What it still plays fades out (ChannelChain::fadeOut) rather than stop with a click; the
+    // next owner halts it before it plays.
+    if (s.open) ChannelChain::fadeOut(channel);
     s.used[static_cast<size_t>(channel)] = false;
 }
 

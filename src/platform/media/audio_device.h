@@ -1,7 +1,8 @@
-// The SDL_mixer device, opened once per process in one fixed format (44.1 kHz, 16-bit, stereo)
-// so decoded clips stay valid. Playback needs a real device; decoding works without one because
-// the mixer is then opened on SDL's dummy driver. The mixer library itself is loaded on the
-// first open (media/mixer_library.h); without it nothing opens and sounds are silent.
+// The SDL_mixer device, opened once per process in one fixed format (44.1 kHz, 16-bit, stereo,
+// 512-sample buffers) so decoded clips stay valid. Playback needs a real device; decoding works
+// without one because the mixer is then opened on SDL's dummy driver. The mixer library itself is
+// loaded on the first open (media/mixer_library.h); without it nothing opens and sounds are
+// silent.
 #pragma once
 
 namespace platform {
@@ -12,6 +13,8 @@ class AudioDevice {
   public:
     // Opens a real output device (window mode). Falls back to the dummy driver on failure.
     static bool openPlayback();
+    // Closes whatever is open (the next use opens afresh; decoded clips stay valid).
+    static void close();
     // Makes sure clips can be decoded (opens the dummy driver if nothing is open yet).
     static bool ensureDecoder();
     // Whether sounds are actually heard (a real device is open).
@@ -30,6 +33,9 @@ class AudioDevice {
     static constexpr int kFrequency = 44100;
     static constexpr int kChannels = 2;
     static constexpr int kBytesPerSample = 2;
+    // Samples the mixer mixes at a time: 11.6 ms, so a sound starts at most that late (joins of
+    // the voice do not depend on it, see ChannelChain).
+    static constexpr int kBufferFrames = 512;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/media/audio_device.h"
+#include "platform/media/channel_chain.h"
 #include "platform/media/mixer_library.h"
 #include "platform/media/music_stream.h"
 
@@ -39,33 +40,67 @@ void AudioSource::play() {
             Log::trace("audio volume " + object().name() + at);
         }
     }
+    // The queued clip, asked for once the one before it is over: the device has joined it on
+    // the sample where the previous one ended, so it is not started again there. The game's
+    // clock counts it from now, as the waits of whoever asked for it do.
+    const bool joins = playing_ && !queued_.empty() && queued_.front() == clip && current_ &&
+                       !loop && engine().time() + 1e-6 >= startTime_ + current_->length();
+    const bool joined = joins && onDevice_ && channel_ >= 0 && clip->chunk() &&
+                        ChannelChain::holds(channel_, clip->chunk());
+    if (joins)
+        queued_.pop_front();
+    else
+        queued_.clear();
     playing_ = true;
+    current_ = clip;
     startTime_ = engine().time();
+    if (joined) return;
     onDevice_ = false;
     startOnDevice();
+}
+
+void AudioSource::queue(std::shared_ptr<AudioClip> next) {
+    if (!next) return;
+    queued_.push_back(next);
+    if (!playing_ || !onDevice_ || channel_ < 0) return;
+    if (!AudioDevice::playbackAvailable() || next->isLong()) return;
+    if (Mix_Chunk* chunk = next->chunk()) ChannelChain::queue(channel_, chunk);
 }
 
 void AudioSource::startOnDevice() {
     if (!AudioDevice::playbackAvailable()) return;
     const MixerApi* mix = AudioDevice::mixer();
-    if (clip->isLong()) {
+    if (current_->isLong()) {
         // One stream at a time: the newest long clip takes it over, as soon as its PCM is
         // decoded (onLateUpdate asks again every frame until then), where game time says.
         appliedVolume_ = heardVolume();
-        if (!MusicStream::play(clip, time(), loop, appliedVolume_)) return;
+        if (!MusicStream::play(current_, time(), loop, appliedVolume_)) return;
         gMusicOwner = this;
         onDevice_ = true;
         return;
     }
     onDevice_ = true;
-    if (clip->chunk()) {
+    if (current_->chunk()) {
         if (channel_ < 0) channel_ = AudioDevice::acquireChannel();
-        if (channel_ >= 0) {
-            mix->haltChannel(channel_);
-            appliedVolume_ = heardVolume();
-            mix->volume(channel_, static_cast<int>(appliedVolume_ * MIX_MAX_VOLUME));
-            mix->playChannel(channel_, clip->chunk(), loop ? -1 : 0);
+        if (channel_ < 0) return;
+        ChannelChain::clear(channel_);
+        if (mix->playing(channel_)) {
+            // Still sounding: it fades out on its channel, the new clip takes the other one.
+            if (spare_ < 0) spare_ = AudioDevice::acquireChannel();
+            if (spare_ >= 0) {
+                ChannelChain::fadeOut(channel_);
+                std::swap(channel_, spare_);
+                ChannelChain::clear(channel_);
+            }
         }
+        mix->haltChannel(channel_);
+        appliedVolume_ = heardVolume();
+        mix->volume(channel_, static_cast<int>(appliedVolume_ * MIX_MAX_VOLUME));
+        mix->playChannel(channel_, current_->chunk(), loop ? -1 : 0);
+        ChannelChain::started(channel_, current_->chunk());
+        // Started afresh (the device had dropped the chain): what follows is lined up again.
+        for (auto& next : queued_)
+            if (!next->isLong() && next->chunk()) ChannelChain::queue(channel_, next->chunk());
     }
 }
 
@@ -77,12 +112,13 @@ void AudioSource::stop() {
 void AudioSource::halt() {
     playing_ = false;
     onDevice_ = false;
+    queued_.clear();
     if (gMusicOwner == this) {
         gMusicOwner = nullptr;
         MusicStream::stop();
     }
-    if (channel_ >= 0 && AudioDevice::playbackAvailable())
-        AudioDevice::mixer()->haltChannel(channel_);
+    // Faded out, never cut (the fade itself halts it a little later).
+    if (channel_ >= 0 && AudioDevice::playbackAvailable()) ChannelChain::fadeOut(channel_);
 }
 
 float AudioSource::heardVolume() const {
@@ -90,16 +126,16 @@ float AudioSource::heardVolume() const {
 }
 
 bool AudioSource::isPlaying() const {
-    if (!playing_ || !clip) return false;
+    if (!playing_ || !current_) return false;
     if (loop) return true;
     // The same tolerance as a routine's WaitSeconds: waiting for the length sees it stopped.
-    return engine().time() - startTime_ + 1e-6 < clip->length();
+    return engine().time() - startTime_ + 1e-6 < current_->length();
 }
 
 double AudioSource::time() const {
     if (!isPlaying()) return 0;
     double t = engine().time() - startTime_;
-    if (loop && clip->length() > 0) t = std::fmod(t, clip->length());
+    if (loop && current_->length() > 0) t = std::fmod(t, current_->length());
     return t;
 }
 
@@ -111,13 +147,20 @@ void AudioSource::onLateUpdate() {
     // Game time decides when a clip is over; the device just follows.
     if (!playing_) return;
     if (!isPlaying()) {
-        halt();
+        // Over in game time: the device plays its last samples out by itself, unless it has
+        // gone on to a queued clip nobody asked for.
+        if (!queued_.empty() || gMusicOwner == this) {
+            halt();
+        } else {
+            playing_ = false;
+            onDevice_ = false;
+        }
         return;
     }
     // Music started before the sound device was open (the first screen) joins in now. Without
     // a device the clip is not looked at: that would decode it before the first frame.
     if (!AudioDevice::playbackAvailable()) return;
-    if (!onDevice_ && clip->isLong()) startOnDevice();
+    if (!onDevice_ && current_->isLong()) startOnDevice();
     float v = heardVolume();
     if (v == appliedVolume_) return;
     appliedVolume_ = v;
@@ -133,8 +176,10 @@ void AudioSource::onDisable() {
 
 void AudioSource::onDestroy() {
     halt();
-    if (channel_ >= 0) AudioDevice::releaseChannel(channel_);
-    channel_ = -1;
+    for (int* channel : {&channel_, &spare_}) {
+        if (*channel >= 0) AudioDevice::releaseChannel(*channel);
+        *channel = -1;
+    }
 }
 
 }  // namespace platform

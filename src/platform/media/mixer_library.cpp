@@ -21,6 +21,10 @@ bool bindMixer(void* h, MixerApi& a) {
            Library::bind(h, a.playChannel, "Mix_PlayChannel") &&
            Library::bind(h, a.querySpec, "Mix_QuerySpec") &&
            Library::bind(h, a.hookMusic, "Mix_HookMusic") &&
+           Library::bind(h, a.playing, "Mix_Playing") &&
+           Library::bind(h, a.expireChannel, "Mix_ExpireChannel") &&
+           Library::bind(h, a.channelFinished, "Mix_ChannelFinished") &&
+           Library::bind(h, a.registerEffect, "Mix_RegisterEffect") &&
            Library::bind(h, a.pause, "Mix_Pause") && Library::bind(h, a.resume, "Mix_Resume");
 }
 

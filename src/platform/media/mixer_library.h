@@ -25,6 +25,10 @@ struct MixerApi {
     int (*playChannel)(int channel, Mix_Chunk* chunk, int loops);
     int (*querySpec)(int* frequency, Uint16* format, int* channels);
     void (*hookMusic)(void (*mixFunc)(void* udata, Uint8* stream, int len), void* arg);
+    int (*playing)(int channel);
+    int (*expireChannel)(int channel, int ticks);
+    void (*channelFinished)(void(SDLCALL* finished)(int channel));
+    int (*registerEffect)(int channel, Mix_EffectFunc_t f, Mix_EffectDone_t d, void* arg);
     void (*pause)(int channel);
     void (*resume)(int channel);
 };

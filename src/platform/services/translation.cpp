@@ -191,4 +191,10 @@ std::string trn(std::string_view singular, std::string_view pluralForm, unsigned
     return out;
 }
 
+std::string trs(std::string_view msgid, std::string_view value) {
+    std::string out = Translation::text(msgid);
+    if (size_t at = out.find("%s"); at != std::string::npos) out.replace(at, 2, value);
+    return out;
+}
+
 }  // namespace platform

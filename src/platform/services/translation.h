@@ -63,7 +63,7 @@ class Translation {
     static unsigned generation();  // bumped by every switch
 };
 
-// The call sites that xgettext reads (po/update-po.sh): tr, trn, trc translate at once; N_
+// The call sites that xgettext reads (po/update-po.sh): tr, trn, trc, trs translate at once; N_
 // only marks a text that a label translates when it is drawn.
 inline std::string tr(std::string_view msgid) {
     return Translation::text(msgid);
@@ -73,6 +73,9 @@ inline std::string trc(std::string_view context, std::string_view msgid) {
 }
 // ngettext, with "%d" in the chosen form replaced by n.
 std::string trn(std::string_view singular, std::string_view pluralForm, unsigned long n);
+// A sentence with one "%s" in it, translated, the value put in its place (once: a value that
+// holds "%s" itself stays as it is).
+std::string trs(std::string_view msgid, std::string_view value);
 constexpr const char* N_(const char* msgid) {
     return msgid;
 }

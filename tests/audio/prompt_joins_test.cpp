@@ -1,0 +1,184 @@
+// The spoken prompt as the sound device mixes it. SDL's "disk" driver writes what the mixer
+// mixes to a file at the pace of a real device, so the joins between fragments and the cuts
+// can be read back sample by sample while the game runs frame by frame in real time.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audio/question_answer_audio.h"
+#include "platform/core/assets.h"
+#include "platform/media/audio_device.h"
+#include "platform/media/audio_source.h"
+#include "platform/media/media_test_support.h"
+#include "platform/media/resources.h"
+
+using namespace platform;
+using audio::QuestionAnswerAudio;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRate = AudioDevice::kFrequency;
+
+class Host : public Behaviour<Host> {};
+
+// A 16-bit stereo WAV in the mixer's own format (so nothing is resampled): `frames` samples of
+// `level`, with `ramp` frames rising from and falling to silence at its ends.
+void writeClip(const fs::path& file, int frames, int level, int ramp = 0) {
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const std::uint32_t data = static_cast<std::uint32_t>(frames) * 4;
+    out.write("RIFF", 4);
+    u32(36 + data);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(2);
+    u32(kRate);
+    u32(kRate * 4);
+    u16(4);
+    u16(16);
+    out.write("data", 4);
+    u32(data);
+    for (int i = 0; i < frames; ++i) {
+        int edge = std::min(i, frames - 1 - i);
+        auto v = static_cast<std::int16_t>(ramp > 0 && edge < ramp ? level * edge / ramp : level);
+        out.write(reinterpret_cast<const char*>(&v), 2);
+        out.write(reinterpret_cast<const char*>(&v), 2);
+    }
+}
+
+struct DeviceScene {
+    fs::path dir, output, savedRoot;
+    std::optional<media_test::Headless> h;
+    AudioSource* voice = nullptr;
+    Host* host = nullptr;
+
+    DeviceScene() : savedRoot(Assets::root()) {
+        dir = fs::temp_directory_path() / ("lp-joins-" + std::to_string(::getpid()));
+        fs::create_directories(dir / "audio/questions");
+        fs::create_directories(dir / "audio/shapes");
+        fs::create_directories(dir / "audio/numbers");
+        output = dir / "device.raw";
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+        Assets::setRoot(dir);
+        Resources::clear();
+    }
+    ~DeviceScene() {
+        h.reset();
+        AudioDevice::close();
+        Assets::setRoot(savedRoot);
+        Resources::clear();
+        fs::remove_all(dir);
+    }
+    // Opens the device and the voice; false when this machine's SDL has no disk driver.
+    bool open() {
+        h.emplace();
+        if (!AudioDevice::openPlayback()) return false;
+        auto& o = h->engine.createObject("QuestionAudio");
+        voice = &o.add<AudioSource>();
+        o.add<QuestionAnswerAudio>();
+        host = &h->engine.createObject("Activity").add<Host>();
+        return true;
+    }
+    // Frames of the game at the pace of a real screen.
+    void play(double seconds) {
+        const int frames = static_cast<int>(seconds * 30);
+        for (int i = 0; i < frames; ++i) {
+            h->engine.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(33));
+        }
+    }
+    // The left channel of what the device has written so far.
+    std::vector<int> mixed() const {
+        std::ifstream in(output, std::ios::binary);
+        std::vector<int> out;
+        std::int16_t frame[2];
+        while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) out.push_back(frame[0]);
+        return out;
+    }
+};
+
+// Runs of equal samples: (value, length).
+std::vector<std::pair<int, int>> runs(const std::vector<int>& s) {
+    std::vector<std::pair<int, int>> out;
+    for (int v : s)
+        if (!out.empty() && out.back().first == v)
+            ++out.back().second;
+        else
+            out.push_back({v, 1});
+    return out;
+}
+
+int largestStep(const std::vector<int>& s) {
+    int step = 0;
+    for (size_t i = 1; i < s.size(); ++i) step = std::max(step, std::abs(s[i] - s[i - 1]));
+    return step;
+}
+
+// Lengths that are no whole number of frames or buffers, as real clips are.
+TEST(PromptJoinsTest, EachFragmentStartsOnTheSampleAfterThePreviousOnesLast) {
+    DeviceScene s;
+    const int which = 4321, star = 5077, is = 2999, bigger = 6113;
+    writeClip(s.dir / "audio/questions/which.wav", which, 1000);
+    writeClip(s.dir / "audio/shapes/star.wav", star, 2000);
+    writeClip(s.dir / "audio/questions/is.wav", is, 3000);
+    writeClip(s.dir / "audio/questions/bigger.wav", bigger, 4000);
+    if (!s.open()) GTEST_SKIP() << "no disk audio driver";
+    QuestionAnswerAudio::queQuestion("sizes", "star", "bigger");
+    s.host->startRoutine(QuestionAnswerAudio::playQuestion());
+    s.play(0.9);
+
+    // Silence, then the four fragments back to back, each whole, then silence.
+    auto r = runs(s.mixed());
+    ASSERT_GE(r.size(), 5u);
+    if (r.front().first == 0) r.erase(r.begin());
+    const std::vector<std::pair<int, int>> expected{
+        {1000, which}, {2000, star}, {3000, is}, {4000, bigger}};
+    ASSERT_GE(r.size(), expected.size() + 1);
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(r[i], expected[i]) << "fragment " << i;
+    EXPECT_EQ(r[expected.size()].first, 0);
+}
+
+// A stop, or a new clip on a voice that is speaking, fades out what sounds: no step in the
+// output is larger than the clips' own ramps and the fade make.
+TEST(PromptJoinsTest, NothingIsCutWhileItSounds) {
+    DeviceScene s;
+    const int ramp = kRate * 5 / 1000;
+    writeClip(s.dir / "audio/numbers/3.wav", kRate / 2, 6000, ramp);
+    writeClip(s.dir / "audio/numbers/4.wav", kRate / 2, 6000, ramp);
+    writeClip(s.dir / "audio/questions/find.wav", kRate / 2, 6000, ramp);
+    if (!s.open()) GTEST_SKIP() << "no disk audio driver";
+    QuestionAnswerAudio::playCountNumber("3");
+    s.play(0.2);
+    QuestionAnswerAudio::playCountNumber("4");  // cuts "3" in its middle
+    s.play(0.2);
+    QuestionAnswerAudio::queQuestion("counting", "4", "parrots");
+    QuestionAnswerAudio::resetStopCondition();
+    s.host->startRoutine(QuestionAnswerAudio::playQuestion());  // cuts "4"
+    s.play(0.2);
+    QuestionAnswerAudio::stopQuestions();  // the answer: cuts "find"
+    s.play(0.3);
+
+    auto out = s.mixed();
+    // All three clips were heard (a sound cut at its very start would prove nothing).
+    int loud = 0;
+    for (int v : out) loud += v >= 5900;
+    EXPECT_GT(loud, kRate / 2) << "about 0.6 s of the three clips";
+    // A ramp of 5 ms over 6000 moves 27 a sample; a cut would jump by thousands.
+    EXPECT_LT(largestStep(out), 120);
+    EXPECT_EQ(out.empty() ? 1 : out.back(), 0) << "the voice is silent at the end";
+}
+
+}  // namespace
