@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "audio/question_answer_audio.h"
+#include "platform/backend/frame_pacer.h"
 #include "platform/core/assets.h"
 #include "platform/media/audio_device.h"
 #include "platform/media/audio_source.h"
@@ -100,6 +101,23 @@ struct DeviceScene {
             std::this_thread::sleep_for(std::chrono::milliseconds(33));
         }
     }
+    // Frames as a window's loop runs them: asleep until the next step something asked for,
+    // then the steps it slept through at once.
+    void playSleeping(double seconds) {
+        using clock = std::chrono::steady_clock;
+        const auto start = clock::now();
+        auto now = [&] { return std::chrono::duration<double>(clock::now() - start).count(); };
+        FramePacer pacer(h->engine.frameDuration());
+        const int frames = static_cast<int>(seconds * 30);
+        for (int done = 0; done < frames;) {
+            int steps = pacer.due(now(), false);
+            for (int i = 0; i < steps && done < frames; ++i, ++done) h->engine.step();
+            if (steps > 0) pacer.ran(steps, h->engine.time(), h->engine.nextWake(), false, false);
+            std::this_thread::sleep_until(start +
+                                          std::chrono::duration_cast<clock::duration>(
+                                              std::chrono::duration<double>(pacer.wakeTime())));
+        }
+    }
     // The left channel of what the device has written so far.
     std::vector<int> mixed() const {
         std::ifstream in(output, std::ios::binary);
@@ -129,26 +147,34 @@ int largestStep(const std::vector<int>& s) {
 
 // Lengths that are no whole number of frames or buffers, as real clips are.
 TEST(PromptJoinsTest, EachFragmentStartsOnTheSampleAfterThePreviousOnesLast) {
-    DeviceScene s;
-    const int which = 4321, star = 5077, is = 2999, bigger = 6113;
-    writeClip(s.dir / "audio/questions/which.wav", which, 1000);
-    writeClip(s.dir / "audio/shapes/star.wav", star, 2000);
-    writeClip(s.dir / "audio/questions/is.wav", is, 3000);
-    writeClip(s.dir / "audio/questions/bigger.wav", bigger, 4000);
-    if (!s.open()) GTEST_SKIP() << "no disk audio driver";
-    QuestionAnswerAudio::queQuestion("sizes", "star", "bigger");
-    s.host->startRoutine(QuestionAnswerAudio::playQuestion());
-    s.play(0.9);
+    // Frame after frame, and with the loop asleep between the steps it needs.
+    for (bool sleeping : {false, true}) {
+        SCOPED_TRACE(sleeping ? "the loop sleeping" : "every frame");
+        DeviceScene s;
+        const int which = 4321, star = 5077, is = 2999, bigger = 6113;
+        writeClip(s.dir / "audio/questions/which.wav", which, 1000);
+        writeClip(s.dir / "audio/shapes/star.wav", star, 2000);
+        writeClip(s.dir / "audio/questions/is.wav", is, 3000);
+        writeClip(s.dir / "audio/questions/bigger.wav", bigger, 4000);
+        if (!s.open()) GTEST_SKIP() << "no disk audio driver";
+        QuestionAnswerAudio::queQuestion("sizes", "star", "bigger");
+        s.host->startRoutine(QuestionAnswerAudio::playQuestion());
+        if (sleeping)
+            s.playSleeping(0.9);
+        else
+            s.play(0.9);
 
-    // Silence, then the four fragments back to back, each whole, then silence.
-    auto r = runs(s.mixed());
-    ASSERT_GE(r.size(), 5u);
-    if (r.front().first == 0) r.erase(r.begin());
-    const std::vector<std::pair<int, int>> expected{
-        {1000, which}, {2000, star}, {3000, is}, {4000, bigger}};
-    ASSERT_GE(r.size(), expected.size() + 1);
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(r[i], expected[i]) << "fragment " << i;
-    EXPECT_EQ(r[expected.size()].first, 0);
+        // Silence, then the four fragments back to back, each whole, then silence.
+        auto r = runs(s.mixed());
+        ASSERT_GE(r.size(), 5u);
+        if (r.front().first == 0) r.erase(r.begin());
+        const std::vector<std::pair<int, int>> expected{
+            {1000, which}, {2000, star}, {3000, is}, {4000, bigger}};
+        ASSERT_GE(r.size(), expected.size() + 1);
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(r[i], expected[i]) << "fragment " << i;
+        EXPECT_EQ(r[expected.size()].first, 0);
+    }
 }
 
 // A stop, or a new clip on a voice that is speaking, fades out what sounds: no step in the

@@ -80,6 +80,7 @@ void Animator::onDisable() {
 
 void Animator::onLateUpdate() {
     removeApplied();
+    if (held) return;
     const AnimationState* s = find(current_);
     if (!s) return;
     float duration = std::max(0.01f, s->duration);
