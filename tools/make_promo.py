@@ -38,7 +38,7 @@ FONT = os.path.join(ASSETS, "fonts", "Andika-Regular.ttf")
 TABLE = os.path.join(HERE, "promo_programs.tsv")
 
 APP_ID = "littleparrot"   # this game's entry (setting promo.appId)
-VERSION = "2026.12.2"     # "lastNetworkUpdate": change it whenever the list changes
+VERSION = "2026.12.3"     # "lastNetworkUpdate": change it whenever the list changes
 ADDRESS = "asset://feeds/crosspromo/"
 
 # The game's own parrot, under every name it is kept by: it is never drawn on a card.
@@ -61,10 +61,9 @@ def read_table(path=TABLE):
 
 FEATURED, APPS = read_table()
 
-HEADER_TEXT = "More games for children"
-TITLE_TEXT = "Free programs for children of 3 to 6"
-BUTTON_TEXT = "Get it"
-FEATURED_LINE = "100+ activities, ages 2 to 10"
+# The panel's words (its title, the line over the cards, the download button's) are the game's
+# own labels, drawn over these pictures in the chosen language (src/scenes/cross_promo_panel.cpp):
+# the pictures carry no words but the programs' names.
 
 
 class Lettering:
@@ -236,8 +235,7 @@ def pictures(text):
     out["header"] = (w, h, svg(w, h,
         "<defs>" + gradient("ribbon", "#ffb347", "#ff8a1f", 0, h) + "</defs>"
         f'<rect x="2" y="6" width="{w - 4}" height="{h - 8}" rx="46" fill="#d9650a"/>'
-        f'<rect x="2" y="2" width="{w - 4}" height="{h - 10}" rx="44" fill="url(#ribbon)"/>'
-        + text.centred(HEADER_TEXT, 50, w / 2, h / 2 - 3, "#ffffff", "#c45500", 7)))
+        f'<rect x="2" y="2" width="{w - 4}" height="{h - 10}" rx="44" fill="url(#ribbon)"/>'))
 
     w = h = 90
     out["close"] = (w, h, svg(w, h,
@@ -250,8 +248,7 @@ def pictures(text):
         "<defs>" + gradient("card", "#ffffff", "#eef7ff", 0, h) + "</defs>"
         f'<rect x="3" y="7" width="{w - 6}" height="{h - 10}" rx="34" fill="#b7cde6"/>'
         f'<rect x="3" y="3" width="{w - 6}" height="{h - 10}" rx="34" fill="url(#card)"/>'
-        + art + text.centred(FEATURED["name"], 64, 460, 88, "#2e5aa8")
-        + text.centred(FEATURED_LINE, 25, 460, 146, "#4f4a78")))
+        + art + text.centred(FEATURED["name"], 64, 460, h / 2 - 4, "#2e5aa8")))
 
     w, h = 260, 100
     arrow = ('<path d="M44 30 v28 M32 48 l12 12 l12 -12" stroke="#ffffff" stroke-width="8" '
@@ -261,7 +258,7 @@ def pictures(text):
         "<defs>" + gradient("go", "#5fd068", "#2fa83a", 0, h) + "</defs>"
         f'<rect x="3" y="8" width="{w - 6}" height="{h - 10}" rx="44" fill="#1f7a29"/>'
         f'<rect x="3" y="3" width="{w - 6}" height="{h - 10}" rx="44" fill="url(#go)"/>'
-        + arrow + text.centred(BUTTON_TEXT, 46, 155, h / 2 - 3, "#ffffff", "#1f7a29", 5)))
+        + arrow))
 
     w, h = 950, 68
     out["banner"] = (w, h, svg(w, h,
@@ -269,8 +266,7 @@ def pictures(text):
         f'<rect x="2" y="2" width="{w - 4}" height="{h - 8}" rx="29" fill="#fff4c2"/>'))
 
     w, h = 660, 50
-    out["banner-title"] = (w, h, svg(w, h,
-        text.centred(TITLE_TEXT, 34, w / 2, h / 2, "#5a3d8a")))
+    out["banner-title"] = (w, h, svg(w, h, ""))  # the line's words are a label
 
     for k, app in enumerate(APPS):
         colour = app["colour"]

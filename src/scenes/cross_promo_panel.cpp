@@ -9,6 +9,7 @@
 #include "platform/media/layout_rect.h"
 #include "platform/media/resources.h"
 #include "platform/services/settings.h"
+#include "platform/services/translation.h"
 #include "promo/canvas_cross_promo.h"
 #include "scenes/fit_width.h"
 #include "scenes/scenes.h"
@@ -44,6 +45,19 @@ Button& linkButton(Image& image, CanvasCrossPromo& promo, int num) {
     return button;
 }
 
+// The panel's own words on its pictures (which carry none), in the chosen language, shrunk to
+// fit their place when a language runs long.
+void panelWords(Engine& e, std::string name, const char* words, Image& on, Vec3 at, float size,
+                float width, Color color, Color outline = Color{0, 0, 0, 0}) {
+    auto& t = makeLabel(e, std::move(name), words, at, size, &on.object(), on.sortingOrder + 1);
+    t.color = color;
+    if (outline.a > 0) {
+        t.outlineWidth = 0.04f;
+        t.outlineColor = outline;
+    }
+    t.object().add<FitWidth>(width);
+}
+
 }  // namespace
 
 void buildCrossPromo(Engine& e, Vec3 openAt, float openSize) {
@@ -64,6 +78,8 @@ void buildCrossPromo(Engine& e, Vec3 openAt, float openSize) {
 
     promo.Background = &panelPicture(e, "PromoBackground", {0, 0, 0}, {9.9f, 7.4f}, canvas, 1);
     promo.Header = &panelPicture(e, "PromoHeader", {-0.35f, 3.0f, 0}, {6.6f, 0.99f}, canvas, 2);
+    panelWords(e, "PromoHeaderWords", N_("More games for children"), *promo.Header, {0, 0.03f, 0},
+               0.5f, 6.0f, Color::white(), Color::rgb(196, 85, 0));
     promo.closebtn = &panelPicture(e, "PromoClose", {4.3f, 3.0f, 0}, {0.9f, 0.9f}, canvas, 3);
     auto& close = promo.closebtn->object().add<Button>();
     promo.closebtn->object().add<KeyRole>();
@@ -74,10 +90,15 @@ void buildCrossPromo(Engine& e, Vec3 openAt, float openSize) {
     promo.MainDownLoadBtn =
         &panelPicture(e, "PromoDownload", {3.3f, 1.5f, 0}, {2.6f, 1.0f}, canvas, 3);
     linkButton(*promo.MainDownLoadBtn, promo, 5);
+    // Right of the picture's arrow.
+    panelWords(e, "PromoDownloadWords", N_("Get it"), *promo.MainDownLoadBtn, {0.3f, 0.03f, 0},
+               0.46f, 1.6f, Color::white(), Color::rgb(31, 122, 41));
 
     promo.WhiteLine = &panelPicture(e, "PromoBanner", {0, 0.08f, 0}, {9.5f, 0.68f}, canvas, 2);
     promo.WhiteLineText =
         &panelPicture(e, "PromoBannerTitle", {0, 0.08f, 0}, {6.6f, 0.5f}, canvas, 3);
+    panelWords(e, "PromoBannerWords", N_("Free programs for children of 3 to 6"),
+               *promo.WhiteLineText, {0, 0, 0}, 0.34f, 8.8f, Color::rgb(90, 61, 138));
 
     // Two rows of six: a frame that is the link button, the icon on it, the name below.
     const float frame = 1.12f;

@@ -179,6 +179,8 @@ TEST(CrossPromoShipped, EveryCardIsAProgramOfTheTableAndNoneShowsOurParrot) {
             EXPECT_EQ(promo.getItem(promo.AppID, PromoRoles::linkKey(linkRole)),
                       "appstream://" + row["component"]);
             EXPECT_TRUE(std::regex_match(row["component"], reverseDns)) << row["component"];
+            EXPECT_TRUE(row["debian13"] == "-" || std::regex_match(row["debian13"], reverseDns))
+                << row["debian13"];
             EXPECT_TRUE(std::regex_match(row["package"], debianPackage)) << row["package"];
             if (k >= 0) {
                 ASSERT_NE(promo.Icon[k]->sprite, nullptr);

@@ -128,9 +128,10 @@ std::vector<std::string> untranslated(GameHarness& h, const std::string& where) 
 
 // Opens every panel of the grown-ups' screen that a label can be on.
 void openEverything(GameHarness& h) {
-    for (const char* name : {"SettingPanel", "CreditPanel", "DropDown", "SettingBG", "InfoBG",
-                             "RatePopup", "RateUsPanel", "ParentGate", "ParentGatePanel",
-                             "ParentGateWait", "StickerBook", "PlayTimeChoices"})
+    for (const char* name :
+         {"SettingPanel", "CreditPanel", "DropDown", "SettingBG", "InfoBG", "RatePopup",
+          "RateUsPanel", "ParentGate", "ParentGatePanel", "ParentGateWait", "StickerBook",
+          "PlayTimeChoices", "CrossPromoCanvas"})
         if (auto* o = h.find(name)) o->setActive(true);
 }
 
