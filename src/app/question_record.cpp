@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "audio/question_answer_audio.h"
 #include "platform/core/class_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -38,17 +37,6 @@ std::string joined(const std::vector<std::string>& words) {
 }
 
 }  // namespace
-
-double QuestionRecord::queuedPromptSeconds() {
-    using audio::QuestionAnswerAudio;
-    double total = 0;
-    for (auto* part : {&QuestionAnswerAudio::questionPart1, &QuestionAnswerAudio::questionPart2,
-                       &QuestionAnswerAudio::questionPart3, &QuestionAnswerAudio::questionPart4}) {
-        if (!*part) break;
-        total += (*part)->length();
-    }
-    return total;
-}
 
 void QuestionRecord::asked(AskedQuestion question, double promptSeconds) {
     gOpen = {};

@@ -48,8 +48,6 @@ class QuestionRecord {
     static const AskedQuestion* current();
 
     static void setListener(Listener listener);  // an empty function removes it
-    // Length of the prompt queued in the voice channel, in seconds.
-    static double queuedPromptSeconds();
 };
 
 }  // namespace app

@@ -35,21 +35,11 @@ void PromptRepeat::onDisable() {
             button->onClick.removeListener(HandlerKey::owned(this, 1));
 }
 
-double PromptRepeat::promptLength() {
-    double total = 0;
-    for (auto* part : {&QuestionAnswerAudio::questionPart1, &QuestionAnswerAudio::questionPart2,
-                       &QuestionAnswerAudio::questionPart3, &QuestionAnswerAudio::questionPart4}) {
-        if (!*part) break;
-        total += (*part)->length();
-    }
-    return total;
-}
-
 void PromptRepeat::OnQuestionFired() {
     const double now = platform::Time::time();
     posed_ = true;
     quietReplayed_ = false;
-    promptEndsAt_ = now + promptLength();
+    promptEndsAt_ = now + QuestionAnswerAudio::queuedSeconds();
     lastTouchAt_ = now;
 }
 
@@ -74,7 +64,7 @@ void PromptRepeat::speakerTapped() {
 
 void PromptRepeat::replay() {
     platform::Log::info("prompt again");
-    promptEndsAt_ = platform::Time::time() + promptLength();
+    promptEndsAt_ = platform::Time::time() + QuestionAnswerAudio::queuedSeconds();
     startRoutine(QuestionAnswerAudio::playQuestion());
     // The parrot is the one speaking.
     if (mascot)

@@ -40,7 +40,6 @@ class PromptRepeat : public platform::Behaviour<PromptRepeat> {
 
   private:
     void replay();
-    static double promptLength();
 
     bool posed_ = false;          // a question has been posed in this scene
     bool quietReplayed_ = false;  // the once-more of this question has been played

@@ -148,6 +148,15 @@ platform::Routine QuestionAnswerAudio::playQuestion() {
     if (!stopQ) playOn(questionPart4, false);
 }
 
+double QuestionAnswerAudio::queuedSeconds() {
+    double total = 0;
+    for (auto* part : {&questionPart1, &questionPart2, &questionPart3, &questionPart4}) {
+        if (!*part) break;
+        total += (*part)->length();
+    }
+    return total;
+}
+
 void QuestionAnswerAudio::stopQuestions() {
     if (auto* player = audioPlayer.get()) player->stop();
     stopQ = true;

@@ -48,6 +48,8 @@ class QuestionAnswerAudio : public platform::Behaviour<QuestionAnswerAudio> {
                             const std::optional<std::string>& objectType2);
     // A routine that plays the queued prompt; the caller starts it on its own component.
     static platform::Routine playQuestion();
+    // How long the queued prompt takes to say, its fragments back to back (seconds).
+    static double queuedSeconds();
     static void stopQuestions();
     static void resetStopCondition();
     // Speaks a number at once on the voice channel, cutting off whatever it was saying.

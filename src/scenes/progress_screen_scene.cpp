@@ -9,7 +9,6 @@
 #include "games/activity_list.h"
 #include "platform/ads/no_banner_here.h"
 #include "platform/core/calendar.h"
-#include "platform/media/box_collider_2d.h"
 #include "platform/media/layout_rect.h"
 #include "platform/media/sprite.h"
 #include "platform/services/data_folder.h"
@@ -31,15 +30,6 @@ constexpr int kSorting = 200;
 constexpr Color kInk = Color::rgb(50, 50, 80);
 constexpr Color kSoftInk = Color::rgb(100, 100, 130);
 constexpr Color kBar = Color::rgb(90, 160, 230);
-constexpr Color kCard = Color::rgb(255, 251, 240, 250);
-
-SceneObject& card(Engine& e, std::string name, Vec3 at, Vec2 size, SceneObject* parent, int sorting,
-                  Color color = kCard) {
-    auto& o =
-        makeShape(e, std::move(name), Sprite::roundedRect(), at, size, parent, sorting, color);
-    o.add<BoxCollider2D>(size);
-    return o;
-}
 
 Text& label(Engine& e, std::string name, std::string text, Vec3 at, float size, SceneObject* parent,
             Color color = kInk, TextAlign align = TextAlign::Center, int sorting = kSorting + 2) {
@@ -49,14 +39,13 @@ Text& label(Engine& e, std::string name, std::string text, Vec3 at, float size, 
     return t;
 }
 
+// The screen's buttons: smaller words than elsewhere, tinted by what they do.
 Button& wordButton(Engine& e, std::string name, std::string word, Vec3 at, Vec2 size,
                    SceneObject* parent, std::function<void()> onClick,
                    Color color = Color::rgb(120, 170, 235), int sorting = kSorting + 1) {
-    auto& key = card(e, name, at, size, parent, sorting, color);
-    label(e, name + "Label", std::move(word), {0, 0, 0}, 0.26f, &key, Color::white(),
-          TextAlign::Center, sorting + 1);
-    auto& button = key.add<Button>();
-    button.onClick.addListener(HandlerKey::owned(&key), std::move(onClick));
+    auto& button = makeWordButton(e, std::move(name), std::move(word), at, size, parent, sorting,
+                                  std::move(onClick), 0.26f);
+    button.object().get<Image>()->color = color;
     return button;
 }
 
@@ -208,8 +197,7 @@ void buildProgressScreen(Engine& e) {
     makeButton(e, "BackButton", "images/ui/back", {-4.55f, 3.3f, 0}, {0.8f, 0.8f},
                [&page] { page.back(); });
 
-    auto& sheet = card(e, "ProgressCard", {0, -0.05f, 0}, {9.9f, 5.6f}, nullptr, kSorting);
-    (void)sheet;
+    makeCard(e, "ProgressCard", {0, -0.05f, 0}, {9.9f, 5.6f}, nullptr, kSorting);
     auto& overview = e.createObject("ProgressOverview");
     auto& details = e.createObject("ProgressDetails");
     page.overview = &overview;
@@ -236,8 +224,8 @@ void buildProgressScreen(Engine& e) {
     auto& confirm = e.createObject("ConfirmForget");
     page.confirmForget = &confirm;
     makeVeil(e, "ConfirmVeil", confirm, kSorting + 10, Color::rgb(30, 30, 50, 120));
-    auto& box = card(e, "ConfirmCard", {0, 0, 0}, {6.6f, 3.0f}, &confirm, kSorting + 11,
-                     Color::rgb(255, 251, 240));
+    auto& box = makeCard(e, "ConfirmCard", {0, 0, 0}, {6.6f, 3.0f}, &confirm, kSorting + 11);
+    box.get<Image>()->color = Color::rgb(255, 251, 240);  // opaque: the question over the page
     auto& question =
         makeLabel(e, "ConfirmQuestion",
                   N_("Forget everything recorded about playing?\nThis cannot be undone."),

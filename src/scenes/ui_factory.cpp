@@ -14,13 +14,8 @@ using namespace platform;
 
 SceneObject& makePicture(Engine& e, std::string name, std::string_view sprite, Vec3 position,
                          Vec2 size, SceneObject* parent, Look look) {
-    auto& o = e.createObject(std::move(name), parent);
-    o.setLocalPosition(position);
-    o.add<LayoutRect>(size);
-    auto& image = o.add<Image>(Resources::sprite(sprite));
-    image.sortingOrder = look.sortingOrder;
-    image.color = look.color;
-    return o;
+    return makePictureObject(e, std::move(name), Resources::sprite(sprite), position, size, parent,
+                             look.sortingOrder, look.color);
 }
 
 SceneObject& makeShape(Engine& e, std::string name, std::shared_ptr<Sprite> sprite, Vec3 position,
@@ -31,8 +26,8 @@ SceneObject& makeShape(Engine& e, std::string name, std::shared_ptr<Sprite> spri
 
 SceneObject& makeShape(Engine& e, std::string name, std::shared_ptr<Sprite> sprite, Vec3 position,
                        Vec2 size, SceneObject* parent, int sortingOrder, Color color) {
-    return platform::makeShapeObject(e, std::move(name), std::move(sprite), position, size, parent,
-                                     sortingOrder, color);
+    return makeShapeObject(e, std::move(name), std::move(sprite), position, size, parent,
+                           sortingOrder, color);
 }
 
 SceneObject& makeVeil(Engine& e, std::string name, SceneObject& parent, int sortingOrder,
@@ -52,12 +47,8 @@ SceneObject& makeVeil(Engine& e, std::string name, SceneObject& parent, int sort
 
 Text& makeLabel(Engine& e, std::string name, std::string text, Vec3 position, float fontSize,
                 SceneObject* parent, int sortingOrder) {
-    auto& o = e.createObject(std::move(name), parent);
-    o.setLocalPosition(position);
-    auto& label = o.add<Text>(std::move(text), fontSize);
-    label.sortingOrder = sortingOrder;
-    label.color = Color::rgb(52, 48, 92);
-    return label;
+    return makeLabelObject(e, std::move(name), std::move(text), position, fontSize, parent,
+                           sortingOrder, Color::rgb(52, 48, 92));
 }
 
 Button& makeButton(Engine& e, std::string name, std::string_view sprite, Vec3 position, Vec2 size,
@@ -77,11 +68,12 @@ SceneObject& makeCard(Engine& e, std::string name, Vec3 position, Vec2 size, Sce
 }
 
 Button& makeWordButton(Engine& e, std::string name, std::string word, Vec3 position, Vec2 size,
-                       SceneObject* parent, int sortingOrder, std::function<void()> onClick) {
+                       SceneObject* parent, int sortingOrder, std::function<void()> onClick,
+                       float fontSize) {
     auto& key = makeCard(e, name, position, size, parent, sortingOrder);
     key.get<Image>()->color = Color::rgb(120, 170, 235);
     auto& label =
-        makeLabel(e, name + "Label", std::move(word), {0, 0, 0}, 0.3f, &key, sortingOrder + 1);
+        makeLabel(e, name + "Label", std::move(word), {0, 0, 0}, fontSize, &key, sortingOrder + 1);
     label.color = Color::white();
     // A word longer in some language shrinks, then wraps, inside the button.
     label.object().add<FitWidth>(size.x - 0.3f);

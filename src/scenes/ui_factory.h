@@ -65,7 +65,7 @@ platform::SceneObject& makeCard(platform::Engine& e, std::string name, platform:
 platform::Button& makeWordButton(platform::Engine& e, std::string name, std::string word,
                                  platform::Vec3 position, platform::Vec2 size,
                                  platform::SceneObject* parent, int sortingOrder,
-                                 std::function<void()> onClick);
+                                 std::function<void()> onClick, float fontSize = 0.3f);
 
 // A full-screen background picture drawn behind everything.
 platform::SceneObject& makeBackground(platform::Engine& e, std::string_view sprite);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -93,25 +94,34 @@ struct DeviceScene {
         host = &h->engine.createObject("Activity").add<Host>();
         return true;
     }
-    // Frames of the game at the pace of a real screen.
-    void play(double seconds) {
-        const int frames = static_cast<int>(seconds * 30);
-        for (int i = 0; i < frames; ++i) {
-            h->engine.step();
+    // Frames of the game at the pace of a real screen, each advancing game time by the time
+    // that really passed (as the window's loop does, a stall counted up to 0.25 s); with
+    // `lateEvery`, every such frame takes 200 ms more, as a slow frame or a loop that sleeps
+    // long does.
+    void play(double seconds, int lateEvery = 0) {
+        using clock = std::chrono::steady_clock;
+        const double end = h->engine.time() + seconds;
+        auto last = clock::now();
+        for (int i = 1; h->engine.time() < end; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(33));
+            if (lateEvery > 0 && i % lateEvery == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const auto now = clock::now();
+            h->engine.frame(std::min(std::chrono::duration<double>(now - last).count(), 0.25));
+            last = now;
         }
     }
-    // Frames as a window's loop runs them: asleep until the next step something asked for,
-    // then the steps it slept through at once.
+    // Frames as the window's loop runs them: whole steps, asleep until the next step something
+    // asked for, then the steps it slept through at once.
     void playSleeping(double seconds) {
         using clock = std::chrono::steady_clock;
         const auto start = clock::now();
         auto now = [&] { return std::chrono::duration<double>(clock::now() - start).count(); };
         FramePacer pacer(h->engine.frameDuration());
-        const int frames = static_cast<int>(seconds * 30);
-        for (int done = 0; done < frames;) {
+        const double end = h->engine.time() + seconds;
+        while (h->engine.time() < end) {
             int steps = pacer.due(now(), false);
-            for (int i = 0; i < steps && done < frames; ++i, ++done) h->engine.step();
+            for (int i = 0; i < steps; ++i) h->engine.step();
             if (steps > 0) pacer.ran(steps, h->engine.time(), h->engine.nextWake(), false, false);
             std::this_thread::sleep_until(start +
                                           std::chrono::duration_cast<clock::duration>(
@@ -145,36 +155,79 @@ int largestStep(const std::vector<int>& s) {
     return step;
 }
 
-// Lengths that are no whole number of frames or buffers, as real clips are.
-TEST(PromptJoinsTest, EachFragmentStartsOnTheSampleAfterThePreviousOnesLast) {
-    // Frame after frame, and with the loop asleep between the steps it needs.
-    for (bool sleeping : {false, true}) {
-        SCOPED_TRACE(sleeping ? "the loop sleeping" : "every frame");
-        DeviceScene s;
-        const int which = 4321, star = 5077, is = 2999, bigger = 6113;
-        writeClip(s.dir / "audio/questions/which.wav", which, 1000);
-        writeClip(s.dir / "audio/shapes/star.wav", star, 2000);
-        writeClip(s.dir / "audio/questions/is.wav", is, 3000);
-        writeClip(s.dir / "audio/questions/bigger.wav", bigger, 4000);
-        if (!s.open()) GTEST_SKIP() << "no disk audio driver";
-        QuestionAnswerAudio::queQuestion("sizes", "star", "bigger");
-        s.host->startRoutine(QuestionAnswerAudio::playQuestion());
-        if (sleeping)
-            s.playSleeping(0.9);
-        else
-            s.play(0.9);
+// Lengths that are no whole number of frames or buffers, as real clips are; at a steady pace,
+// with frames that come late and with the loop asleep (the joins are the device's business,
+// not the frames').
+class PromptJoinsPace : public testing::TestWithParam<int> {};
 
-        // Silence, then the four fragments back to back, each whole, then silence.
-        auto r = runs(s.mixed());
-        ASSERT_GE(r.size(), 5u);
-        if (r.front().first == 0) r.erase(r.begin());
-        const std::vector<std::pair<int, int>> expected{
-            {1000, which}, {2000, star}, {3000, is}, {4000, bigger}};
-        ASSERT_GE(r.size(), expected.size() + 1);
-        for (size_t i = 0; i < expected.size(); ++i)
-            EXPECT_EQ(r[i], expected[i]) << "fragment " << i;
-        EXPECT_EQ(r[expected.size()].first, 0);
+TEST_P(PromptJoinsPace, EachFragmentStartsOnTheSampleAfterThePreviousOnesLast) {
+    DeviceScene s;
+    const int which = 4321, star = 5077, is = 2999, bigger = 6113;
+    writeClip(s.dir / "audio/questions/which.wav", which, 1000);
+    writeClip(s.dir / "audio/shapes/star.wav", star, 2000);
+    writeClip(s.dir / "audio/questions/is.wav", is, 3000);
+    writeClip(s.dir / "audio/questions/bigger.wav", bigger, 4000);
+    if (!s.open()) GTEST_SKIP() << "no disk audio driver";
+    QuestionAnswerAudio::queQuestion("sizes", "star", "bigger");
+    s.host->startRoutine(QuestionAnswerAudio::playQuestion());
+    if (GetParam() < 0)
+        s.playSleeping(0.9);
+    else
+        s.play(0.9, GetParam());
+
+    // Silence, then the four fragments back to back, each whole, then silence.
+    auto r = runs(s.mixed());
+    ASSERT_GE(r.size(), 5u);
+    if (r.front().first == 0) r.erase(r.begin());
+    const std::vector<std::pair<int, int>> expected{
+        {1000, which}, {2000, star}, {3000, is}, {4000, bigger}};
+    ASSERT_GE(r.size(), expected.size() + 1);
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(r[i], expected[i]) << "fragment " << i;
+    EXPECT_EQ(r[expected.size()].first, 0);
+}
+
+// -1: the window's loop, asleep between the steps it needs.
+INSTANTIATE_TEST_SUITE_P(Frames, PromptJoinsPace, testing::Values(0, 2, -1),
+                         [](const testing::TestParamInfo<int>& p) {
+                             return p.param == 0  ? std::string("Steady")
+                                    : p.param > 0 ? "EverySecondLate"
+                                                  : "LoopAsleep";
+                         });
+
+// The game paused in the middle of a prompt (its window hidden): the device falls silent
+// there, the fragments lined up behind do not sound meanwhile, and on resume the prompt goes
+// on from where it stood, every fragment whole and joined as before.
+TEST(PromptJoinsTest, APauseStopsTheLinedUpFragmentsTooAndThePromptGoesOn) {
+    DeviceScene s;
+    const int which = kRate / 2, star = 5077, is = 2999, bigger = 6113;
+    writeClip(s.dir / "audio/questions/which.wav", which, 1000);
+    writeClip(s.dir / "audio/shapes/star.wav", star, 2000);
+    writeClip(s.dir / "audio/questions/is.wav", is, 3000);
+    writeClip(s.dir / "audio/questions/bigger.wav", bigger, 4000);
+    if (!s.open()) GTEST_SKIP() << "no disk audio driver";
+    QuestionAnswerAudio::queQuestion("sizes", "star", "bigger");
+    s.host->startRoutine(QuestionAnswerAudio::playQuestion());
+    s.play(0.2);
+    s.h->engine.setPaused(true);
+    const auto paused = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - paused < std::chrono::milliseconds(600)) {
+        s.h->engine.step();  // frames go on; game time does not
+        std::this_thread::sleep_for(std::chrono::milliseconds(33));
     }
+    s.h->engine.setPaused(false);
+    s.play(1.0);
+
+    auto r = runs(s.mixed());
+    if (!r.empty() && r.front().first == 0) r.erase(r.begin());
+    ASSERT_GE(r.size(), 7u);
+    EXPECT_EQ(r[0].first, 1000);
+    EXPECT_LT(r[0].second, which) << "paused in the middle of the first fragment";
+    EXPECT_EQ(r[1].first, 0);
+    EXPECT_GT(r[1].second, kRate * 4 / 10) << "silent while paused";
+    EXPECT_EQ(r[2], std::make_pair(1000, which - r[0].second)) << "it goes on where it stood";
+    const std::vector<std::pair<int, int>> rest{{2000, star}, {3000, is}, {4000, bigger}};
+    for (size_t i = 0; i < rest.size(); ++i) EXPECT_EQ(r[3 + i], rest[i]) << "fragment " << i + 1;
+    EXPECT_EQ(r[6].first, 0);
 }
 
 // A stop, or a new clip on a voice that is speaking, fades out what sounds: no step in the

@@ -213,7 +213,7 @@ void FruitArithmetic::SetupQuestion() {
         {activityNumber(),
          std::to_string(firstNumber) + (plus ? " + " : " - ") + std::to_string(secondNumber),
          std::to_string(answer), firstNumber, secondNumber},
-        app::QuestionRecord::queuedPromptSeconds());
+        audio::QuestionAnswerAudio::queuedSeconds());
 }
 
 void FruitArithmetic::verdict(int num) {

@@ -63,7 +63,7 @@ void Counting::SetupQuestion() {
     }
     // Counting has no wrong touch: every parrot counted is a step, the last one the answer.
     app::QuestionRecord::asked({activityNumber(), "find " + number, number, numCats, std::nullopt},
-                               app::QuestionRecord::queuedPromptSeconds());
+                               audio::QuestionAnswerAudio::queuedSeconds());
 }
 
 void Counting::verdict(int num) {

@@ -1,6 +1,7 @@
 #include "games/matching/matching.h"
 
 #include "app/practice.h"
+#include "audio/question_answer_audio.h"
 #include "games/matching/matching_activity.h"
 #include "platform/core/class_state.h"
 
@@ -33,7 +34,7 @@ void Matching::SetupQuestion() {
     drawChoices(chosenNumber, listSize);
     showPieces(shapesList);
     app::QuestionRecord::asked({activityNumber(), name, name, chosenNumber, std::nullopt},
-                               app::QuestionRecord::queuedPromptSeconds());
+                               audio::QuestionAnswerAudio::queuedSeconds());
 }
 
 }  // namespace games

@@ -1,6 +1,7 @@
 #include "games/missing_numbers/missing_numbers.h"
 
 #include "app/practice.h"
+#include "audio/question_answer_audio.h"
 #include "games/missing_numbers/missing_numbers_activity.h"
 #include "platform/core/class_state.h"
 #include "platform/services/translation.h"
@@ -44,7 +45,7 @@ void MissingNumbers::SetupQuestion() {
             (i ? " " : "") + (i == chosenNumber ? std::string("_") : std::to_string(numbersNum[i]));
     const int missing = numbersNum[chosenNumber];
     app::QuestionRecord::asked({activityNumber(), row, choiceName(missing), missing, startNumber},
-                               app::QuestionRecord::queuedPromptSeconds());
+                               audio::QuestionAnswerAudio::queuedSeconds());
 }
 
 platform::SceneObject* MissingNumbers::dropTarget() const {

@@ -88,7 +88,7 @@ void Sizes::SetupQuestion() {
     // Recorded as the word asked and the shape, answered with the size of the picture touched.
     app::QuestionRecord::asked({activityNumber(), kind[kindNum] + " " + name,
                                 askSmaller ? "small" : "big", chosenShape, kindNum},
-                               app::QuestionRecord::queuedPromptSeconds());
+                               audio::QuestionAnswerAudio::queuedSeconds());
 }
 
 void Sizes::verdict(int num) {

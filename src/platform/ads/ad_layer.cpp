@@ -48,27 +48,27 @@ const bool registered = ClassState::onReset([] {
     bannerHolds() = 0;
 });
 
-SceneObject& child(SceneObject& parent, const char* name) {
-    SceneObject& o = parent.engine().createObject(name, &parent);
-    o.add<LayoutRect>();
-    return o;
+// A part of the layer, placed by layout(): the sprite kept in its aspect, or stretched over the
+// part (a backdrop).
+Image& picture(SceneObject& parent, const char* name, std::shared_ptr<Sprite> sprite, Color color,
+               int sorting, bool keepAspect) {
+    Engine& e = parent.engine();
+    SceneObject& o = keepAspect ? makePictureObject(e, name, std::move(sprite), {0, 0, 0}, {1, 1},
+                                                    &parent, sorting, color)
+                                : makeShapeObject(e, name, std::move(sprite), {0, 0, 0}, {1, 1},
+                                                  &parent, sorting, color);
+    return *o.get<Image>();
 }
 
-Image& picture(SceneObject& o, std::shared_ptr<Sprite> sprite, Color color, int sorting,
-               bool keepAspect) {
-    auto& image = o.add<Image>(std::move(sprite));
-    image.color = color;
-    image.sortingOrder = sorting;
-    image.preserveAspect = keepAspect;
-    return image;
-}
-
-Text& label(SceneObject& o, const char* text, float size, int sorting) {
-    auto& t = o.add<Text>(text, size);
-    t.color = Color::white();
+// The "Test ad" mark of test creatives: white on a dark outline, so it reads on any ad, placed
+// by its top left in a box of `box`.
+Text& testMark(SceneObject& parent, const char* name, float size, Vec2 box, int sorting) {
+    auto& t = makeLabelObject(parent.engine(), name, N_("Test ad"), {0, 0, 0}, size, &parent,
+                              sorting, Color::white());
     t.outlineWidth = size * 0.08f;
     t.outlineColor = Color::rgb(40, 40, 60);
-    t.sortingOrder = sorting;
+    t.alignment = TextAlign::Left;
+    t.object().add<LayoutRect>(box, Vec2{0, 1});
     return t;
 }
 
@@ -119,37 +119,33 @@ AdLayer& AdLayer::ensure() {
 void AdLayer::build() {
     SceneObject& root = object();
 
-    banner_ = &child(root, "AdBanner");
-    picture(*banner_, Sprite::whiteSquare(), Color::rgb(236, 240, 248), kSorting, false);
+    banner_ = &picture(root, "AdBanner", Sprite::whiteSquare(), Color::rgb(236, 240, 248), kSorting,
+                       false)
+                   .object();
     banner_->add<BoxCollider2D>();  // a tap beside the picture stops here, not on the game
-    SceneObject& bp = child(*banner_, "AdBannerPicture");
-    bannerPicture_ = &picture(bp, nullptr, Color::white(), kSorting + 1, true);
-    bp.add<Button>().onClick.addListener(this, &AdLayer::bannerTapped);
-    bannerLabel_ = &child(*banner_, "AdBannerLabel");
-    bannerLabel_->get<LayoutRect>()->size = {1.5f, 0.3f};
-    bannerLabel_->get<LayoutRect>()->pivot = {0, 1};  // placed by its top left
-    label(*bannerLabel_, N_("Test ad"), 0.2f, kSorting + 2).alignment = TextAlign::Left;
+    bannerPicture_ =
+        &picture(*banner_, "AdBannerPicture", nullptr, Color::white(), kSorting + 1, true);
+    bannerPicture_->object().add<Button>().onClick.addListener(this, &AdLayer::bannerTapped);
+    bannerLabel_ = &testMark(*banner_, "AdBannerLabel", 0.2f, {1.5f, 0.3f}, kSorting + 2).object();
     banner_->setActive(false);
 
-    full_ = &child(root, "AdFullScreen");
-    picture(*full_, Sprite::whiteSquare(), Color::rgb(16, 20, 32), kSorting + 10, false);
+    full_ = &picture(root, "AdFullScreen", Sprite::whiteSquare(), Color::rgb(16, 20, 32),
+                     kSorting + 10, false)
+                 .object();
     full_->add<BoxCollider2D>();  // the game below gets no touch while an ad is up
     full_->add<AudioSource>();
-    SceneObject& fp = child(*full_, "AdPicture");
-    fullPicture_ = &picture(fp, nullptr, Color::white(), kSorting + 11, true);
-    fp.add<Button>().onClick.addListener(this, &AdLayer::pictureTapped);
-    fullLabel_ = &child(*full_, "AdLabel");
-    fullLabel_->get<LayoutRect>()->size = {2.5f, 0.5f};
-    fullLabel_->get<LayoutRect>()->pivot = {0, 1};
-    label(*fullLabel_, N_("Test ad"), 0.3f, kSorting + 12).alignment = TextAlign::Left;
-    close_ = &child(*full_, "AdClose");
-    picture(*close_, Sprite::circle(), Color::rgb(250, 250, 250, 235), kSorting + 13, true);
+    fullPicture_ = &picture(*full_, "AdPicture", nullptr, Color::white(), kSorting + 11, true);
+    fullPicture_->object().add<Button>().onClick.addListener(this, &AdLayer::pictureTapped);
+    fullLabel_ = &testMark(*full_, "AdLabel", 0.3f, {2.5f, 0.5f}, kSorting + 12).object();
+    close_ = &picture(*full_, "AdClose", Sprite::circle(), Color::rgb(250, 250, 250, 235),
+                      kSorting + 13, true)
+                  .object();
     close_->add<Button>().onClick.addListener(this, &AdLayer::close);
     close_->add<KeyRole>();
-    SceneObject& x = child(*close_, "AdCloseLabel");
-    auto& xt = x.add<Text>("X", 0.62f);
-    xt.color = Color::rgb(40, 40, 60);
-    xt.sortingOrder = kSorting + 14;
+    makeLabelObject(engine(), "AdCloseLabel", "X", {0, 0, 0}, 0.62f, close_, kSorting + 14,
+                    Color::rgb(40, 40, 60))
+        .object()
+        .add<LayoutRect>();
     full_->setActive(false);
 
     SceneObject& g = engine().createObject("AdGrownUps", &root);

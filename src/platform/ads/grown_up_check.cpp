@@ -18,13 +18,11 @@ namespace platform {
 GrownUpCheck& GrownUpCheck::build(SceneObject& object) {
     Engine& e = object.engine();
     auto& check = object.add<GrownUpCheck>();
-    SceneObject& panel = e.createObject("AdGrownUpsPanel", &object);
+    // A dimmed veil that takes every touch around the card.
+    SceneObject& panel =
+        makeShapeObject(e, "AdGrownUpsPanel", Sprite::whiteSquare(), {0, 0, 0}, {10.24f, 7.68f},
+                        &object, kSorting, Color::rgb(20, 30, 50, 200));
     check.panel_ = &panel;
-    panel.add<LayoutRect>(Vec2{10.24f, 7.68f});
-    auto& dim = panel.add<Image>(Sprite::whiteSquare());
-    dim.color = Color::rgb(20, 30, 50, 200);
-    dim.preserveAspect = false;
-    dim.sortingOrder = kSorting;
     panel.add<BoxCollider2D>(Vec2{10.24f, 7.68f});
 
     // The parent gate's card, scaled with the window by layout().

@@ -1,13 +1,22 @@
 #include "platform/core/log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace platform {
 namespace {
-bool gTracing = false;
+std::atomic<bool> gTracing{false};
+// Guards the capture, the clock and the writing itself.
+std::mutex& lineLock() {
+    static std::mutex m;
+    return m;
+}
 Log::Capture* gCapture = nullptr;
 std::function<double()> gClock;
+std::thread::id gClockThread;
 }  // namespace
 
 std::string Log::printable(std::string_view text, std::size_t maxBytes) {
@@ -23,7 +32,8 @@ std::string Log::printable(std::string_view text, std::size_t maxBytes) {
 void Log::write(std::string line) {
     for (char& c : line)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    if (gClock) {
+    std::lock_guard lock(lineLock());
+    if (gClock && std::this_thread::get_id() == gClockThread) {
         char stamp[32];
         std::snprintf(stamp, sizeof stamp, "[%.3f] ", gClock());
         line.insert(0, stamp);
@@ -55,20 +65,36 @@ void Log::setTracing(bool on) {
     gTracing = on;
 }
 void Log::setTimestamps(std::function<double()> clock) {
+    std::lock_guard lock(lineLock());
     gClock = std::move(clock);
+    gClockThread = std::this_thread::get_id();
 }
 
-Log::Capture::Capture(bool echo) : echo_(echo), previous_(gCapture) {
+Log::Capture::Capture(bool echo) : echo_(echo) {
+    std::lock_guard lock(lineLock());
+    previous_ = gCapture;
     gCapture = this;
 }
 Log::Capture::~Capture() {
+    std::lock_guard lock(lineLock());
     gCapture = previous_;
+}
+
+std::vector<std::string> Log::Capture::lines() const {
+    std::lock_guard lock(lineLock());
+    return lines_;
+}
+
+void Log::Capture::clear() {
+    std::lock_guard lock(lineLock());
+    lines_.clear();
 }
 
 bool Log::Capture::contains(std::string_view text) const {
     return count(text) > 0;
 }
 int Log::Capture::count(std::string_view text) const {
+    std::lock_guard lock(lineLock());
     int n = 0;
     for (auto& l : lines_)
         if (l.find(text) != std::string::npos) ++n;

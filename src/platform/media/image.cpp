@@ -37,16 +37,24 @@ bool Image::localBounds(Vec2& center, Vec2& sz) const {
     return true;
 }
 
-SceneObject& makeShapeObject(Engine& e, std::string name, std::shared_ptr<Sprite> sprite,
-                             Vec3 position, Vec2 size, SceneObject* parent, int sortingOrder,
-                             Color color) {
+SceneObject& makePictureObject(Engine& e, std::string name, std::shared_ptr<Sprite> sprite,
+                               Vec3 position, Vec2 size, SceneObject* parent, int sortingOrder,
+                               Color color) {
     auto& o = e.createObject(std::move(name), parent);
     o.setLocalPosition(position);
     o.add<LayoutRect>(size);
     auto& image = o.add<Image>(std::move(sprite));
-    image.preserveAspect = false;
     image.sortingOrder = sortingOrder;
     image.color = color;
+    return o;
+}
+
+SceneObject& makeShapeObject(Engine& e, std::string name, std::shared_ptr<Sprite> sprite,
+                             Vec3 position, Vec2 size, SceneObject* parent, int sortingOrder,
+                             Color color) {
+    auto& o = makePictureObject(e, std::move(name), std::move(sprite), position, size, parent,
+                                sortingOrder, color);
+    o.get<Image>()->preserveAspect = false;
     return o;
 }
 

@@ -26,8 +26,12 @@ class Image : public Behaviour<Image>, public Graphic {
     bool localBounds(Vec2& center, Vec2& size) const override;
 };
 
-// A scene object showing `sprite` stretched to `size` and tinted: cards, veils and pages of
-// panels. A root object when `parent` is null.
+// A scene object showing `sprite` in a LayoutRect of `size`, tinted, its aspect kept: the
+// pictures of screens and of ads. A root object when `parent` is null.
+SceneObject& makePictureObject(Engine& e, std::string name, std::shared_ptr<Sprite> sprite,
+                               Vec3 position, Vec2 size, SceneObject* parent, int sortingOrder,
+                               Color color);
+// The same stretched to `size`: cards, veils and pages of panels.
 SceneObject& makeShapeObject(Engine& e, std::string name, std::shared_ptr<Sprite> sprite,
                              Vec3 position, Vec2 size, SceneObject* parent, int sortingOrder,
                              Color color);

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +16,7 @@
 
 #include "platform/media/raster_limits.h"
 #include "platform/media/sprite.h"
+#include "platform/services/atomic_file.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -34,6 +34,7 @@ struct State {
     std::mutex mutex;
     fs::path dir;
     bool trimmed = false;
+    bool failed = false;  // a write failed: the folder is left alone for the rest of the run
 };
 State& state() {
     static State s;
@@ -94,7 +95,8 @@ void trim(const fs::path& dir) {
         auto size = it->file_size(ec);
         auto time = it->last_write_time(ec);
         if (ec) continue;
-        // A write killed before its rename leaves its temporary behind.
+        // A write killed before its rename leaves its temporary behind (AtomicFile's
+        // ".<name>.rgba.tmp-XXXXXX", or the "<name>.rgba.tmp<pid>-<n>" of earlier versions).
         if (it->path().filename().string().find(".rgba.tmp") != std::string::npos) {
             if (time < stale) fs::remove(it->path(), ec);
             continue;
@@ -116,6 +118,7 @@ void RasterCache::setFolder(const fs::path& dir) {
     std::lock_guard lock(state().mutex);
     state().dir = dir;
     state().trimmed = false;
+    state().failed = false;
 }
 
 bool RasterCache::enabled() {
@@ -207,40 +210,38 @@ void RasterCache::store(const Sprite& sprite, int askedW, int askedH, bool silho
     bool trimNow = false;
     {
         std::lock_guard lock(state().mutex);
+        if (state().failed) return;
         trimNow = !state().trimmed;
         state().trimmed = true;
     }
     if (trimNow) trim(dir);
 
+    // Header, key and pixels in one buffer, written as one file.
     const int w = raster->w, h = raster->h;
     std::string key = keyOf(sprite, askedW, askedH, silhouette);
-    std::size_t row = static_cast<std::size_t>(w) * 4;
-    std::vector<std::uint8_t> pixels(row * h);
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    std::string file(sizeof(Header) + key.size() + row * h, '\0');
+    auto* pixels = reinterpret_cast<std::uint8_t*>(file.data() + sizeof(Header) + key.size());
     const auto* src = static_cast<const std::uint8_t*>(raster->pixels);
     for (int y = 0; y < h; ++y)
-        std::memcpy(pixels.data() + y * row, src + static_cast<std::size_t>(y) * raster->pitch,
-                    row);
+        std::memcpy(pixels + y * row, src + static_cast<std::size_t>(y) * raster->pitch, row);
     Header head{};
     std::memcpy(head.magic, kMagic, 8);
     head.width = static_cast<std::uint32_t>(w);
     head.height = static_cast<std::uint32_t>(h);
     head.keyLength = static_cast<std::uint32_t>(key.size());
     head.format = SDL_PIXELFORMAT_ARGB8888;
-    head.checksum = checksum(pixels.data(), pixels.size());
+    head.checksum = checksum(pixels, row * h);
+    std::memcpy(file.data(), &head, sizeof head);
+    std::memcpy(file.data() + sizeof head, key.data(), key.size());
 
-    // A private temporary name, then a rename: readers see the whole file or none.
-    static std::atomic<unsigned> serial{0};
-    fs::path file = fileOf(dir, key);
-    fs::path temp = file;
-    temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return;
-    bool ok = std::fwrite(&head, sizeof head, 1, f) == 1 &&
-              std::fwrite(key.data(), 1, key.size(), f) == key.size() &&
-              std::fwrite(pixels.data(), pixels.size(), 1, f) == 1;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) fs::rename(temp, file, ec);
-    if (!ok || ec) fs::remove(temp, ec);
+    // A cache file: readers see the whole file or none, and nothing waits for the disk (this
+    // may run on a rasterising worker, and a lost file is only made again). A full disk or a
+    // folder that cannot be written fails every time: after a failed write, no more tries.
+    if (!AtomicFile::write(fileOf(dir, key), file, false)) {
+        std::lock_guard lock(state().mutex);
+        if (state().dir == dir) state().failed = true;
+    }
 }
 
 }  // namespace platform

@@ -1,11 +1,12 @@
 // Rasterised pictures kept on disk between runs, so a later start shows its first screen
 // without rasterising SVGs again. One raw ARGB8888 file per picture and pixel size, named by a hash
 // of the asset path, the file's size and time, the pixel size and the variant (silhouette);
-// the same key is stored inside the file, with a checksum of the pixels. Files are written to a
-// temporary name and renamed, so a reader never sees half a file; a damaged or foreign file is
-// ignored (and removed). The folder is trimmed to a size limit, oldest files first.
-// Off until a folder is set (the window runtime sets it; headless runs and tests do not).
-// Safe to use from several threads at once.
+// the same key is stored inside the file, with a checksum of the pixels. Files are written with
+// AtomicFile (a temporary, then a rename, not synced), so a reader never sees half a file; a
+// damaged or foreign file is ignored (and removed). When a file cannot be written (a full
+// disk, a folder that is not writable) that is logged once and nothing more is stored. The folder
+// is trimmed to a size limit, oldest files first. Off until a folder is set (the window runtime
+// sets it; headless runs and tests do not). Safe to use from several threads at once.
 #pragma once
 
 #include <cstdint>

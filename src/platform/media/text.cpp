@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/media/layout_rect.h"
 #include "platform/media/renderer.h"
@@ -105,6 +106,16 @@ bool Text::localBounds(Vec2& center, Vec2& size) const {
     center = blockCenter(*this, block);
     size = block;
     return true;
+}
+
+Text& makeLabelObject(Engine& e, std::string name, std::string text, Vec3 position, float fontSize,
+                      SceneObject* parent, int sortingOrder, Color color) {
+    auto& o = e.createObject(std::move(name), parent);
+    o.setLocalPosition(position);
+    auto& label = o.add<Text>(std::move(text), fontSize);
+    label.sortingOrder = sortingOrder;
+    label.color = color;
+    return label;
 }
 
 }  // namespace platform

@@ -55,4 +55,9 @@ class Text : public Behaviour<Text>, public Graphic {
     bool localBounds(Vec2& center, Vec2& size) const override;
 };
 
+// A label object at `position` (a root object when `parent` is null); fontSize is the line
+// height in world units. Screens, the gate's card and the ads make their labels with it.
+Text& makeLabelObject(Engine& e, std::string name, std::string text, Vec3 position, float fontSize,
+                      SceneObject* parent, int sortingOrder, Color color);
+
 }  // namespace platform

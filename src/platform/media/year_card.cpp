@@ -15,33 +15,18 @@ namespace {
 constexpr Vec2 kDesign{10.24f, 7.68f};
 constexpr float kLeftColumn = -1.9f;
 
-SceneObject& shape(Engine& e, const std::string& name, std::shared_ptr<Sprite> sprite, Vec3 at,
-                   Vec2 size, SceneObject& parent, int sorting, Color color) {
-    return makeShapeObject(e, name, std::move(sprite), at, size, &parent, sorting, color);
-}
-
-Text& label(Engine& e, const std::string& name, const std::string& text, Vec3 at, float size,
-            SceneObject& parent, int sorting, Color color) {
-    auto& o = e.createObject(name, &parent);
-    o.setLocalPosition(at);
-    auto& t = o.add<Text>(text, size);
-    t.sortingOrder = sorting;
-    t.color = color;
-    return t;
-}
-
 }  // namespace
 
 YearCard buildYearCard(Engine& e, SceneObject& parent, const YearCardNames& names,
                        const std::string& title, const std::string& question, int sorting) {
     YearCard out;
-    out.card = &shape(e, names.card, Sprite::roundedRect(), {0, 0, 0}, {8.8f, 6.2f}, parent,
-                      sorting, Color::rgb(255, 251, 240));
+    out.card = &makeShapeObject(e, names.card, Sprite::roundedRect(), {0, 0, 0}, {8.8f, 6.2f},
+                                &parent, sorting, Color::rgb(255, 251, 240));
 
-    label(e, names.title, title, {kLeftColumn, 2.3f, 0}, 0.5f, parent, sorting + 1,
-          Color::rgb(255, 140, 40));
-    label(e, names.question, question, {kLeftColumn, 1.2f, 0}, 0.34f, parent, sorting + 1,
-          Color::rgb(52, 48, 92));
+    makeLabelObject(e, names.title, title, {kLeftColumn, 2.3f, 0}, 0.5f, &parent, sorting + 1,
+                    Color::rgb(255, 140, 40));
+    makeLabelObject(e, names.question, question, {kLeftColumn, 1.2f, 0}, 0.34f, &parent,
+                    sorting + 1, Color::rgb(52, 48, 92));
 
     auto& field = e.createObject(names.year, &parent);
     field.setLocalPosition({kLeftColumn, -0.1f, 0});
@@ -56,9 +41,9 @@ YearCard buildYearCard(Engine& e, SceneObject& parent, const YearCardNames& name
     input.keypadKeySize = 0.88f;
     out.field = &input;
 
-    auto& ok = shape(e, names.ok, Sprite::roundedRect(), {kLeftColumn, -1.55f, 0}, {2.2f, 0.9f},
-                     parent, sorting + 1, Color::rgb(110, 190, 90));
-    label(e, names.okLabel, N_("OK"), {0, 0, 0}, 0.45f, ok, sorting + 2, Color::white());
+    auto& ok = makeShapeObject(e, names.ok, Sprite::roundedRect(), {kLeftColumn, -1.55f, 0},
+                               {2.2f, 0.9f}, &parent, sorting + 1, Color::rgb(110, 190, 90));
+    makeLabelObject(e, names.okLabel, N_("OK"), {0, 0, 0}, 0.45f, &ok, sorting + 2, Color::white());
     out.ok = &ok.add<Button>();
 
     auto& close = e.createObject(names.close, &parent);

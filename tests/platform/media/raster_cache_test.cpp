@@ -6,7 +6,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
+#include "platform/core/log.h"
 #include "platform/media/raster_cache.h"
 #include "platform/media/sprite.h"
 
@@ -89,6 +92,49 @@ TEST_F(RasterCacheTest, AChangedFileIsANewPicture) {
     auto changed = Sprite::fromFile(dir / "box.svg", "images/box");
     EXPECT_NE(changed->cacheKey(), sprite->cacheKey());
     EXPECT_FALSE(RasterCache::has(*changed, 40, 20, false));
+}
+
+// Rasters are made on worker threads, and so are their files: several at once, each whole, no
+// temporary left. Where the folder cannot be written, the failure is logged from the worker
+// (a line each, not torn) and the cache stops trying.
+TEST_F(RasterCacheTest, WorkersStoreAtOnceAndAnUnwritableFolderStopsTheTries) {
+    constexpr int kWorkers = 6;
+    std::vector<SDL_Surface*> made;
+    for (int i = 0; i < kWorkers; ++i) made.push_back(raster(20 + i, 10 + i));
+    auto storeAll = [&] {
+        std::vector<std::thread> workers;
+        for (int i = 0; i < kWorkers; ++i)
+            workers.emplace_back(
+                [&, i] { RasterCache::store(*sprite, 20 + i, 10 + i, false, made[i]); });
+        for (auto& w : workers) w.join();
+    };
+    Log::Capture log;
+    storeAll();
+    for (int i = 0; i < kWorkers; ++i) {
+        SDL_Surface* back = RasterCache::load(*sprite, 20 + i, 10 + i, false);
+        ASSERT_NE(back, nullptr) << i;
+        EXPECT_EQ(back->w, 20 + i);
+        SDL_FreeSurface(back);
+    }
+    int files = 0;
+    for (auto& entry : fs::directory_iterator(dir / "cache")) {
+        EXPECT_EQ(entry.path().extension(), ".rgba") << entry.path();
+        ++files;
+    }
+    EXPECT_EQ(files, kWorkers);
+    EXPECT_EQ(log.count("warning: "), 0);
+
+    // A folder below a plain file can never be made.
+    std::ofstream(dir / "plain") << "x";
+    RasterCache::setFolder(dir / "plain" / "cache");
+    storeAll();
+    const int warned = log.count("warning: could not write");
+    EXPECT_GE(warned, 1);
+    EXPECT_LE(warned, kWorkers);
+    EXPECT_EQ(log.count("warning: "), warned);
+    storeAll();
+    EXPECT_EQ(log.count("warning: "), warned) << "no more tries after a failed write";
+    for (SDL_Surface* s : made) SDL_FreeSurface(s);
 }
 
 TEST(SpriteRaster, ADifferentAspectIsStretchedToFill) {
