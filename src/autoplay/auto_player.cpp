@@ -39,12 +39,6 @@ constexpr double kFiddleAfterPraise = 0.15;
 // How far from an object's centre a touch lands, world units.
 constexpr float kAimSpread = 0.25f;
 
-std::string textOf(const char* name) {
-    if (SceneObject* o = SceneObject::find(name))
-        if (auto* text = o->get<platform::Text>()) return text->english();
-    return {};
-}
-
 bool onScreen(const SceneObject& o) {
     const Vec3 p = o.position();
     const Vec2 lo = Camera::main().viewMin(), hi = Camera::main().viewMax();
@@ -256,7 +250,7 @@ void AutoPlayer::actOnSticker() {
 
 void AutoPlayer::watchQuestion() {
     if (engine_.currentSceneName() != app::scene::Game) return;
-    std::string question = textOf("Score") + " " + textOf("Instruction");
+    std::string question = textOf(score_) + " " + textOf(instruction_);
     if (question == question_) {
         if (!solved_ && hearingPraise()) solved_ = true;
         return;
@@ -288,6 +282,17 @@ void AutoPlayer::watchProgress() {
         Log::warning("autoplay: nothing has changed in " + engine_.currentSceneName() + " for " +
                      std::to_string(static_cast<int>(kStuckSeconds)) + " s");
     }
+}
+
+std::string AutoPlayer::textOf(Label& label) {
+    // What a lookup finds changes only with the engine's structure (objects coming, going,
+    // (de)activated): until then the label found last is the one.
+    if (label.version != engine_.structureVersion()) {
+        label.version = engine_.structureVersion();
+        SceneObject* o = SceneObject::find(label.name);
+        label.text = o ? o->get<platform::Text>() : nullptr;
+    }
+    return label.text ? label.text->english() : std::string();
 }
 
 bool AutoPlayer::tap(const std::string& name) {

@@ -334,7 +334,15 @@ void Web::poll() {
 
     auto now = Clock::now();
     if (!s.transfers.empty()) s.lastActive = now;
-    if (!s.helper.running() && s.transfers.empty()) return;
+    if (s.transfers.empty()) {
+        // Nothing is awaited (whatever still arrives is for a cancelled transfer), so the
+        // socket is not read every frame; cancel lines still go out, and the idle helper goes.
+        if (!s.helper.running()) return;
+        std::vector<FetchProcess::Record> ignored;
+        if (s.helper.sending()) s.helper.pump(ignored);
+        if (now - s.lastActive > kHelperIdle) s.helper.stop();
+        return;
+    }
     std::vector<FetchProcess::Record> records;
     bool alive = s.helper.running() && s.helper.pump(records);
     for (const auto& r : records) {
