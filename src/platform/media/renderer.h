@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -100,6 +101,9 @@ class Renderer {
     bool settling() const { return settling_; }
     // The next build() reports a change (the window was exposed, say).
     void invalidate() { sizeChanged_ = true; }
+    // An opaque cover over the whole screen from this sorting order up (a full-screen ad):
+    // graphics below it are not drawn, so their textures go while it is up. INT_MIN: none.
+    void setCoverFrom(int sortingOrder) { coverFrom_ = sortingOrder; }
     // Frames built only now and then (headless grabs) rasterise at the exact size at once
     // instead of showing a stand-in first.
     void setExactAtOnce(bool on) { exactAtOnce_ = on; }
@@ -113,6 +117,7 @@ class Renderer {
         float angle;
         std::uint32_t rgba;
         std::uint8_t flip;
+        std::uint64_t frame = 0;  // a live picture's frame + 1: a new one is a change
         bool operator==(const Quad&) const = default;
     };
     struct CachedTexture {
@@ -123,6 +128,7 @@ class Renderer {
         int pending = 0;          // frames in a row an exact size was asked for before it is made
         int made = 0;             // times its texture was made (> 1: again after being dropped)
         bool dropped = false;     // its texture was dropped; the entry stays to count
+        std::uint64_t frame = 0;  // a live picture's frame its texture holds
     };
     static bool isSoftware(SDL_Renderer* sdl);
     // RGBA, 8 bits each, red highest.
@@ -132,7 +138,10 @@ class Renderer {
         };
         return ch(c.r) << 24 | ch(c.g) << 16 | ch(c.b) << 8 | ch(c.a);
     }
-    SDL_Texture* upload(SDL_Surface* s, int opaque = -1);
+    // streaming: a texture whose pixels are replaced later (refresh), as a live picture's are.
+    SDL_Texture* upload(SDL_Surface* s, int opaque = -1, bool streaming = false);
+    // A live picture's texture takes the surface's new pixels, in place.
+    void refresh(SDL_Texture* t, SDL_Surface* s);
     void destroyTexture(SDL_Texture* t);
     void useDerived(Quad& q, float cx, float cy);
     // Whether the first quad (a background) is drawn as an opaque copy over all of `area`,
@@ -162,7 +171,9 @@ class Renderer {
     SDL_Texture* spriteTexture(const Sprite& sprite, int w, int h, bool silhouette);
     SDL_Texture* textTexture(std::string_view text, const TextStyle& style, int& w, int& h);
     // oneToOne: drawn at the texture's own size (a raster of a near size), unless turned.
-    void addQuad(SDL_Texture* t, const Placement& where, Color color, bool oneToOne = false);
+    // liveFrame: a live picture's frame + 1 (it changes the quad), 0 for any other texture.
+    void addQuad(SDL_Texture* t, const Placement& where, Color color, bool oneToOne = false,
+                 std::uint64_t liveFrame = 0);
     // graphicsInOrder(), kept while nothing it depends on has changed.
     const std::vector<std::pair<SceneObject*, Graphic*>>& drawOrder();
     void computeDamage();
@@ -216,6 +227,7 @@ class Renderer {
     bool collecting_ = false;
     bool exactAtOnce_ = false;
     bool settling_ = false;
+    int coverFrom_ = std::numeric_limits<int>::min();
     std::unordered_set<std::uint64_t> tooLarge_;  // sprites already reported over the caps
     void rasteriseJobs();
 };
