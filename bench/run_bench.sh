@@ -143,7 +143,7 @@ frames_line() {
     cpu=$(col 1 <"$logs/$name" | median)
     cat "$logs/$name"-game-*.log | awk -v secs="$run_seconds" -v cpu="$cpu" '
         /^bench frames / {f += $3; n++} /^bench presented / {p += $3} /^bench wakes / {w += $3}
-        END {if (n && w) {fps = f / n / secs; wps = w / n / secs;
+        END {if (n) {fps = f / n / secs; wps = w ? w / n / secs : fps;
              printf "%.1f %.1f %.3f %.1f\n", fps, p / n / secs, cpu / 100 * 1000 / wps, wps}
              else print "- - - -"}'
 }
