@@ -20,6 +20,7 @@
 #include "platform/media/raster_cache.h"
 #include "platform/media/raster_limits.h"
 #include "platform/media/renderer.h"
+#include "platform/media/resources.h"
 #include "platform/media/screen.h"
 #include "platform/services/atomic_file.h"
 #include "platform/services/data_folder.h"
@@ -222,6 +223,10 @@ void Runtime::endFrame() {
         renderer_->render();
         ++presented_;
     }
+}
+
+void Runtime::sceneLoaded(std::string_view) {
+    Resources::trimClips(Resources::kIdleClipBytes);
 }
 
 void Runtime::pauseChanged(bool paused) {

@@ -120,6 +120,7 @@ class Renderer {
         int pending = 0;          // frames in a row an exact size was asked for before it is made
         int made = 0;             // times its texture was made (> 1: again after being dropped)
         bool dropped = false;     // its texture was dropped; the entry stays to count
+        bool sizeOnly = false;    // a text measured and not made (made when it is drawn)
     };
     static bool isSoftware(SDL_Renderer* sdl);
     // RGBA, 8 bits each, red highest.
@@ -154,7 +155,8 @@ class Renderer {
     // The stand-in of the same size, when there is one, becomes the exact raster.
     bool adoptStandIn(const Sprite& sprite, int w, int h, bool silhouette, CachedTexture& exact);
     SDL_Texture* spriteTexture(const Sprite& sprite, int w, int h, bool silhouette);
-    SDL_Texture* textTexture(std::string_view text, const TextStyle& style, int& w, int& h);
+    SDL_Texture* textTexture(std::string_view text, const TextStyle& style, int& w, int& h,
+                             bool measuring = false);
     // oneToOne: drawn at the texture's own size (a raster of a near size), unless turned.
     void addQuad(SDL_Texture* t, const Placement& where, Color color, bool oneToOne = false);
     // graphicsInOrder(), kept while nothing it depends on has changed.
