@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -227,6 +230,12 @@ void Runtime::endFrame() {
 
 void Runtime::sceneLoaded(std::string_view) {
     Resources::trimClips(Resources::kIdleClipBytes);
+#ifdef __GLIBC__
+    // What the last screen freed (its objects, texts, clips) lies between live blocks of the
+    // heap, where the allocator keeps it for good: its whole pages go back to the system.
+    // Headless runs load scenes every few game seconds and have no window to answer for.
+    if (window_) malloc_trim(0);
+#endif
 }
 
 void Runtime::pauseChanged(bool paused) {
