@@ -5,10 +5,14 @@
 // moved backwards add nothing.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/play_time.h"
 #include "autoplay/auto_player.h"
 #include "platform/core/calendar.h"
 #include "platform/services/save_store.h"
+#include "platform/services/translation.h"
 #include "progress/progress_recorder.h"
 #include "support/game_harness.h"
 #include "ui/parent_lock.h"
@@ -150,5 +154,37 @@ TEST_F(PlayTimeLimit, OffByDefaultAndNoLimitTodayLiftsIt) {
     gNow.unixMs += 86400000;
     EXPECT_TRUE(playTime().limitSeconds());
 }
+
+// A grown-up may change the language after the game started: the warning and the goodbye come
+// from the voice of the language chosen when they are said.
+class PlayTimeVoice : public PlayTimeLimit, public ::testing::WithParamInterface<std::string> {
+  protected:
+    void TearDown() override {
+        platform::Translation::use("en");
+        PlayTimeLimit::TearDown();
+    }
+};
+
+TEST_P(PlayTimeVoice, TheWarningAndTheGoodbyeAreSpokenInTheLanguageChosenSinceTheStart) {
+    game.step(2);  // the game has started, in English
+    ASSERT_EQ(platform::Translation::use(GetParam()), GetParam());
+    play();
+    ASSERT_TRUE(runUntil([&] { return scene() == "TimeUpScene"; }, 800));
+    game.step(2);
+    const std::string voice = "audio play PlayTime audio/" + GetParam() + "/playtime/";
+    EXPECT_EQ(game.count(voice + "one-more-question"), 1);
+    EXPECT_EQ(game.count(voice + "see-you-tomorrow"), 1);
+    EXPECT_EQ(game.count("audio play PlayTime audio/playtime/"), 0) << "none in English";
+}
+
+std::vector<std::string> translatedLanguages() {
+    std::vector<std::string> out;
+    for (auto& l : platform::Translation::languages())
+        if (l.code != "en") out.push_back(l.code);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PlayTimeVoice, ::testing::ValuesIn(translatedLanguages()),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
