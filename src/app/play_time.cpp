@@ -108,7 +108,7 @@ void PlayTime::say(const std::shared_ptr<platform::AudioClip>& clip) {
         if (clip) voice->play();
     }
     // The parrot is the one speaking (in the game, or resting on the calm screen).
-    for (const char* name : {"Character", "RestingParrot"})
+    for (const char* name : {app::object::Character, app::object::RestingParrot})
         if (auto* parrot = platform::SceneObject::find(name))
             if (auto* animator = parrot->get<platform::Animator>()) animator->play("Talk");
 }
@@ -138,7 +138,7 @@ bool PlayTime::holdsNextQuestion(GameDecider& loop) {
 platform::Routine PlayTime::resumeAfter(double seconds) {
     co_await platform::WaitSeconds{seconds};
     // The game scene may have been left meanwhile; then there is no loop to resume.
-    if (auto* manager = platform::SceneObject::find("GameManager"))
+    if (auto* manager = platform::SceneObject::find(app::object::GameManager))
         if (auto* loop = manager->get<GameDecider>()) loop->decideWhichGame();
 }
 

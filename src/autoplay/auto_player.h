@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/messages.h"
 #include "autoplay/finger.h"
 #include "platform/core/engine.h"
 
@@ -96,7 +97,7 @@ class AutoPlayer : public platform::EngineSystem {
         std::uint64_t version = 0;
         const platform::Text* text = nullptr;
     };
-    Label score_{"Score"}, instruction_{"Instruction"};
+    Label score_{app::object::Score}, instruction_{app::object::Instruction};
     std::string textOf(Label& label);
     std::vector<platform::ObjectRef> tried_;
     bool solved_ = false;     // praise was heard for it

@@ -11,6 +11,7 @@
 #include "app/play_time.h"
 #include "autoplay/auto_player.h"
 #include "platform/core/calendar.h"
+#include "platform/core/random.h"
 #include "platform/services/save_store.h"
 #include "platform/services/translation.h"
 #include "progress/progress_recorder.h"
@@ -25,11 +26,21 @@ platform::CalendarTime testNow() {
     return gNow;
 }
 
+// The questions are drawn from the tick clock; on the game time, as in a seeded run, they are
+// the same at every run, so the play that meets the limit is too.
+const platform::Engine* gGame = nullptr;
+std::int64_t gameTicks() {
+    constexpr std::int64_t kStart = 638712864000000000LL;  // 1 January 2025, in 100 ns ticks
+    return kStart + static_cast<std::int64_t>(gGame->time() * 1e7);
+}
+
 class PlayTimeLimit : public ::testing::Test {
   protected:
     void SetUp() override {
         gNow = {1798218000000LL, 3600};
         platform::Calendar::setSource(testNow);
+        gGame = &game.engine;
+        platform::Clock::setSource(gameTicks);
         recorder = std::make_unique<progress::ProgressRecorder>(
             game.engine, progress::ProgressRecorder::Options{game.dataDir, false});
         game.engine.addSystem(recorder.get());
@@ -40,6 +51,7 @@ class PlayTimeLimit : public ::testing::Test {
         game.engine.removeSystem(recorder.get());
         recorder.reset();
         platform::Calendar::setSource(nullptr);
+        platform::Clock::setSource(nullptr);
     }
     void play() {
         bot = std::make_unique<autoplay::AutoPlayer>(game.engine,

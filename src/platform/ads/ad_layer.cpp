@@ -107,20 +107,20 @@ void AdLayer::build() {
                    .object();
     banner_->add<BoxCollider2D>();  // a tap beside the picture stops here, not on the game
     bannerPicture_ =
-        &picture(*banner_, "AdBannerPicture", nullptr, Color::white(), kSorting + 1, true);
+        &picture(*banner_, kBannerPictureName, nullptr, Color::white(), kSorting + 1, true);
     bannerPicture_->object().add<Button>().onClick.addListener(this, &AdLayer::bannerTapped);
     bannerLabel_ = &testMark(*banner_, "AdBannerLabel", 0.2f, {1.5f, 0.3f}, kSorting + 2).object();
     banner_->setActive(false);
 
-    full_ = &picture(root, "AdFullScreen", Sprite::whiteSquare(), Color::rgb(16, 20, 32),
+    full_ = &picture(root, kFullScreenName, Sprite::whiteSquare(), Color::rgb(16, 20, 32),
                      kSorting + 10, false)
                  .object();
     full_->add<BoxCollider2D>();  // the game below gets no touch while an ad is up
     full_->add<AudioSource>();
-    fullPicture_ = &picture(*full_, "AdPicture", nullptr, Color::white(), kSorting + 11, true);
+    fullPicture_ = &picture(*full_, kPictureName, nullptr, Color::white(), kSorting + 11, true);
     fullPicture_->object().add<Button>().onClick.addListener(this, &AdLayer::pictureTapped);
     fullLabel_ = &testMark(*full_, "AdLabel", 0.3f, {2.5f, 0.5f}, kSorting + 12).object();
-    close_ = &picture(*full_, "AdClose", Sprite::circle(), Color::rgb(250, 250, 250, 235),
+    close_ = &picture(*full_, kCloseName, Sprite::circle(), Color::rgb(250, 250, 250, 235),
                       kSorting + 13, true)
                   .object();
     close_->add<Button>().onClick.addListener(this, &AdLayer::close);
@@ -131,7 +131,7 @@ void AdLayer::build() {
         .add<LayoutRect>();
     full_->setActive(false);
 
-    SceneObject& g = engine().createObject("AdGrownUps", &root);
+    SceneObject& g = engine().createObject(kGrownUpsName, &root);
     grownUps_ = &GrownUpCheck::build(g);
 }
 

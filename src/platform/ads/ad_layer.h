@@ -39,6 +39,12 @@ class ImageDecodeJob;
 class AdLayer : public Behaviour<AdLayer> {
   public:
     static constexpr int kSorting = 800;  // above every board; below the keypad (1000)
+    // Its objects that the bot (and a test) look for by name.
+    static constexpr const char* kFullScreenName = "AdFullScreen";
+    static constexpr const char* kPictureName = "AdPicture";
+    static constexpr const char* kCloseName = "AdClose";
+    static constexpr const char* kBannerPictureName = "AdBannerPicture";
+    static constexpr const char* kGrownUpsName = "AdGrownUps";
     // The banner's tallest, world units: a phone banner's 50 pixels on the design screen, so a
     // finger's width (0.5 units) stays free between it and the lowest answer of every board.
     static constexpr float kMaxBannerHeight = 0.5f;

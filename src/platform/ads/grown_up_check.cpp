@@ -31,7 +31,7 @@ GrownUpCheck& GrownUpCheck::build(SceneObject& object) {
     YearCard card = buildYearCard(
         e, box,
         {"AdGrownUpsCard", "AdGrownUpsTitle", "AdGrownUpsPrompt", "AdGrownUpsYear", "AdGrownUpsOk",
-         "AdGrownUpsOkLabel", "AdGrownUpsClose"},
+         "AdGrownUpsOkLabel", kCloseName},
         N_("Grown-ups only"), N_("Type your year of birth\nto open this link"), kSorting + 1);
     // No length cap: a cap would quietly turn a wrong five-digit answer into a four-digit year
     // that passes; the year check refuses anything but four digits.

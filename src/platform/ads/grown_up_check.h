@@ -20,6 +20,7 @@ class InputField;
 class GrownUpCheck : public Behaviour<GrownUpCheck> {
   public:
     static constexpr int kSorting = 830;  // above every ad, below the field's keypad
+    static constexpr const char* kCloseName = "AdGrownUpsClose";  // the card's close control
     static constexpr float kShakeSeconds = 0.5f;
 
     // Builds the panel under `object` (hidden until ask()).

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -20,6 +23,7 @@
 #include "platform/media/raster_cache.h"
 #include "platform/media/raster_limits.h"
 #include "platform/media/renderer.h"
+#include "platform/media/resources.h"
 #include "platform/media/screen.h"
 #include "platform/services/atomic_file.h"
 #include "platform/services/data_folder.h"
@@ -228,6 +232,16 @@ void Runtime::endFrame() {
         renderer_->render();
         ++presented_;
     }
+}
+
+void Runtime::sceneLoaded(std::string_view) {
+    Resources::trimClips(Resources::kIdleClipBytes);
+#ifdef __GLIBC__
+    // What the last screen freed (its objects, texts, clips) lies between live blocks of the
+    // heap, where the allocator keeps it for good: its whole pages go back to the system.
+    // Headless runs load scenes every few game seconds and have no window to answer for.
+    if (window_) malloc_trim(0);
+#endif
 }
 
 void Runtime::pauseChanged(bool paused) {

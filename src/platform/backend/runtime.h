@@ -87,6 +87,7 @@ class Runtime : public EngineSystem {
     void beginFrame() override;
     void endFrame() override;
     void pauseChanged(bool paused) override;
+    void sceneLoaded(std::string_view name) override;
 
   private:
     void createWindow();

@@ -128,6 +128,7 @@ class Renderer {
         int pending = 0;          // frames in a row an exact size was asked for before it is made
         int made = 0;             // times its texture was made (> 1: again after being dropped)
         bool dropped = false;     // its texture was dropped; the entry stays to count
+        bool sizeOnly = false;    // a text measured and not made (made when it is drawn)
         std::uint64_t frame = 0;  // a live picture's frame its texture holds
     };
     static bool isSoftware(SDL_Renderer* sdl);
@@ -169,7 +170,8 @@ class Renderer {
     // The stand-in of the same size, when there is one, becomes the exact raster.
     bool adoptStandIn(const Sprite& sprite, int w, int h, bool silhouette, CachedTexture& exact);
     SDL_Texture* spriteTexture(const Sprite& sprite, int w, int h, bool silhouette);
-    SDL_Texture* textTexture(std::string_view text, const TextStyle& style, int& w, int& h);
+    SDL_Texture* textTexture(std::string_view text, const TextStyle& style, int& w, int& h,
+                             bool measuring = false);
     // oneToOne: drawn at the texture's own size (a raster of a near size), unless turned.
     // liveFrame: a live picture's frame + 1 (it changes the quad), 0 for any other texture.
     void addQuad(SDL_Texture* t, const Placement& where, Color color, bool oneToOne = false,

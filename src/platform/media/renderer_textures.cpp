@@ -289,7 +289,8 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, bool si
     return entry.texture;
 }
 
-SDL_Texture* Renderer::textTexture(std::string_view text, const TextStyle& style, int& w, int& h) {
+SDL_Texture* Renderer::textTexture(std::string_view text, const TextStyle& style, int& w, int& h,
+                                   bool measuring) {
     w = h = 0;
     float ppu = outputPixelsPerUnit();
     // Beyond this a single glyph would outgrow the raster caps: drawn as no text.
@@ -302,13 +303,18 @@ SDL_Texture* Renderer::textTexture(std::string_view text, const TextStyle& style
     std::string key = "t" + style.font + "|" + std::to_string(px) + "|" + std::to_string(wrap) +
                       "|" + std::to_string(static_cast<int>(style.alignment)) + "|";
     key += text;
+    // Where frames are built only now and then (headless), a measure keeps the size alone:
+    // layouts measure far more texts than are ever drawn there, and the entries of frames that
+    // are never built are never evicted. A text drawn later is made then.
+    const bool sizeOnly = measuring && exactAtOnce_;
     auto it = textures_.find(key);
-    if (it != textures_.end()) {
+    if (it != textures_.end() && (!it->second.sizeOnly || sizeOnly)) {
         it->second.lastUsed = buildCount_;
         w = it->second.w;
         h = it->second.h;
         return it->second.texture;
     }
+    if (it != textures_.end()) textures_.erase(it);
     CachedTexture entry;
     entry.lastUsed = buildCount_;
     auto font = Resources::font(style.font, px);
@@ -322,7 +328,10 @@ SDL_Texture* Renderer::textTexture(std::string_view text, const TextStyle& style
         SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(
             f, s.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
         if (surf) {
-            entry.texture = upload(surf, 0);
+            if (sizeOnly)
+                entry.sizeOnly = true;
+            else
+                entry.texture = upload(surf, 0);
             entry.w = surf->w;
             entry.h = surf->h;
             SDL_FreeSurface(surf);
