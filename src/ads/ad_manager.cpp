@@ -194,7 +194,10 @@ bool AdManager::OnCheckAds() {
             const bool video = band == Band::ChildrenVideo;
             Log::info(video ? "Going SA Ads Video" : "Going SA Ads Interstitial");
             auto* children = childrenAdapter();
-            if (!children || !children->canShowAds) {
+            // The one flag may stand for the other format only ("already loaded" of the video
+            // while the interstitial never filled): asking for a show then would leave the game
+            // waiting under a veil for the end of an ad that never comes.
+            if (!children || !children->canShow(video)) {
                 // The load asked for is of the other kind, as the children's adapter expects.
                 if (video) {
                     SAInterstitualAdsNotLoaded();

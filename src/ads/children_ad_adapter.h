@@ -21,6 +21,10 @@ class ChildrenAdAdapter {
     // The network reported a loaded interstitial or video, and none was shown since.
     bool canShowAds = false;
 
+    // Whether a show of this kind would put an ad on screen (a video falls back to the
+    // interstitial), so the manager never waits for the end of an ad that was never shown.
+    virtual bool canShow(bool /*video*/) const { return canShowAds; }
+
     virtual void OnTEmpHideBannerAds() = 0;
     virtual void OnTEmpShowBannerAds() = 0;
 };

@@ -29,6 +29,9 @@ class SuperAwesomeScript : public platform::Behaviour<SuperAwesomeScript>,
 
     void OnTEmpHideBannerAds() override;
     void OnTEmpShowBannerAds() override;
+    bool canShow(bool video) const override {
+        return canShowAds && (interstitialReady_ || (video && videoReady_));
+    }
 
     // For tests: the banner instance in use.
     platform::KidsBannerAd* bannerAd() const { return banner.get(); }

@@ -117,6 +117,26 @@ TEST_F(AdPacingTest, BandsPickTheNetworkAndShowOnlyWhatIsReady) {
     }
 }
 
+// The flag is up, but only the video holds an ad: an interstitial drawn is not asked for, so
+// the game does not wait under a veil for an ad that never shows; the video still is.
+TEST_F(AdPacingTest, AChildrensFormatThatHoldsNoAdIsNotAskedToShow) {
+    weights(0, 50, 49);
+    general->admobInterstitualReceived = false;
+    children->canShowAds = true;
+    children->interstitialFilled = false;
+    const std::pair<int, const char*> cases[] = {{10, "LoadSuperAVideo"}, {60, "ShowSuperAVideo"}};
+    for (auto [draw, raised] : cases) {
+        SCOPED_TRACE(draw);
+        ads->isAdsReady = true;
+        calls.clear();
+        seedForDraw(draw);
+        const bool video = draw >= 50;
+        EXPECT_EQ(ads->OnCheckAds(), video);
+        ASSERT_FALSE(calls.list.empty());
+        EXPECT_EQ(calls.list.front(), raised);
+    }
+}
+
 TEST_F(AdPacingTest, NothingIsAskedUntilAnAdIsDueAndTheNetworkIsKnown) {
     general->admobInterstitualReceived = children->canShowAds = true;
     weights(50, 25, 25);

@@ -60,6 +60,9 @@ class FakeChildren : public platform::Behaviour<FakeChildren>, public ads::Child
     AdCalls* calls = nullptr;
     void OnTEmpHideBannerAds() override { note("children hide banner"); }
     void OnTEmpShowBannerAds() override { note("children show banner"); }
+    // The flag can be up for the video alone, as the real adapter's "already loaded" makes it.
+    bool interstitialFilled = true;
+    bool canShow(bool video) const override { return canShowAds && (video || interstitialFilled); }
 
   protected:
     void onEnable() override {

@@ -141,6 +141,8 @@ TEST_F(SuperAwesomeTest, AFormatWithNothingLoadedIsNotPlayedWhateverTheFlagSays)
     interstitial(E::adEmpty);
     video(E::adAlreadyLoaded);
     EXPECT_TRUE(sa->canShowAds);
+    EXPECT_FALSE(sa->canShow(false));  // what the ad manager asks before it waits for an ad
+    EXPECT_TRUE(sa->canShow(true));
     asked();
     AdManager::ShowSuperAInterstitual.raise();
     EXPECT_EQ(asked(), (std::vector<std::string>{"kids interstitial load 30002"}));

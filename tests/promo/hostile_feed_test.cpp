@@ -113,7 +113,9 @@ TEST(HostilePromoServer, PicturesAtTheCapAndANewVersionEveryStartStayWithinBound
     // Bounds with room for a slow, shared machine; the bench keeps the real figures.
     EXPECT_LT(peakMiB(), 400);
     EXPECT_LT(folderMiB(data.path()), 2);  // one version's pictures, at their drawn size
-    EXPECT_LT(longestMs, 1000);
+    // Decoding the pictures on the main thread froze one frame for 17 s at the cap: a frame that
+    // long means they are decoded there again. The frame times themselves are the bench's.
+    EXPECT_LT(longestMs, 8000);
 }
 
 }  // namespace
