@@ -29,16 +29,18 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/services/data_folder.h"
-#include "platform/services/image_codec.h"
 #include "platform/services/json_value.h"
 #include "platform/services/settings.h"
 #include "platform/services/web.h"
 #include "promo/canvas_cross_promo.h"
 #include "scenes/scenes.h"
+#include "support/hostile_promo.h"
 #include "support/local_server.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
+using testing_support::folderMiB;
+using testing_support::peakMiB;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -68,24 +70,6 @@ struct Load {
     double longestFrameMs = 0;
     double openFrameMs = 0;  // the longest of the first frames with the panel open
 };
-
-// Peak resident memory of this process so far, MiB.
-double peakMiB() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
-    return -1;
-}
-
-double folderMiB(const fs::path& dir) {
-    std::uintmax_t total = 0;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dir, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_regular_file(ec)) total += it->file_size(ec);
-    return static_cast<double>(total) / (1024 * 1024);
-}
 
 Load enterMenu(const fs::path& data, bool headless, const std::function<void()>& settings,
                bool open = false) {
@@ -147,15 +131,8 @@ int hostileRun(LocalServer& server, const fs::path& shipped,
                std::mutex& hostileMutex,
                std::map<std::string, std::pair<std::string, const char*>>& hostileFiles) {
     // The hostile list: every picture at the cap, and a version that moves at every start.
-    DecodedImage cap;
-    cap.w = cap.h = 4096;
-    cap.rgba.resize(static_cast<size_t>(cap.w) * cap.h * 4);
-    for (size_t i = 0; i < cap.rgba.size(); ++i)
-        cap.rgba[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 255 : (i / 4 % 4096) / 16 + i % 4);
-    auto capBytes = ImageCodec::encodePng(cap);
-    const std::string capPng(capBytes.begin(), capBytes.end());
+    const std::string capPng = testing_support::capSizePng();
     if (std::getenv("LP_TRACE")) std::fprintf(stderr, "cap picture: %zu bytes\n", capPng.size());
-    cap = {};
     // The peak from here on is the game's, not the making of the picture.
     std::ofstream("/proc/self/clear_refs") << "5";
     int version = 0;

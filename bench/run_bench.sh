@@ -188,6 +188,8 @@ echo "still synthetic screen: $still % of a core; busy synthetic scene: $busy ms
 # 4. The "more games" panel: entering the main menu with an empty data folder (the list and its
 # 31 pictures over loopback, in parallel) and again from the cache with no network; the time
 # until the open control shows and the longest frame meanwhile (median of 3 runs each).
+cap=""
+capv() { echo "$cap" | awk -v k="$1" '$2 == k {print $3}'; }
 if [ -x "$build/promo_bench" ]; then
     promo=$(for i in 1 2 3; do "$build/promo_bench" 2>/dev/null; done)
     pick() { echo "$promo" | awk -v k="$1" '$2 == k {print $3}' | median; }
@@ -197,14 +199,28 @@ if [ -x "$build/promo_bench" ]; then
     # A hostile list, once (it takes about half a minute): 31 pictures at the 4096 x 4096 cap, a
     # new version at every one of three starts, then the panel opened.
     cap=$("$build/promo_bench" --cap 2>/dev/null)
-    capv() { echo "$cap" | awk -v k="$1" '$2 == k {print $3}'; }
     echo "promo with pictures at the cap: ready $(capv promo-cap-ready-ms) ms, longest frame" \
         "$(capv promo-cap-longest-frame-ms) ms while loading and $(capv promo-cap-open-frame-ms) ms" \
         "as the panel opens (target < 50), peak RSS $(capv promo-cap-peak-rss-mib) MiB," \
         "cache on disk $(capv promo-cap-cache-mib) MiB after three versions"
 fi
 
-# 5. The grown-ups' progress record: the Progress screen opened on a year of daily play
+# 5. A 640 x 360 video ad (110 s, made at bench time with ffmpeg) over the main menu, with the
+# sound device on: resident memory while it plays (FFmpeg's libraries included), the time from
+# its veil to its first picture and the longest frames (median of 3 runs).
+if [ -x "$build/video_bench" ] && command -v ffmpeg >/dev/null; then
+    clip="$logs/ad.webm"
+    video=$(for i in 1 2 3; do "$build/video_bench" 15 --keep "$clip" 2>/dev/null; done)
+    pickv() { echo "$video" | awk -v k="$1" '$2 == k {print $3}' | median; }
+    video_rss=$(pickv video-rss-mib)
+    video_first=$(pickv video-first-picture-ms)
+    video_longest=$(pickv video-longest-frame-ms)
+    echo "video ad 640x360: RSS $video_rss MiB while it plays (menu before it $(pickv video-rss-before-mib) MiB," \
+        "target <= 64), first picture $video_first ms after the veil (target <= 500), longest" \
+        "frame $(pickv video-start-frame-ms) ms getting ready and $video_longest ms playing"
+fi
+
+# 6. The grown-ups' progress record: the Progress screen opened on a year of daily play
 # (50,000 questions), and the longest frame while the bot plays with recording on and off.
 if [ -x "$build/progress_bench" ]; then
     progress=$("$build/progress_bench" 2>/dev/null)
@@ -240,6 +256,11 @@ for name in gcompris tuxmath; do
     eval "row \"$name CPU / RSS\" \"\$${name}_cpu / \$${name}_rss\" \"\$${name}_rcpu\"" \
         "\"\$${name}_cpu_ratio\" \"peer\""
 done
+row "video ad RSS while playing (MiB)" "${video_rss:--}" "-" "-" "<= 64"
+row "video ad first picture (ms)" "${video_first:--}" "-" "-" "<= 500"
+row "video ad longest frame (ms)" "${video_longest:--}" "-" "-" ""
+row "promo at the cap, opening (ms)" "$(capv promo-cap-open-frame-ms)" "-" "-" "< 50"
+row "promo at the cap, peak RSS (MiB)" "$(capv promo-cap-peak-rss-mib)" "-" "-" ""
 row "progress screen, a year (ms)" "${progress_open:--}" "-" "-" "< 150"
 row "longest frame rec. on/off (ms)" "${progress_on:--}/${progress_off:--}" "-" "-" "on <= off + 2"
 echo "renderer path: ${path#renderer: } (the reference: software)"

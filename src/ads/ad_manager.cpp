@@ -265,12 +265,12 @@ void AdManager::OnAdsWasClosed() {
 platform::Routine AdManager::delayBackAudio() {
     co_await platform::WaitSeconds{0.3};
     // The adapter stopped the music for the ad.
-    if (auto* music = platform::SceneObject::find("MusicManager")) {
+    if (auto* music = platform::SceneObject::find(app::object::MusicManager)) {
         auto* manager = music->get<audio::MusicManager>();
         auto* source = music->get<platform::AudioSource>();
         if (manager && manager->musicStatus && source && !source->isPlaying()) source->play();
     }
-    if (auto* game = platform::SceneObject::find("GameManager")) {
+    if (auto* game = platform::SceneObject::find(app::object::GameManager)) {
         if (auto* decider = game->get<app::GameDecider>()) {
             Log::info("Reset Game");
             decider->decideWhichGame();

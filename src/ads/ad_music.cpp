@@ -1,5 +1,6 @@
 #include "ads/ad_music.h"
 
+#include "app/messages.h"
 #include "audio/music_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/media/audio_source.h"
@@ -7,7 +8,7 @@
 namespace ads {
 
 void stopMusicForAd() {
-    auto* music = platform::SceneObject::find("MusicManager");
+    auto* music = platform::SceneObject::find(app::object::MusicManager);
     if (!music) return;
     auto* manager = music->get<audio::MusicManager>();
     auto* source = music->get<platform::AudioSource>();

@@ -2,6 +2,7 @@
 
 #include "app/ad_check.h"
 #include "app/main_app_manager.h"
+#include "app/messages.h"
 #include "app/play_time_check.h"
 #include "audio/question_answer_audio.h"
 #include "platform/core/class_state.h"
@@ -52,7 +53,7 @@ void GameDecider::onStart() {
     components_ = object().getAll<QuestionActivity>();
     decideWhichGame();
     // Quieter music while questions are asked; leaving the scene turns it back up.
-    if (auto* music = SceneObject::find("MusicManager"))
+    if (auto* music = SceneObject::find(app::object::MusicManager))
         if (auto* source = music->get<platform::AudioSource>()) {
             musicVolumeBefore_ = source->volume;
             source->volume = 0.3f;
@@ -62,7 +63,7 @@ void GameDecider::onStart() {
 void GameDecider::onDisable() {
     // The menus play the music at the volume they had before the game.
     if (musicVolumeBefore_ < 0) return;
-    if (auto* music = SceneObject::find("MusicManager"))
+    if (auto* music = SceneObject::find(app::object::MusicManager))
         if (auto* source = music->get<platform::AudioSource>()) source->volume = musicVolumeBefore_;
     musicVolumeBefore_ = -1;
 }
@@ -77,14 +78,14 @@ void GameDecider::decideWhichGame() {
     hideAllBoards();
     // The day's play time comes first: its warning is spoken before the next question, and a
     // used up time asks none.
-    if (auto* playTimeObject = SceneObject::find("PlayTime"))
+    if (auto* playTimeObject = SceneObject::find(app::object::PlayTime))
         if (auto* playTime = playTimeObject->get<PlayTimeCheck>();
             playTime && playTime->holdsNextQuestion(*this)) {
             platform::Log::info("play time holds the next question");
             return;
         }
     AdCheck* ads = nullptr;
-    if (auto* adObject = SceneObject::find("AdManager")) ads = adObject->get<AdCheck>();
+    if (auto* adObject = SceneObject::find(app::object::AdManager)) ads = adObject->get<AdCheck>();
     if (ads && ads->OnCheckAds()) {
         platform::Log::info("toads");
         if (gameboard) gameboard->setActive(false);

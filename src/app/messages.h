@@ -44,3 +44,40 @@ inline constexpr const char* TimeUp = "TimeUpScene";
 // "Settings for grown-ups", opened from the grown-ups' screen through the parent gate.
 inline constexpr const char* GrownUpSettings = "GrownUpSettings";
 }  // namespace app::scene
+
+// Scene objects that other folders reach by name (SceneObject::find, the bot's taps, the
+// settings script), so that the one who makes an object and those who look for it spell it
+// once. The ad layer's own objects are named in platform::AdLayer.
+namespace app::object {
+// Long-lived, made with the main menu.
+inline constexpr const char* MainAppManager = "MainAppManager";
+inline constexpr const char* MusicManager = "MusicManager";
+inline constexpr const char* AdManager = "AdManager";
+inline constexpr const char* AudioManager = "AudioManager";  // the button sound
+inline constexpr const char* PlayTime = "PlayTime";
+// The game scene's.
+inline constexpr const char* GameManager = "GameManager";  // the loop and every activity
+inline constexpr const char* GameBoard = "GameBoard";
+inline constexpr const char* QuestionAudio = "QuestionAudio";
+inline constexpr const char* SoundEffectsAudio = "SoundEffectsAudio";
+inline constexpr const char* CharacterController = "CharacterController";
+inline constexpr const char* PromptRepeat = "PromptRepeat";
+inline constexpr const char* Character = "Character";  // the parrot
+inline constexpr const char* Score = "Score";
+inline constexpr const char* Instruction = "Instruction";
+// Buttons of several screens, which the bot taps.
+inline constexpr const char* HomeButton = "HomeButton";
+inline constexpr const char* BackButton = "BackButton";
+inline constexpr const char* PlayButton = "PlayButton";
+inline constexpr const char* PlayAgainButton = "PlayAgainButton";
+inline constexpr const char* GrownUpsButton = "GrownUpsButton";
+// The level screen's buttons: this and the activity's number ("Activity3").
+inline constexpr const char* ActivityButton = "Activity";
+// The calm screen's parrot, resting.
+inline constexpr const char* RestingParrot = "RestingParrot";
+// The settings screen's pages and the music switch's label, found by its script.
+inline constexpr const char* SettingBG = "SettingBG";
+inline constexpr const char* InfoBG = "InfoBG";
+inline constexpr const char* InfoTitle = "InfoTitle";
+inline constexpr const char* MusicText = "MusicText";
+}  // namespace app::object

@@ -96,11 +96,10 @@ void PlayTime::onCreate() {
     gInstance.claim(*this);
 }
 
-void PlayTime::onStart() {
-    // In the language's voice folder ("audio/", "audio/de/").
-    const std::string voice = platform::Translation::voiceFolder();
-    oneMore_ = platform::Resources::clip(voice + "playtime/one-more-question");
-    goodbye_ = platform::Resources::clip(voice + "playtime/see-you-tomorrow");
+std::shared_ptr<platform::AudioClip> PlayTime::line(const char* name) {
+    // From the voice folder of the language chosen now ("audio/", "audio/de/"): a grown-up may
+    // have changed it since the start.
+    return platform::Resources::clip(platform::Translation::voiceFolder() + "playtime/" + name);
 }
 
 void PlayTime::say(const std::shared_ptr<platform::AudioClip>& clip) {
@@ -109,7 +108,7 @@ void PlayTime::say(const std::shared_ptr<platform::AudioClip>& clip) {
         if (clip) voice->play();
     }
     // The parrot is the one speaking (in the game, or resting on the calm screen).
-    for (const char* name : {"Character", "RestingParrot"})
+    for (const char* name : {app::object::Character, app::object::RestingParrot})
         if (auto* parrot = platform::SceneObject::find(name))
             if (auto* animator = parrot->get<platform::Animator>()) animator->play("Talk");
 }
@@ -128,8 +127,9 @@ bool PlayTime::holdsNextQuestion(GameDecider& loop) {
     if (used >= *limit - kWarnSeconds && warnedDay_ != day) {
         warnedDay_ = day;
         platform::Log::info("play time: one more question");
-        say(oneMore_);
-        startRoutine(resumeAfter(oneMore_ ? oneMore_->length() + 0.3 : 0.3));
+        const auto oneMore = line("one-more-question");
+        say(oneMore);
+        startRoutine(resumeAfter(oneMore ? oneMore->length() + 0.3 : 0.3));
         return true;
     }
     return false;
@@ -138,7 +138,7 @@ bool PlayTime::holdsNextQuestion(GameDecider& loop) {
 platform::Routine PlayTime::resumeAfter(double seconds) {
     co_await platform::WaitSeconds{seconds};
     // The game scene may have been left meanwhile; then there is no loop to resume.
-    if (auto* manager = platform::SceneObject::find("GameManager"))
+    if (auto* manager = platform::SceneObject::find(app::object::GameManager))
         if (auto* loop = manager->get<GameDecider>()) loop->decideWhichGame();
 }
 
@@ -151,7 +151,7 @@ void PlayTime::rest() {
 }
 
 void PlayTime::sayGoodbye() {
-    say(goodbye_);
+    say(line("see-you-tomorrow"));
 }
 
 void PlayTime::onUpdate() {

@@ -51,15 +51,14 @@ class PlayTime : public platform::Behaviour<PlayTime>, public PlayTimeCheck {
 
   protected:
     void onCreate() override;
-    void onStart() override;
     void onUpdate() override;
 
   private:
     void say(const std::shared_ptr<platform::AudioClip>& clip);
+    static std::shared_ptr<platform::AudioClip> line(const char* name);
     platform::Routine resumeAfter(double seconds);
     void rest();
 
-    std::shared_ptr<platform::AudioClip> oneMore_, goodbye_;
     std::int64_t warnedDay_ = -1;  // the day the warning was spoken
     bool leaving_ = false;         // on the way to the calm screen
 };

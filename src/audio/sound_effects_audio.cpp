@@ -28,7 +28,7 @@ void SoundEffectsAudio::onCreate() {
 }
 
 void SoundEffectsAudio::onStart() {
-    commentsAudio = platform::SceneObject::find("SoundEffectsAudio");
+    commentsAudio = platform::SceneObject::find(app::object::SoundEffectsAudio);
     Bus::addListener(app::msg::CORRECTANSWER,
                      MessageHandler::of(this, &SoundEffectsAudio::OnCorrectAnswer));
     Bus::addListener(app::msg::WRONGANSWER,

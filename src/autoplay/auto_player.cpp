@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "app/messages.h"
+#include "platform/ads/ad_layer.h"
+#include "platform/ads/grown_up_check.h"
 #include "platform/core/log.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/box_collider_2d.h"
@@ -38,12 +40,6 @@ constexpr double kFumble = 0.12;
 constexpr double kFiddleAfterPraise = 0.15;
 // How far from an object's centre a touch lands, world units.
 constexpr float kAimSpread = 0.25f;
-
-std::string textOf(const char* name) {
-    if (SceneObject* o = SceneObject::find(name))
-        if (auto* text = o->get<platform::Text>()) return text->english();
-    return {};
-}
 
 bool onScreen(const SceneObject& o) {
     const Vec3 p = o.position();
@@ -89,14 +85,14 @@ void collect(SceneObject& root, std::vector<SceneObject*>& out, bool (*test)(con
 
 // Praise being spoken: the answer was right, as a child hears it.
 bool hearingPraise() {
-    SceneObject* voice = SceneObject::find("SoundEffectsAudio");
+    SceneObject* voice = SceneObject::find(app::object::SoundEffectsAudio);
     auto* source = voice ? voice->get<platform::AudioSource>() : nullptr;
     return source && source->isPlaying() && source->clip &&
            source->clip->path().find("positive") != std::string::npos;
 }
 
 SceneObject* activeBoard() {
-    SceneObject* board = SceneObject::find("GameBoard");
+    SceneObject* board = SceneObject::find(app::object::GameBoard);
     if (!board || !board->activeInHierarchy()) return nullptr;
     for (SceneObject* child : board->children())
         if (child->activeSelf()) return child;
@@ -166,18 +162,18 @@ void AutoPlayer::act() {
     else if (scene == names::Sticker)
         actOnSticker();
     else
-        tap("HomeButton");  // anywhere else: back to known ground
+        tap(app::object::HomeButton);  // anywhere else: back to known ground
     nextActionAt_ = engine_.time() + pause();
 }
 
 bool AutoPlayer::actOnAd() {
-    SceneObject* question = SceneObject::find("AdGrownUps");
+    SceneObject* question = SceneObject::find(platform::AdLayer::kGrownUpsName);
     if (question && question->activeInHierarchy()) {
         // The grown-ups' question: the child types a year of its own, or gives up.
         if (adYear_.empty() && chance(0.5))
             adYear_ = std::to_string(std::uniform_int_distribution<int>(2018, 2023)(rng_)) + "!";
         if (adYear_.empty()) {
-            tap("AdGrownUpsClose");
+            tap(platform::GrownUpCheck::kCloseName);
             return true;
         }
         const char key = adYear_.front();
@@ -186,40 +182,40 @@ bool AutoPlayer::actOnAd() {
         return true;
     }
     adYear_.clear();
-    SceneObject* ad = SceneObject::find("AdFullScreen");
+    SceneObject* ad = SceneObject::find(platform::AdLayer::kFullScreenName);
     if (!ad || !ad->activeInHierarchy()) closeSeen_ = false;
     if (ad && ad->activeInHierarchy()) {
         // Nothing else can be touched: the big cross once it shows (noticed first, touched a
         // moment later), a poke at the ad now and then.
-        SceneObject* close = SceneObject::find("AdClose");
+        SceneObject* close = SceneObject::find(platform::AdLayer::kCloseName);
         if (close && close->activeInHierarchy()) {
             if (closeSeen_ && tap(close)) return true;
             closeSeen_ = true;
             return true;
         }
-        if (chance(0.15)) tap("AdPicture");
+        if (chance(0.15)) tap(platform::AdLayer::kPictureName);
         return true;
     }
-    return chance(0.01) && tap("AdBannerPicture");
+    return chance(0.01) && tap(platform::AdLayer::kBannerPictureName);
 }
 
 void AutoPlayer::actOnMainMenu() {
-    const std::string activity = "Activity" + std::to_string(options_.activity);
+    const std::string activity = app::object::ActivityButton + std::to_string(options_.activity);
     // Mostly the big Play button; now and then straight into the game from the row below.
     if (chance(0.15) && tap(activity)) return;
     if (chance(0.05)) return tapEmptySpot();
-    tap("PlayButton");
+    tap(app::object::PlayButton);
 }
 
 void AutoPlayer::actOnLevelScreen() {
-    if (chance(0.06) && tap("HomeButton")) return;
+    if (chance(0.06) && tap(app::object::HomeButton)) return;
     if (chance(0.04)) return tapEmptySpot();
-    tap("Activity" + std::to_string(options_.activity));
+    tap(app::object::ActivityButton + std::to_string(options_.activity));
 }
 
 void AutoPlayer::actInGame() {
-    if (chance(kGoHome) && tap("HomeButton")) return;
-    if (chance(kGoBack) && tap("BackButton")) return;
+    if (chance(kGoHome) && tap(app::object::HomeButton)) return;
+    if (chance(kGoBack) && tap(app::object::BackButton)) return;
     if (chance(kPokeBackground)) return tapEmptySpot();
 
     // Once praised, the child mostly waits for the next question.
@@ -250,13 +246,13 @@ void AutoPlayer::actInGame() {
 
 void AutoPlayer::actOnSticker() {
     // A look at the sticker first (the scene's first pause), then again or home.
-    if (chance(0.25) && tap("HomeButton")) return;
-    tap("PlayAgainButton");
+    if (chance(0.25) && tap(app::object::HomeButton)) return;
+    tap(app::object::PlayAgainButton);
 }
 
 void AutoPlayer::watchQuestion() {
     if (engine_.currentSceneName() != app::scene::Game) return;
-    std::string question = textOf("Score") + " " + textOf("Instruction");
+    std::string question = textOf(score_) + " " + textOf(instruction_);
     if (question == question_) {
         if (!solved_ && hearingPraise()) solved_ = true;
         return;
@@ -288,6 +284,17 @@ void AutoPlayer::watchProgress() {
         Log::warning("autoplay: nothing has changed in " + engine_.currentSceneName() + " for " +
                      std::to_string(static_cast<int>(kStuckSeconds)) + " s");
     }
+}
+
+std::string AutoPlayer::textOf(Label& label) {
+    // What a lookup finds changes only with the engine's structure (objects coming, going,
+    // (de)activated): until then the label found last is the one.
+    if (label.version != engine_.structureVersion()) {
+        label.version = engine_.structureVersion();
+        SceneObject* o = SceneObject::find(label.name);
+        label.text = o ? o->get<platform::Text>() : nullptr;
+    }
+    return label.text ? label.text->english() : std::string();
 }
 
 bool AutoPlayer::tap(const std::string& name) {

@@ -11,13 +11,19 @@
 // presses Space). What it chooses is the same in every way; only the hands differ.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "app/messages.h"
 #include "autoplay/finger.h"
 #include "platform/core/engine.h"
+
+namespace platform {
+class Text;
+}
 
 namespace autoplay {
 
@@ -84,6 +90,15 @@ class AutoPlayer : public platform::EngineSystem {
     double nextActionAt_ = 0;
     // The question on show ("3/5 How many pears are there?") and what was touched for it.
     std::string question_;
+    // The labels it is read from, looked up again only when the engine's objects changed (a
+    // lookup by name every frame was a good part of a headless frame).
+    struct Label {
+        const char* name;
+        std::uint64_t version = 0;
+        const platform::Text* text = nullptr;
+    };
+    Label score_{app::object::Score}, instruction_{app::object::Instruction};
+    std::string textOf(Label& label);
     std::vector<platform::ObjectRef> tried_;
     bool solved_ = false;     // praise was heard for it
     std::string adYear_;      // keys still to press in the grown-ups' question ('!' is OK)

@@ -7,6 +7,7 @@
 #include "app/messages.h"
 #include "platform/core/class_state.h"
 #include "platform/core/log.h"
+#include "platform/media/picture_budget.h"
 #include "platform/services/address_backoff.h"
 #include "platform/services/cache_budget.h"
 #include "platform/services/data_folder.h"
@@ -51,6 +52,11 @@ void CanvasCrossPromo::onCreate() {
 void CanvasCrossPromo::onDisable() {
     Bus::removeListener(app::msg::OnGoToLink,
                         MessageHandler::of(this, &CanvasCrossPromo::OnGoToLink));
+}
+
+// Its pictures go with it: their share of the pictures' budget is free again.
+void CanvasCrossPromo::onDestroy() {
+    PictureBudget::release(this);
 }
 
 void CanvasCrossPromo::onStart() {

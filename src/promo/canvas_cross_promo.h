@@ -94,6 +94,7 @@ class CanvasCrossPromo : public platform::Behaviour<CanvasCrossPromo> {
     void onStart() override;
     void onUpdate() override;
     void onDisable() override;
+    void onDestroy() override;
 
   private:
     // Marks a slot as loading for as long as its routine lives (also when it is stopped). The

@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/media/camera.h"
 #include "platform/media/layout_rect.h"
+#include "platform/media/picture_budget.h"
 #include "platform/media/screen.h"
 #include "platform/services/settings.h"
 #include "platform/services/url.h"
@@ -87,38 +88,19 @@ void CanvasCrossPromo::OnGoToLink(const Message&) {
 }
 
 // Each picture is kept at the size its slot is drawn at on this window, never larger: a server's
-// 4096 x 4096 icon is 64 MiB decoded and a few hundred pixels on screen. All of them together
-// stay within images.outsideBudget bytes of pixels; past it, every slot shrinks by the same
-// factor (no slot is ever left empty for it), and the log says so once.
+// 4096 x 4096 icon is 64 MiB decoded and a few hundred pixels on screen. All of them, with the
+// ads' pictures, stay within the budget of pictures from outside (PictureBudget): past it, every
+// slot shrinks by the same factor (no slot is ever left empty for it), and the log says so once.
 void CanvasCrossPromo::measureSlots() {
-    const float perUnit = Camera::main().pixelsPerUnit() * std::max(1.f, Screen::pixelDensity());
-    double total = 0;
-    std::array<std::pair<double, double>, 32> boxes{};
+    std::vector<ImageSize> boxes(fit_.size());
     for (int i = 0; i < PromoRoles::kCount; ++i) {
         Image* image = panelImage(i);
         auto* rect = image ? image->object().get<LayoutRect>() : nullptr;
-        if (!rect) continue;
-        boxes[static_cast<size_t>(i)] = {
-            std::max(1.0, static_cast<double>(rect->size.x * perUnit)),
-            std::max(1.0, static_cast<double>(rect->size.y * perUnit))};
-        total += boxes[static_cast<size_t>(i)].first * boxes[static_cast<size_t>(i)].second * 4;
+        if (rect)
+            boxes[static_cast<size_t>(i)] = PictureBudget::drawnBox(rect->size.x, rect->size.y);
     }
-    const double budget = Settings::getFloat("images.outsideBudget", 64.0 * 1024 * 1024,
-                                             1024 * 1024, 4096.0 * 1024 * 1024);
-    const double factor = total > budget ? std::sqrt(budget / total) : 1.0;
-    if (factor < 1.0) {
-        char line[160];
-        std::snprintf(
-            line, sizeof line,
-            "promo: pictures kept at %.0f%% of their drawn size, within %.0f MiB of pixels",
-            factor * 100, budget / (1024 * 1024));
-        Log::info(line);
-    }
-    for (size_t i = 0; i < boxes.size(); ++i)
-        fit_[i] = boxes[i].first > 0
-                      ? ImageSize{std::max(1, static_cast<int>(boxes[i].first * factor)),
-                                  std::max(1, static_cast<int>(boxes[i].second * factor))}
-                      : ImageSize{};
+    auto fit = PictureBudget::fit(this, boxes, "promo");
+    std::copy(fit.begin(), fit.end(), fit_.begin());
 }
 
 }  // namespace promo

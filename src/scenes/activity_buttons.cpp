@@ -1,5 +1,6 @@
 #include "scenes/activity_buttons.h"
 
+#include "app/messages.h"
 #include "app/progress_btn_script.h"
 #include "app/question_activity.h"
 #include "games/activity_list.h"
@@ -19,7 +20,7 @@ std::vector<ActivityEntry> activityEntries() {
 
 SceneObject& makeActivityButton(Engine& e, const ActivityEntry& entry, Vec3 position, float size,
                                 bool withLabel, SceneObject* parent) {
-    std::string name = "Activity" + std::to_string(entry.number);
+    std::string name = app::object::ActivityButton + std::to_string(entry.number);
     auto& button = makeButton(e, name, entry.picture, position, {size, size}, nullptr, parent);
     auto& script = button.object().add<app::ProgressBtnScript>();
     int number = entry.number;

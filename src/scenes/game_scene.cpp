@@ -9,6 +9,7 @@
 #include "app/game_btn_pressed.h"
 #include "app/game_decider.h"
 #include "app/home_btn_pressed.h"
+#include "app/messages.h"
 #include "app/question_manager.h"
 #include "app/score_manager.h"
 #include "audio/answer_cheer.h"
@@ -42,15 +43,15 @@ void buildGameScene(Engine& e) {
     // Top strip: back on the left, the question, the counter, and home on the right. Home and
     // back act on press, so they sit in opposite corners: a touch meant for one never hits the
     // other.
-    auto& back =
-        makeButton(e, "BackButton", "images/ui/back", {-4.3f, 3.05f, 0}, {0.9f, 0.9f}, nullptr);
+    auto& back = makeButton(e, app::object::BackButton, "images/ui/back", {-4.3f, 3.05f, 0},
+                            {0.9f, 0.9f}, nullptr);
     back.object().add<app::GameBtnPressed>();
-    auto& home =
-        makeButton(e, "HomeButton", "images/ui/home", {4.3f, 3.05f, 0}, {0.9f, 0.9f}, nullptr);
+    auto& home = makeButton(e, app::object::HomeButton, "images/ui/home", {4.3f, 3.05f, 0},
+                            {0.9f, 0.9f}, nullptr);
     home.object().add<app::HomeBtnPressed>();
     home.object().add<KeyRole>();  // Escape does what home does
 
-    auto& instruction = makeLabel(e, "Instruction", "", {-0.55f, 3.1f, 0}, 0.56f);
+    auto& instruction = makeLabel(e, app::object::Instruction, "", {-0.55f, 3.1f, 0}, 0.56f);
     instruction.outlineWidth = 0.05f;
     instruction.object().add<FitWidth>(4.9f);
     // Right after the question, in the same place in every activity: hear it again.
@@ -62,16 +63,16 @@ void buildGameScene(Engine& e) {
     auto& counterCard = makePicture(e, "ScoreCard", "images/ui/star-filled", {3.2f, 3.05f, 0},
                                     {0.95f, 0.95f}, nullptr, {90});
     (void)counterCard;
-    auto& score = makeLabel(e, "Score", "", {3.2f, 2.99f, 0}, 0.3f);
+    auto& score = makeLabel(e, app::object::Score, "", {3.2f, 2.99f, 0}, 0.3f);
     score.color = Color::rgb(110, 50, 0);
     score.outlineWidth = 0.03f;
     score.object().add<app::ScoreManager>();
 
     // Voices and effects, one channel each.
-    auto& voice = e.createObject("QuestionAudio");
+    auto& voice = e.createObject(app::object::QuestionAudio);
     voice.add<AudioSource>().group = AudioMix::Group::Voice;
     voice.add<audio::QuestionAnswerAudio>();
-    auto& feedback = e.createObject("SoundEffectsAudio");
+    auto& feedback = e.createObject(app::object::SoundEffectsAudio);
     feedback.add<AudioSource>().group = AudioMix::Group::Voice;  // the praise, spoken
     feedback.add<audio::SoundEffectsAudio>();
     auto& fx = e.createObject("AudioFx");
@@ -79,15 +80,15 @@ void buildGameScene(Engine& e) {
     fx.add<audio::AudioFx>();
 
     // The mascot, bottom left.
-    auto& parrot = makePicture(e, "Character", "images/parrot", {-4.1f, -2.5f, 0}, {1.4f, 1.4f},
-                               nullptr, {60});
+    auto& parrot = makePicture(e, app::object::Character, "images/parrot", {-4.1f, -2.5f, 0},
+                               {1.4f, 1.4f}, nullptr, {60});
     parrot.add<Animator>(Animator::parrotStates());
-    auto& character = e.createObject("CharacterController");
+    auto& character = e.createObject(app::object::CharacterController);
     character.add<audio::CharacterController>().character = &parrot;
     // A tap on the mascot says the question again.
     parrot.add<Button>().pressScale = 1;
     parrot.add<KeyRole>(KeyRole::Role::Replay);
-    auto& repeat = e.createObject("PromptRepeat").add<audio::PromptRepeat>();
+    auto& repeat = e.createObject(app::object::PromptRepeat).add<audio::PromptRepeat>();
     repeat.mascot = &parrot;
     repeat.questionFired = &app::GameDecider::OnQuestionFired;
     repeat.speaker = &speaker.object();
@@ -108,12 +109,12 @@ void buildGameScene(Engine& e) {
 
     // The question loop and every activity of the list on one object; then each board, once,
     // in the list's order (the loop's board entries follow it).
-    auto& gameManager = e.createObject("GameManager");
+    auto& gameManager = e.createObject(app::object::GameManager);
     auto& decider = gameManager.add<app::GameDecider>();
     decider.activities = games::kActivityList;
     for (auto& activity : games::kActivityList) activity.addTo(gameManager);
 
-    auto& board = e.createObject("GameBoard");
+    auto& board = e.createObject(app::object::GameBoard);
     decider.gameboard = &board;
     repeat.gameboard = &board;
     std::vector<std::string_view> built;
@@ -146,7 +147,7 @@ void buildGameScene(Engine& e) {
             rest = space == std::string_view::npos ? std::string_view{} : rest.substr(space + 1);
         }
     order.leading.push_back("SpeakerButton");
-    order.leading.push_back("Character");
+    order.leading.push_back(app::object::Character);
 
     // The counter shows the number of the question being asked.
     auto& scoreBinding = e.createObject("ScoreBinding").add<ScoreBinding>();

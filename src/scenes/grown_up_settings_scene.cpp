@@ -53,7 +53,7 @@ void buildGrownUpSettings(Engine& e) {
         makeLabel(e, "Title", N_("Settings for grown-ups"), {0, -0.7f, 0}, 0.55f, &header);
     title.outlineWidth = 0.05f;
     makeButton(
-        e, "BackButton", "images/ui/back", {-4.45f, -0.65f, 0}, {0.85f, 0.85f},
+        e, app::object::BackButton, "images/ui/back", {-4.45f, -0.65f, 0}, {0.85f, 0.85f},
         [] { SceneManager::loadSceneAsync(app::scene::Setting); }, &header)
         .object()
         .add<KeyRole>();  // Escape goes back too

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "app/home_btn_pressed.h"
+#include "app/messages.h"
 #include "platform/media/animator.h"
 #include "platform/media/key_role.h"
 #include "platform/services/translation.h"
@@ -20,8 +21,8 @@ void buildLevelScreen(Engine& e) {
     title.color = Color::rgb(255, 140, 40);
     title.outlineWidth = 0.05f;
 
-    auto& home =
-        makeButton(e, "HomeButton", "images/ui/home", {-4.3f, 3.05f, 0}, {0.9f, 0.9f}, nullptr);
+    auto& home = makeButton(e, app::object::HomeButton, "images/ui/home", {-4.3f, 3.05f, 0},
+                            {0.9f, 0.9f}, nullptr);
     // The home button acts when the pointer goes down on it (HomeBtnPressed hears that
     // itself); binding its click as well would run it twice.
     home.object().add<app::HomeBtnPressed>();

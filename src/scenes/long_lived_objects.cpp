@@ -3,6 +3,7 @@
 #include "ads/net_work_check.h"
 #include "ads/super_awesome_script.h"
 #include "app/main_app_manager.h"
+#include "app/messages.h"
 #include "app/play_time.h"
 #include "audio/audio_manager.h"
 #include "audio/music_manager.h"
@@ -21,7 +22,7 @@ using namespace platform;
 namespace {
 
 void addPopSound(Engine& e) {
-    auto& pop = e.createObject("AudioManager");
+    auto& pop = e.createObject(app::object::AudioManager);
     auto& popSource = pop.add<AudioSource>(Resources::clip("audio/fx/pop"));
     popSource.volume = 0.8f;
     pop.add<audio::AudioManager>();
@@ -44,10 +45,10 @@ void addAccess(Engine& e) {
 }  // namespace
 
 void addLongLivedObjects(Engine& e) {
-    e.createObject("MainAppManager").add<app::MainAppManager>();
+    e.createObject(app::object::MainAppManager).add<app::MainAppManager>();
     addAccess(e);
 
-    auto& music = e.createObject("MusicManager");
+    auto& music = e.createObject(app::object::MusicManager);
     auto& track = music.add<AudioSource>(Resources::clip("audio/music/theme"));
     track.loop = true;
     track.volume = 1;
@@ -56,7 +57,7 @@ void addLongLivedObjects(Engine& e) {
 
     // The ad manager's editor values come from settings; the feed replaces weights and banner
     // flags once it is read. The two network adapters sit on this object too.
-    auto& adObject = e.createObject("AdManager");
+    auto& adObject = e.createObject(app::object::AdManager);
     auto& adManager = adObject.add<ads::AdManager>();
     adManager.url = Settings::getString("ads.feed");
     adManager.numberOfActivitiesBetweenAds =
@@ -88,7 +89,7 @@ void addLongLivedObjects(Engine& e) {
     adObject.add<ads::NetWorkCheck>();
 
     // The day's play time, and the parrot's voice for its two lines.
-    auto& playTime = e.createObject("PlayTime");
+    auto& playTime = e.createObject(app::object::PlayTime);
     playTime.add<AudioSource>();
     playTime.add<app::PlayTime>();
     addPopSound(e);

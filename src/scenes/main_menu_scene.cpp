@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/credit_controller.h"
+#include "app/messages.h"
 #include "app/play_btn.h"
 #include "app/progress_btn_script.h"
 #include "platform/media/animator.h"
@@ -35,8 +36,8 @@ void buildMainMenu(Engine& e) {
     parrot.add<Animator>(Animator::parrotStates());
     parrot.add<DropIn>(0.35f);
 
-    auto& play =
-        makeButton(e, "PlayButton", "images/ui/play", {0.9f, 0.15f, 0}, {2.3f, 2.3f}, nullptr);
+    auto& play = makeButton(e, app::object::PlayButton, "images/ui/play", {0.9f, 0.15f, 0},
+                            {2.3f, 2.3f}, nullptr);
     auto& playBtn = play.object().add<app::PlayBtn>();
     play.onClick.addListener(HandlerKey::owned(&playBtn), [&playBtn] { playBtn.LoadLevel(); });
     // A gentle "press me" pulse now and then; between pulses it rests, so the still menu costs

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/messages.h"
 #include "games/activity_list.h"
 #include "platform/ads/no_banner_here.h"
 #include "platform/core/calendar.h"
@@ -194,7 +195,7 @@ void buildProgressScreen(Engine& e) {
     title.outlineWidth = 0.05f;
     auto& holder = e.createObject("ProgressPage");
     auto& page = holder.add<ui::ProgressPage>();
-    makeButton(e, "BackButton", "images/ui/back", {-4.55f, 3.3f, 0}, {0.8f, 0.8f},
+    makeButton(e, app::object::BackButton, "images/ui/back", {-4.55f, 3.3f, 0}, {0.8f, 0.8f},
                [&page] { page.back(); });
 
     makeCard(e, "ProgressCard", {0, -0.05f, 0}, {9.9f, 5.6f}, nullptr, kSorting);

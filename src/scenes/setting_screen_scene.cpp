@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/home_btn_pressed.h"
+#include "app/messages.h"
 #include "platform/ads/no_banner_here.h"
 #include "platform/core/assets.h"
 #include "platform/media/box_collider_2d.h"
@@ -163,7 +164,7 @@ void buildDropDown(Engine& e) {
     // Stands on its origin, the bottom edge of the screen once it has come down, in the
     // corner right of the play button: clear of every control of the screen and of the
     // settings panel above it, at any window shape.
-    auto& setting = e.createObject("SettingBG");
+    auto& setting = e.createObject(app::object::SettingBG);
     setting.setPosition({0, 40, 0});
     // Tinted apart from the settings panel.
     makeCard(e, "SettingBGCard", {3.5f, 0.64f, 0}, {3.1f, 1.1f}, &setting, kSorting)
@@ -180,11 +181,12 @@ void buildDropDown(Engine& e) {
         .object()
         .add<KeyRole>();
 
-    auto& info = e.createObject("InfoBG");
+    auto& info = e.createObject(app::object::InfoBG);
     info.setPosition({0, 40, 0});
     makeCard(e, "InfoBGCard", {0, 0, 0}, {9.8f, 5.4f}, &info, kSorting + 3).get<Image>()->color =
         kDropDownTint;
-    auto& title = makeLabel(e, "InfoTitle", "", {0, 1.6f, 0}, 0.55f, &info, kSorting + 4);
+    auto& title =
+        makeLabel(e, app::object::InfoTitle, "", {0, 1.6f, 0}, 0.55f, &info, kSorting + 4);
     title.color = Color::rgb(255, 140, 40);
     auto& about = makeLabel(e, "InfoText",
                             N_("Six little games for counting, adding, taking away,\n"
@@ -201,7 +203,7 @@ void buildDropDown(Engine& e) {
     // On the screen itself: open the drop-down, and play.
     makeWordButton(e, "DropDownOpen", N_("More"), {-1.4f, -3.2f, 0}, {2.2f, 0.75f}, nullptr, 50,
                    [&script] { script.dropDownSettings(); });
-    makeButton(e, "PlayButton", "images/ui/play", {1.4f, -3.2f, 0}, {0.95f, 0.95f},
+    makeButton(e, app::object::PlayButton, "images/ui/play", {1.4f, -3.2f, 0}, {0.95f, 0.95f},
                [&script] { script.playBtn(); });
 }
 
@@ -214,8 +216,8 @@ void buildSettingScreen(Engine& e) {
     auto& title = makeLabel(e, "Title", N_("For grown-ups"), {0, 3.15f, 0}, 0.55f);
     title.outlineWidth = 0.05f;
 
-    auto& home =
-        makeButton(e, "HomeButton", "images/ui/home", {-4.3f, 3.05f, 0}, {0.9f, 0.9f}, nullptr);
+    auto& home = makeButton(e, app::object::HomeButton, "images/ui/home", {-4.3f, 3.05f, 0},
+                            {0.9f, 0.9f}, nullptr);
     home.object().add<app::HomeBtnPressed>();
     home.object().add<KeyRole>();  // Escape does what home does
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/messages.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/resources.h"
 #include "platform/services/translation.h"
@@ -12,7 +13,7 @@ using namespace platform;
 
 namespace {
 AudioSource* music() {
-    auto* o = SceneObject::find("MusicManager");
+    auto* o = SceneObject::find(app::object::MusicManager);
     return o ? o->get<AudioSource>() : nullptr;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/home_btn_pressed.h"
 #include "app/main_app_manager.h"
+#include "app/messages.h"
 #include "app/progress_btn_script.h"
 #include "app/sticker_book.h"
 #include "platform/core/random.h"
@@ -82,15 +83,15 @@ void buildStickerScene(Engine& e) {
 
     // The three ways on sit clear of the strip at the bottom edge where the ad banner goes.
     // Play the same game again: the activity button keeps the screen the game came from.
-    auto& again = makeButton(e, "PlayAgainButton", "images/ui/replay", {2.2f, -2.25f, 0},
+    auto& again = makeButton(e, app::object::PlayAgainButton, "images/ui/replay", {2.2f, -2.25f, 0},
                              {1.2f, 1.2f}, nullptr);
     auto& script = again.object().add<app::ProgressBtnScript>();
     again.onClick.addListener(HandlerKey::owned(&script), [&script] {
         auto* manager = app::MainAppManager::Instance();
         script.selectGame(manager ? manager->getLevel() : 0);
     });
-    auto& home =
-        makeButton(e, "HomeButton", "images/ui/home", {-2.2f, -2.25f, 0}, {1.2f, 1.2f}, nullptr);
+    auto& home = makeButton(e, app::object::HomeButton, "images/ui/home", {-2.2f, -2.25f, 0},
+                            {1.2f, 1.2f}, nullptr);
     home.object().add<app::HomeBtnPressed>();
     home.object().add<KeyRole>();  // Escape does what home does
 

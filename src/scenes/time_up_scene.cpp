@@ -1,5 +1,6 @@
 // The calm screen of a used up play time: the parrot resting under its goodbye, a small
 // grown-ups' button in a corner, and behind the parent gate the two choices for today.
+#include "app/messages.h"
 #include "platform/ads/no_banner_here.h"
 #include "platform/services/translation.h"
 #include "scenes/parent_gate_panel.h"
@@ -18,13 +19,13 @@ void buildTimeUpScene(Engine& e) {
     auto& holder = e.createObject("TimeUpScreen");
     auto& screen = holder.add<ui::TimeUpScreen>();
 
-    makePicture(e, "RestingParrot", "images/parrot", {0, -0.6f, 0}, {3.2f, 3.2f});
+    makePicture(e, app::object::RestingParrot, "images/parrot", {0, -0.6f, 0}, {3.2f, 3.2f});
     auto& words = makeLabel(e, "Goodbye", platform::N_("That's all for today!\nSee you tomorrow!"),
                             {0, 2.2f, 0}, 0.62f);
     words.outlineWidth = 0.05f;
 
     // Small and out of the way: it is for a grown-up, and asks the year question first.
-    makeButton(e, "GrownUpsButton", "images/ui/settings", {4.45f, 3.2f, 0}, {0.7f, 0.7f},
+    makeButton(e, app::object::GrownUpsButton, "images/ui/settings", {4.45f, 3.2f, 0}, {0.7f, 0.7f},
                [&screen] { screen.grownUpTapped(); });
 
     auto& choices = e.createObject("PlayTimeChoices");

@@ -36,7 +36,7 @@ std::string SettingController::feedbackAddress(std::string_view title, std::stri
 void SettingController::onCreate() {
     if (creditObj) creditObj->setActive(false);
     if (settingObj) settingObj->setActive(false);
-    musicManager = platform::SceneObject::find("MusicManager");
+    musicManager = platform::SceneObject::find(app::object::MusicManager);
     auto* source = musicSource(musicManager);
     setLabel(source && source->isPlaying() ? N_("On") : N_("Off"));
     // The game scene turns the music down while questions are asked; here it is full again.

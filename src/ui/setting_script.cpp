@@ -44,16 +44,16 @@ std::string SettingScript::MyEscapeURL(std::string_view url) {
 }
 
 void SettingScript::onCreate() {
-    setting = SceneObject::find("SettingBG");
+    setting = SceneObject::find(app::object::SettingBG);
 }
 
 void SettingScript::onStart() {
-    info = SceneObject::find("InfoBG");
-    setting = SceneObject::find("SettingBG");
+    info = SceneObject::find(app::object::InfoBG);
+    setting = SceneObject::find(app::object::SettingBG);
     slide(setting, farAbove(), 0.5f, true);
     slide(info, farAbove(), 0.5f, true);
-    musicManager = SceneObject::find("MusicManager");
-    musicText = SceneObject::find("MusicText");
+    musicManager = SceneObject::find(app::object::MusicManager);
+    musicText = SceneObject::find(app::object::MusicText);
     if (platform::SaveStore::hasKey(kMusicKey)) {
         musicOn = platform::SaveStore::getInt(kMusicKey) != 0 ? 1 : 0;
         setLabel(musicOn == 1 ? N_("Off") : N_("On"));
@@ -62,7 +62,7 @@ void SettingScript::onStart() {
         platform::SaveStore::setInt(kMusicKey, 0);
         setLabel(N_("On"));
     }
-    if (SceneObject* title = SceneObject::find("InfoTitle"))
+    if (SceneObject* title = SceneObject::find(app::object::InfoTitle))
         if (auto* text = title->get<platform::Text>()) {
             text->text = gameTitle;
             title->touch();

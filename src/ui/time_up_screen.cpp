@@ -14,7 +14,7 @@ using platform::MessageHandler;
 
 namespace {
 platform::AudioSource* music() {
-    auto* o = platform::SceneObject::find("MusicManager");
+    auto* o = platform::SceneObject::find(app::object::MusicManager);
     return o ? o->get<platform::AudioSource>() : nullptr;
 }
 }  // namespace

@@ -95,8 +95,8 @@ TEST(AdDoseEndToEnd, TwentyMinutesOfPlayMeetTheChildrenFirstDose) {
     EXPECT_EQ(counted, finished);
     EXPECT_GE(counted, right - 10);
 
-    // Each full-screen ad comes after a finished question (none since the last question
-    // started) and no question starts, nor its prompt plays, until it has closed.
+    // Each full-screen ad comes after a finished question or as a scene starts (none since the
+    // last question started) and no question starts, nor its prompt plays, until it has closed.
     int lastStart = -1, lastOver = -1;
     bool adUp = false;
     for (int i = 0; i < static_cast<int>(run.lines.size()); ++i) {
@@ -106,6 +106,9 @@ TEST(AdDoseEndToEnd, TwentyMinutesOfPlayMeetTheChildrenFirstDose) {
             lastStart = i;
         }
         if (l.rfind("msg QUESTIONOVER", 0) == 0) lastOver = i;
+        // A new scene has no question under way (home was pressed in the middle of one): an
+        // ad as a game starts is between questions.
+        if (l.rfind("scene load ", 0) == 0) lastStart = -1, lastOver = i;
         if (l.rfind("audio play QuestionAudio", 0) == 0) {
             EXPECT_FALSE(adUp) << "line " << i + 1 << ": a prompt played under an ad";
         }

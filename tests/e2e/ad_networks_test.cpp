@@ -1,7 +1,9 @@
 // End-to-end: the real binary, headless, with the autoplay bot and both ad networks served by a
 // loopback ad server (the shipped house ads). Over a long run it shows banners, full-screen
 // pictures of both networks and a video; the bot closes each as a child would, the next
-// question starts once after each, and no ad load or video start stalls a frame.
+// question starts once after each, and no ad load or video start stalls a frame. The run's
+// frames wait for the downloads in flight (web.headlessWaits), so a busy machine plays the same
+// run.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -69,7 +71,7 @@ TEST(AdNetworksEndToEnd, AdsOfBothNetworksShowAndTheBotClosesEach) {
                   " --set ads.activitiesBetweenAds=1 --set ads.scenesBetweenAds=1000"
                   // The networks' own behaviour, not the dose: no floor, no banner wait.
                   " --set ads.minSecondsBetweenFullScreen=0 --set ads.bannerDelaySeconds=0"
-                  " --set ads.traceFrameTimes=true");
+                  " --set ads.traceFrameTimes=true --set web.headlessWaits=true");
     server.stop();
     std::string tail;
     for (size_t i = run.lines.size() > 40 ? run.lines.size() - 40 : 0; i < run.lines.size(); ++i)

@@ -5,10 +5,15 @@
 // moved backwards add nothing.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/play_time.h"
 #include "autoplay/auto_player.h"
 #include "platform/core/calendar.h"
+#include "platform/core/random.h"
 #include "platform/services/save_store.h"
+#include "platform/services/translation.h"
 #include "progress/progress_recorder.h"
 #include "support/game_harness.h"
 #include "ui/parent_lock.h"
@@ -21,11 +26,21 @@ platform::CalendarTime testNow() {
     return gNow;
 }
 
+// The questions are drawn from the tick clock; on the game time, as in a seeded run, they are
+// the same at every run, so the play that meets the limit is too.
+const platform::Engine* gGame = nullptr;
+std::int64_t gameTicks() {
+    constexpr std::int64_t kStart = 638712864000000000LL;  // 1 January 2025, in 100 ns ticks
+    return kStart + static_cast<std::int64_t>(gGame->time() * 1e7);
+}
+
 class PlayTimeLimit : public ::testing::Test {
   protected:
     void SetUp() override {
         gNow = {1798218000000LL, 3600};
         platform::Calendar::setSource(testNow);
+        gGame = &game.engine;
+        platform::Clock::setSource(gameTicks);
         recorder = std::make_unique<progress::ProgressRecorder>(
             game.engine, progress::ProgressRecorder::Options{game.dataDir, false});
         game.engine.addSystem(recorder.get());
@@ -36,6 +51,7 @@ class PlayTimeLimit : public ::testing::Test {
         game.engine.removeSystem(recorder.get());
         recorder.reset();
         platform::Calendar::setSource(nullptr);
+        platform::Clock::setSource(nullptr);
     }
     void play() {
         bot = std::make_unique<autoplay::AutoPlayer>(game.engine,
@@ -150,5 +166,37 @@ TEST_F(PlayTimeLimit, OffByDefaultAndNoLimitTodayLiftsIt) {
     gNow.unixMs += 86400000;
     EXPECT_TRUE(playTime().limitSeconds());
 }
+
+// A grown-up may change the language after the game started: the warning and the goodbye come
+// from the voice of the language chosen when they are said.
+class PlayTimeVoice : public PlayTimeLimit, public ::testing::WithParamInterface<std::string> {
+  protected:
+    void TearDown() override {
+        platform::Translation::use("en");
+        PlayTimeLimit::TearDown();
+    }
+};
+
+TEST_P(PlayTimeVoice, TheWarningAndTheGoodbyeAreSpokenInTheLanguageChosenSinceTheStart) {
+    game.step(2);  // the game has started, in English
+    ASSERT_EQ(platform::Translation::use(GetParam()), GetParam());
+    play();
+    ASSERT_TRUE(runUntil([&] { return scene() == "TimeUpScene"; }, 800));
+    game.step(2);
+    const std::string voice = "audio play PlayTime audio/" + GetParam() + "/playtime/";
+    EXPECT_EQ(game.count(voice + "one-more-question"), 1);
+    EXPECT_EQ(game.count(voice + "see-you-tomorrow"), 1);
+    EXPECT_EQ(game.count("audio play PlayTime audio/playtime/"), 0) << "none in English";
+}
+
+std::vector<std::string> translatedLanguages() {
+    std::vector<std::string> out;
+    for (auto& l : platform::Translation::languages())
+        if (l.code != "en") out.push_back(l.code);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PlayTimeVoice, ::testing::ValuesIn(translatedLanguages()),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -17,49 +17,26 @@
 #include "platform/backend/runtime.h"
 #include "platform/core/engine.h"
 #include "platform/services/data_folder.h"
-#include "platform/services/image_codec.h"
 #include "platform/services/settings.h"
 #include "platform/services/temp_folder.h"
 #include "platform/services/web.h"
 #include "promo/canvas_cross_promo.h"
 #include "promo/promo_roles.h"
 #include "scenes/scenes.h"
+#include "support/hostile_promo.h"
 #include "support/local_server.h"
 
 using namespace platform;
 using promo::PromoRoles;
 namespace fs = std::filesystem;
+using testing_support::folderMiB;
+using testing_support::peakMiB;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double peakMiB() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
-    return 0;
-}
-
-double folderMiB(const fs::path& dir) {
-    std::uintmax_t total = 0;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dir, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_regular_file(ec)) total += it->file_size(ec);
-    return static_cast<double>(total) / (1024 * 1024);
-}
-
 TEST(HostilePromoServer, PicturesAtTheCapAndANewVersionEveryStartStayWithinBounds) {
-    DecodedImage cap;
-    cap.w = cap.h = 4096;
-    cap.rgba.resize(static_cast<size_t>(cap.w) * cap.h * 4);
-    for (size_t i = 0; i < cap.rgba.size(); ++i)
-        cap.rgba[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 255 : (i / 4 % 4096) / 16 + i % 4);
-    auto png = ImageCodec::encodePng(cap);
-    const std::string picture(png.begin(), png.end());
-    cap = {};
-    png = {};
+    const std::string picture = testing_support::capSizePng();
     std::ofstream("/proc/self/clear_refs") << "5";  // the peak from here on is the game's
 
     LocalServer server;

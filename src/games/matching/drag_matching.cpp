@@ -1,11 +1,12 @@
 #include "games/matching/drag_matching.h"
 
+#include "app/messages.h"
 #include "games/matching/matching.h"
 
 namespace games {
 
 void DragMatching::onStart() {
-    if (auto* manager = platform::SceneObject::find("GameManager"))
+    if (auto* manager = platform::SceneObject::find(app::object::GameManager))
         matching = manager->get<Matching>();
 }
 

@@ -1,11 +1,12 @@
 #include "games/missing_numbers/drag_missing_numbers.h"
 
+#include "app/messages.h"
 #include "games/missing_numbers/missing_numbers.h"
 
 namespace games {
 
 void DragMissingNumbers::onStart() {
-    if (auto* manager = platform::SceneObject::find("GameManager"))
+    if (auto* manager = platform::SceneObject::find(app::object::GameManager))
         missingNumbers = manager->get<MissingNumbers>();
 }
 

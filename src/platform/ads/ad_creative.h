@@ -11,11 +11,18 @@
 #include <vector>
 
 #include "platform/ads/video_clip.h"
+#include "platform/media/picture_budget.h"
 #include "platform/media/sprite.h"
 
 namespace platform {
 
 struct AdCreative {
+    AdCreative() = default;
+    AdCreative(const AdCreative&) = delete;
+    AdCreative& operator=(const AdCreative&) = delete;
+    // Its pictures' share of the budget of outside pictures goes with it.
+    ~AdCreative() { PictureBudget::release(this); }
+
     std::string network;                // "general" or "kids"
     std::string format;                 // "banner", "interstitial" or "video"
     std::string address;                // where the picture or video came from

@@ -1,10 +1,12 @@
 #include "platform/ads/ad_layer.h"
 #include "platform/media/key_role.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <limits>
 
 #include "platform/ads/ad_system.h"
 #include "platform/ads/ad_throttle.h"
@@ -12,17 +14,18 @@
 #include "platform/core/class_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/media/audio_device.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/box_collider_2d.h"
 #include "platform/media/button.h"
 #include "platform/media/camera.h"
 #include "platform/media/image.h"
 #include "platform/media/layout_rect.h"
+#include "platform/media/picture_budget.h"
+#include "platform/media/renderer.h"
 #include "platform/media/screen.h"
 #include "platform/media/text.h"
-#include "platform/services/data_folder.h"
-#include "platform/services/image_codec.h"
-#include "platform/services/image_surface.h"
+#include "platform/services/image_decode_job.h"
 #include "platform/services/settings.h"
 #include "platform/services/translation.h"
 #include "platform/services/url.h"
@@ -31,7 +34,8 @@ namespace platform {
 namespace {
 
 constexpr float kCloseSize = 1.1f;  // world units: a big target for a small finger
-constexpr const char* kSoundFile = "ad-video-sound.wav";
+// A full-screen ad's picture fits in this share of the view, beside its label and close control.
+constexpr float kFullWidth = 0.94f, kFullHeight = 0.86f;
 
 Ref<AdLayer>& layerRef() {
     static Ref<AdLayer> r;
@@ -78,27 +82,6 @@ void place(SceneObject* o, Vec2 center, Vec2 size) {
     if (auto* c = o->get<BoxCollider2D>()) c->size = size;
 }
 
-std::vector<std::uint8_t> wav(const std::vector<std::int16_t>& pcm) {
-    auto put32 = [](std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); };
-    auto put16 = [](std::uint8_t* p, std::uint16_t v) { std::memcpy(p, &v, 2); };
-    std::uint32_t data = static_cast<std::uint32_t>(pcm.size() * 2);
-    std::vector<std::uint8_t> out(44 + data);
-    std::memcpy(out.data(), "RIFF", 4);
-    put32(&out[4], 36 + data);
-    std::memcpy(&out[8], "WAVEfmt ", 8);
-    put32(&out[16], 16);
-    put16(&out[20], 1);  // PCM
-    put16(&out[22], 2);
-    put32(&out[24], VideoClip::kSoundRate);
-    put32(&out[28], VideoClip::kSoundRate * 4);
-    put16(&out[32], 4);
-    put16(&out[34], 16);
-    std::memcpy(&out[36], "data", 4);
-    put32(&out[40], data);
-    std::memcpy(&out[44], pcm.data(), data);
-    return out;
-}
-
 }  // namespace
 
 AdLayer* AdLayer::live() {
@@ -124,20 +107,20 @@ void AdLayer::build() {
                    .object();
     banner_->add<BoxCollider2D>();  // a tap beside the picture stops here, not on the game
     bannerPicture_ =
-        &picture(*banner_, "AdBannerPicture", nullptr, Color::white(), kSorting + 1, true);
+        &picture(*banner_, kBannerPictureName, nullptr, Color::white(), kSorting + 1, true);
     bannerPicture_->object().add<Button>().onClick.addListener(this, &AdLayer::bannerTapped);
     bannerLabel_ = &testMark(*banner_, "AdBannerLabel", 0.2f, {1.5f, 0.3f}, kSorting + 2).object();
     banner_->setActive(false);
 
-    full_ = &picture(root, "AdFullScreen", Sprite::whiteSquare(), Color::rgb(16, 20, 32),
+    full_ = &picture(root, kFullScreenName, Sprite::whiteSquare(), Color::rgb(16, 20, 32),
                      kSorting + 10, false)
                  .object();
     full_->add<BoxCollider2D>();  // the game below gets no touch while an ad is up
     full_->add<AudioSource>();
-    fullPicture_ = &picture(*full_, "AdPicture", nullptr, Color::white(), kSorting + 11, true);
+    fullPicture_ = &picture(*full_, kPictureName, nullptr, Color::white(), kSorting + 11, true);
     fullPicture_->object().add<Button>().onClick.addListener(this, &AdLayer::pictureTapped);
     fullLabel_ = &testMark(*full_, "AdLabel", 0.3f, {2.5f, 0.5f}, kSorting + 12).object();
-    close_ = &picture(*full_, "AdClose", Sprite::circle(), Color::rgb(250, 250, 250, 235),
+    close_ = &picture(*full_, kCloseName, Sprite::circle(), Color::rgb(250, 250, 250, 235),
                       kSorting + 13, true)
                   .object();
     close_->add<Button>().onClick.addListener(this, &AdLayer::close);
@@ -148,7 +131,7 @@ void AdLayer::build() {
         .add<LayoutRect>();
     full_->setActive(false);
 
-    SceneObject& g = engine().createObject("AdGrownUps", &root);
+    SceneObject& g = engine().createObject(kGrownUpsName, &root);
     grownUps_ = &GrownUpCheck::build(g);
 }
 
@@ -179,7 +162,7 @@ void AdLayer::layout() {
     if (full_->activeSelf()) {
         place(full_, mid, size);
         float aspect = fullAd_ ? fullAd_->aspect : 1;
-        Vec2 room{size.x * 0.94f, size.y * 0.86f};
+        Vec2 room{size.x * kFullWidth, size.y * kFullHeight};
         Vec2 fit = room.x / room.y > aspect ? Vec2{room.y * aspect, room.y}
                                             : Vec2{room.x, room.x / aspect};
         place(&fullPicture_->object(), mid, fit);
@@ -236,15 +219,26 @@ bool AdLayer::showFullScreen(std::shared_ptr<AdCreative> creative, Hooks hooks) 
     AdLayer& l = ensure();
     if (l.full_->activeSelf()) return false;
     std::shared_ptr<Sprite> picture = creative->picture;
+    std::shared_ptr<ImageDecodeJob> job;
     if (!picture && !creative->encoded.empty()) {
-        // Decoded now (about 15 ms for 1024 x 768, while the board is covered), not while the
-        // ad waited to be shown.
-        std::string why;
-        if (auto image = ImageCodec::decode(creative->encoded, &why))
-            picture = Sprite::fromImage(*image, "ad picture");
-        if (!picture) {
-            Log::warning("ad picture cannot be shown: " + why);
-            return false;
+        // Decoded now, while the board is covered (not while the ad waited to be shown), on a
+        // worker, straight to the size it is drawn at on this window, within the budget of all
+        // outside pictures. The veil alone meanwhile; on virtual time it is done at once.
+        Camera& cam = Camera::main();
+        Vec2 room{(cam.viewMax().x - cam.viewMin().x) * kFullWidth,
+                  (cam.viewMax().y - cam.viewMin().y) * kFullHeight};
+        ImageSize box = PictureBudget::drawnBox(room.x, room.y);
+        box = PictureBudget::fit(creative.get(), {box}, "ads").front();
+        job = ImageDecodeJob::start(creative->encoded, false, box);
+        if (job->done()) {
+            if (job->image() && !job->image()->empty())
+                picture = Sprite::fromImage(*job->image(), "ad picture");
+            if (!picture) {
+                Log::warning("ad picture cannot be shown: " + job->error());
+                PictureBudget::release(creative.get());
+                return false;
+            }
+            job.reset();
         }
     }
     l.fullAd_ = std::move(creative);
@@ -252,10 +246,13 @@ bool AdLayer::showFullScreen(std::shared_ptr<AdCreative> creative, Hooks hooks) 
     l.ended_ = false;
     l.close_->setActive(false);
     l.full_->setActive(true);
-    if (l.fullAd_->video) {
-        // The veil alone (it takes every touch) until the first picture is ready; the video
-        // then appears on it as a whole, with its label and its sound.
+    // The veil hides the whole game: nothing of it is drawn (its textures go) until it goes.
+    if (Renderer* r = Renderer::current()) r->setCoverFrom(kSorting + 10);
+    if (l.fullAd_->video || job) {
+        // The veil alone (it takes every touch) until the first picture is ready; the ad
+        // then appears on it as a whole, with its label (and a video's sound).
         l.starting_ = true;
+        l.pictureJob_ = std::move(job);
         l.showFrame_ = l.engine().frameCount();
         l.startFrames_ = 0;
         l.startLongestMs_ = 0;
@@ -279,6 +276,23 @@ void AdLayer::reveal() {
     if (hooks_.shown) hooks_.shown();
 }
 
+// A frame of waiting for a full-screen picture's decoding: shown once it is done, a failed
+// show when it does not decode (the child sees nothing of it).
+void AdLayer::awaitPicture() {
+    if (!pictureJob_->done()) return;
+    starting_ = false;
+    auto job = std::move(pictureJob_);
+    if (job->image() && !job->image()->empty())
+        fullPicture_->sprite = Sprite::fromImage(*job->image(), "ad picture");
+    if (!fullPicture_->sprite) {
+        Log::warning("ad picture cannot be shown: " + job->error());
+        AdThrottle::showFailed(fullAd_->network + "/" + fullAd_->format, fullAd_->address,
+                               engine().time());
+        return dropFullScreen(true);
+    }
+    reveal();
+}
+
 // A frame of getting the video ready (see VideoClip::prepare): the veil stays while it works;
 // a video that does not play takes the veil away again and the show is reported failed, so
 // the child sees no broken ad and the game goes on.
@@ -294,28 +308,28 @@ void AdLayer::prepareVideo() {
                                engine().time());
         return dropFullScreen(true);
     }
+    // Opening the file probed its streams with buffers of its own, freed now: handed back, so
+    // they do not stay resident while the ad plays.
+    malloc_trim(0);
     fullAd_->aspect = static_cast<float>(video.width()) / static_cast<float>(video.height());
-    if (const DecodedImage* first = video.pictureAt(0))
-        fullPicture_->sprite = Sprite::fromSurface(ImageSurface::create(*first));
+    // One picture for the whole video, its pixels replaced frame after frame: the renderer
+    // keeps one texture for it and updates it in place.
+    auto screen = Sprite::live(video.width(), video.height(), "ad video");
+    if (screen)
+        if (const DecodedImage* first = video.pictureAt(0)) screen->setPixels(*first);
+    fullPicture_->sprite = screen;
     startSound(video);
     reveal();
     timingStart_ = Settings::getBool("ads.traceFrameTimes", false);
 }
 
-void AdLayer::startSound(const VideoClip& clip) {
-    if (clip.sound().empty()) return;
-    // A scratch file in the game's own folder, rewritten for every video: no need for the
-    // atomic, synced write that saved state gets (that could hold up the frame).
-    auto bytes = wav(clip.sound());
-    const auto file = DataFolder::path() / kSoundFile;
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        if (!out) return;
-    }
+void AdLayer::startSound(VideoClip& clip) {
+    if (!clip.hasSound()) return;
+    // Streamed into the mixer while it plays, decoded a little ahead on a worker; without a
+    // sound device (headless) nothing is decoded and the source keeps its time all the same.
+    auto stream = AudioDevice::playbackAvailable() ? clip.startSound() : nullptr;
     auto source = full_->get<AudioSource>();
-    source->clip = AudioClip::fromFile(file, "ads/video");
+    source->clip = AudioClip::fromStream(std::move(stream), "ads/video", clip.duration());
     source->play();
 }
 
@@ -338,15 +352,19 @@ void AdLayer::close() {
 
 void AdLayer::dropFullScreen(bool failed) {
     starting_ = false;
+    pictureJob_.reset();
+    if (fullAd_) PictureBudget::release(fullAd_.get());
     timingStart_ = false;
     if (grownUps_->asking()) grownUps_->dismiss();
     auto sound = full_->get<AudioSource>();
     sound->stop();
     sound->clip = nullptr;
     full_->setActive(false);
+    if (Renderer* r = Renderer::current()) r->setCoverFrom(std::numeric_limits<int>::min());
     fullPicture_->sprite = nullptr;  // its pixels (or the video's last picture) go with the ad
     fullPicture_->object().setActive(true);
     auto ad = std::move(fullAd_);  // a video's decoders, and FFmpeg with the last of them
+    if (ad && ad->video) ad->video->stopSound();
     Hooks hooks = std::move(hooks_);
     hooks_ = Hooks{};
     if (failed) {
@@ -384,13 +402,13 @@ void AdLayer::onUpdate() {
                           startLongestMs_);
             Log::trace(times);
         }
-        if (starting_) return prepareVideo();
+        if (starting_) return pictureJob_ ? awaitPicture() : prepareVideo();
     }
     double elapsed = engine().time() - shownAt_;
     if (VideoClip* video = fullAd_->video.get()) {
         if (!ended_) {
             if (const DecodedImage* frame = video->pictureAt(elapsed)) {
-                fullPicture_->sprite = Sprite::fromSurface(ImageSurface::create(*frame));
+                if (fullPicture_->sprite) fullPicture_->sprite->setPixels(*frame);
                 fullPicture_->object().touch();
             }
             if (video->finished() || elapsed >= video->duration() + 0.5) {
@@ -418,6 +436,8 @@ void AdLayer::onLateUpdate() {
 
 void AdLayer::onDestroy() {
     if (layerRef().get() == this) layerRef() = Ref<AdLayer>();
+    if (full_ && full_->activeSelf())
+        if (Renderer* r = Renderer::current()) r->setCoverFrom(std::numeric_limits<int>::min());
     // How much of the run a child had a banner in view, for a grown-up reading the trace.
     char line[64];
     std::snprintf(line, sizeof line, "ad banner shown for %.0f s", bannerSeconds_);

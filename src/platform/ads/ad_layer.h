@@ -3,12 +3,17 @@
 //   - The banner sits at the bottom across the screen, at a smart-banner height for the window
 //     (32, 50 or 90 pixels as the window grows), never taller than the strip below the lowest
 //     answer any board lays out. One banner at a time: the last one shown replaces the other.
+//   - Pictures are decoded on a worker straight to the size they are drawn at (a full-screen
+//     one when it is shown, behind the veil), within the budget of all outside pictures
+//     (PictureBudget).
 //   - A full-screen ad (picture or video) covers everything and takes every touch; a large
 //     close control "AdClose" appears after the ad's minimum time. A video plays its sound
 //     and, when it ends, shows its close control at once (or closes itself without one).
 //   - A video is made ready when it is shown (VideoClip::prepare, a step per frame, FFmpeg
 //     loaded for it): meanwhile only the full-screen ad's dark veil is up, taking the touches,
-//     and the video appears on it once its first picture is ready. One that does not play
+//     and the video appears on it once its first picture is ready, drawn into one picture
+//     whose pixels each new frame replaces; its sound streams into the mixer while it plays
+//     (VideoClip::startSound), nothing of it on the disk. One that does not play
 //     takes the veil away again and the show fails (Hooks::failed), with no error to see.
 //   - A tap on an ad with a click-through address asks the grown-up's question first
 //     (GrownUpCheck); nothing opens without a pass.
@@ -29,10 +34,17 @@ namespace platform {
 
 class GrownUpCheck;
 class Image;
+class ImageDecodeJob;
 
 class AdLayer : public Behaviour<AdLayer> {
   public:
     static constexpr int kSorting = 800;  // above every board; below the keypad (1000)
+    // Its objects that the bot (and a test) look for by name.
+    static constexpr const char* kFullScreenName = "AdFullScreen";
+    static constexpr const char* kPictureName = "AdPicture";
+    static constexpr const char* kCloseName = "AdClose";
+    static constexpr const char* kBannerPictureName = "AdBannerPicture";
+    static constexpr const char* kGrownUpsName = "AdGrownUps";
     // The banner's tallest, world units: a phone banner's 50 pixels on the design screen, so a
     // finger's width (0.5 units) stays free between it and the lowest answer of every board.
     static constexpr float kMaxBannerHeight = 0.5f;
@@ -57,7 +69,9 @@ class AdLayer : public Behaviour<AdLayer> {
         bool closeButton = true;        // videos: false closes at the end instead
     };
     // False (nothing shown) when a full-screen ad is already up or the creative is empty. A
-    // picture is shown (and `shown` called) before it returns; a video later, or it fails.
+    // picture whose pixels are at hand is shown (and `shown` called) before it returns (on
+    // virtual time always); one still decoding, and a video, behind the veil a little later, or
+    // the show fails.
     static bool showFullScreen(std::shared_ptr<AdCreative> creative, Hooks hooks);
     // A full-screen ad is up, or a video's veil while it gets ready.
     static bool fullScreenShown();
@@ -81,8 +95,9 @@ class AdLayer : public Behaviour<AdLayer> {
     void close();
     void reveal();
     void prepareVideo();
+    void awaitPicture();
     void dropFullScreen(bool failed);
-    void startSound(const VideoClip& clip);
+    void startSound(VideoClip& clip);
 
     SceneObject* banner_ = nullptr;
     Image* bannerPicture_ = nullptr;
@@ -100,7 +115,8 @@ class AdLayer : public Behaviour<AdLayer> {
     double shownAt_ = 0;
     double bannerSeconds_ = 0;  // game time the banner was in view, for the trace
     bool ended_ = false;
-    bool starting_ = false;  // a video's veil, while the video gets ready
+    bool starting_ = false;  // the veil, while a video gets ready or a picture decodes
+    std::shared_ptr<ImageDecodeJob> pictureJob_;  // a full-screen picture decoding
     std::uint64_t showFrame_ = 0;
     int startFrames_ = 0;
     double startLongestMs_ = 0;

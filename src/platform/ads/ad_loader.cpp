@@ -1,16 +1,17 @@
 #include "platform/ads/ad_loader.h"
 
-#include <SDL_surface.h>
 #include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/ads/ad_layer.h"
 #include "platform/ads/ad_throttle.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/media/camera.h"
+#include "platform/media/picture_budget.h"
 #include "platform/services/image_codec.h"
-#include "platform/services/image_surface.h"
 #include "platform/services/settings.h"
 #include "platform/services/web.h"
 
@@ -47,6 +48,8 @@ void AdLoader::cancel() {
     stage_ = Stage::Idle;
     done_ = nullptr;
     download_.reset();
+    decode_.reset();
+    decoding_.reset();
 }
 
 void AdLoader::finish(Result result) {
@@ -71,6 +74,8 @@ void AdLoader::finish(Result result) {
     }
     stage_ = Stage::Idle;
     download_.reset();
+    decode_.reset();
+    decoding_.reset();
     Done done = std::move(done_);
     done_ = nullptr;
     if (done) done(result);
@@ -130,12 +135,28 @@ void AdLoader::tick() {
             if (answer_.kind == AdAnswer::Kind::Bad) return fail(answer_.error);
             if (AdThrottle::dropped(answer_.creative))
                 return fail("ad creative did not show earlier in this run");
-            // Only a banner is drawn from its pixels as soon as it is loaded; a full-screen
-            // picture waits as its file and is decoded when it is shown (AdLayer).
-            download_ =
-                format_ == "banner" ? Web::getImage(answer_.creative) : Web::get(answer_.creative);
+            // Only a banner is decoded as soon as it is loaded; a full-screen picture waits as
+            // its file and is decoded when it is shown (AdLayer).
+            download_ = Web::get(answer_.creative);
             stage_ = Stage::Creative;
             return;
+        }
+        case Stage::Decoding: {
+            if (!decode_->done()) return;
+            auto job = std::move(decode_);
+            auto creative = std::move(decoding_);
+            if (!job->image() || job->image()->empty()) return fail("ad creative: " + job->error());
+            creative->picture = Sprite::fromImage(*job->image(), answer_.creative);
+            if (!creative->picture) return fail("ad creative: picture cannot be shown");
+            creative->aspect = answer_.width > 0 && answer_.height > 0
+                                   ? static_cast<float>(answer_.width) / answer_.height
+                                   : creative->picture->aspect();
+            job.reset();
+            malloc_trim(0);  // the worker's decoding pages, handed back (see below)
+            Result r;
+            r.outcome = Result::Outcome::Loaded;
+            r.creative = std::move(creative);
+            return finish(std::move(r));
         }
         case Stage::Creative: {
             if (!download_->done()) return;
@@ -144,12 +165,18 @@ void AdLoader::tick() {
             if (format_ != "video") {
                 float aspect = 1;
                 if (format_ == "banner") {
-                    const auto& image = download_->image();
-                    if (!image || image->empty()) return fail("ad creative: not a picture");
-                    aspect = static_cast<float>(image->w) / static_cast<float>(image->h);
-                    creative->picture =
-                        Sprite::fromSurface(ImageSurface::create(*image), answer_.creative);
-                    if (!creative->picture) return fail("ad creative: picture cannot be shown");
+                    // Decoded away from the drawing thread, no larger than the banner strip is
+                    // drawn on this window (the design's banner height times the window's
+                    // scale, the view's width), within the budget of all outside pictures.
+                    const Camera& cam = Camera::main();
+                    ImageSize box = PictureBudget::drawnBox(cam.viewMax().x - cam.viewMin().x,
+                                                            AdLayer::kMaxBannerHeight);
+                    box = PictureBudget::fit(creative.get(), {box}, "ads").front();
+                    decode_ = ImageDecodeJob::start(download_->bytes(), false, box);
+                    decoding_ = std::move(creative);
+                    download_.reset();
+                    stage_ = Stage::Decoding;
+                    return tick();  // done at once on virtual time
                 } else {
                     // Checked as a file (limits, a PNG's chunks); decoded at the show.
                     std::string why;

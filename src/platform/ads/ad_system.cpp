@@ -8,6 +8,7 @@
 
 #include "platform/core/class_state.h"
 #include "platform/core/log.h"
+#include "platform/services/settings.h"
 
 namespace platform {
 namespace {
@@ -18,6 +19,9 @@ struct State {
     AdSystem system;
     double frameStartMs = -1;  // main-thread CPU time at the start of the frame
     double lastFrameMs = 0;
+    // Frame times are only ever traced (ads.traceFrameTimes); without that the clock, a system
+    // call each frame, is not read. Known from the first frame on; -1 until then.
+    int timing = -1;
     std::vector<std::string>* recording = nullptr;
 };
 
@@ -41,6 +45,7 @@ const bool registered = ClassState::onReset([] {
     state().tickers.clear();
     state().frameStartMs = -1;
     state().lastFrameMs = 0;
+    state().timing = -1;
 });
 
 void attach() {
@@ -80,9 +85,12 @@ double AdSystem::lastFrameMs() {
 
 void AdSystem::beginFrame() {
     State& s = state();
-    const double now = threadCpuMs();
-    if (s.frameStartMs >= 0) s.lastFrameMs = now - s.frameStartMs;
-    s.frameStartMs = now;
+    if (s.timing < 0) s.timing = Settings::getBool("ads.traceFrameTimes", false) ? 1 : 0;
+    if (s.timing) {
+        const double now = threadCpuMs();
+        if (s.frameStartMs >= 0) s.lastFrameMs = now - s.frameStartMs;
+        s.frameStartMs = now;
+    }
     // A ticker may add tickers; walk a copy.
     auto tickers = s.tickers;
     for (auto& w : tickers)

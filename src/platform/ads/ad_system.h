@@ -28,7 +28,8 @@ class AdSystem : public EngineSystem {
     static int pending();
     // Milliseconds of main-thread CPU time the previous frame took, start to start (0 before
     // the second): the frame's own work, not the time other programs held the processor.
-    // Loads note the longest frame they spanned, so a trace shows whether one stalled a frame.
+    // Loads note the longest frame they spanned, so a trace shows whether one stalled a frame;
+    // measured only with ads.traceFrameTimes set (the only place it is shown), else 0.
     static double lastFrameMs();
 
     // Tests of the code built on the SDKs (the adapters): while a list is set, every SDK

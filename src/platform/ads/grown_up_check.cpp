@@ -31,7 +31,7 @@ GrownUpCheck& GrownUpCheck::build(SceneObject& object) {
     YearCard card = buildYearCard(
         e, box,
         {"AdGrownUpsCard", "AdGrownUpsTitle", "AdGrownUpsPrompt", "AdGrownUpsYear", "AdGrownUpsOk",
-         "AdGrownUpsOkLabel", "AdGrownUpsClose"},
+         "AdGrownUpsOkLabel", kCloseName},
         N_("Grown-ups only"), N_("Type your year of birth\nto open this link"), kSorting + 1);
     // No length cap: a cap would quietly turn a wrong five-digit answer into a four-digit year
     // that passes; the year check refuses anything but four digits.
@@ -53,7 +53,13 @@ bool GrownUpCheck::asking() const {
     return object().activeSelf();
 }
 
+void GrownUpCheck::stopShaking() {
+    shake_.kill();
+    if (SceneObject* box = box_.get()) box->setLocalPosition({0, 0, 0});
+}
+
 void GrownUpCheck::ask(std::string address, std::function<void()> opened) {
+    stopShaking();
     address_ = std::move(address);
     opened_ = std::move(opened);
     object().setActive(true);
@@ -62,6 +68,7 @@ void GrownUpCheck::ask(std::string address, std::function<void()> opened) {
 }
 
 void GrownUpCheck::dismiss() {
+    stopShaking();
     address_.clear();
     opened_ = nullptr;
     if (field_ && field_->isFocused()) field_->endEdit();
@@ -69,14 +76,31 @@ void GrownUpCheck::dismiss() {
 }
 
 void GrownUpCheck::answered(const std::string& text) {
+    if (shake_.active()) {
+        // Already answered wrong and closing: the card stays whole until it closes.
+        if (field_) field_->focus();
+        return;
+    }
     std::string address = std::move(address_);
     auto opened = std::move(opened_);
     const auto bounds = GateBounds::fromSettings();
     if (!address.empty() && checkYear(text, bounds.oldest, bounds.valid) == YearAnswer::Accepted) {
         Log::info("ad link allowed by a grown-up");
         if (Url::open(address) && opened) opened();
+        dismiss();
+        return;
     }
-    dismiss();
+    SceneObject* box = box_.get();
+    if (!box || !field_) {
+        dismiss();
+        return;
+    }
+    // The number pad closed as the answer was given: it comes back for the shake, so the
+    // whole card shakes as one and closes as one.
+    field_->focus();
+    shake_ = Tween::shakePosition(*box, kShakeSeconds, {1, 0, 0}, 100, 0, false).onComplete([this] {
+        dismiss();
+    });
 }
 
 void GrownUpCheck::layout(Vec2 viewMin, Vec2 viewMax) {

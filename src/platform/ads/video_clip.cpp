@@ -1,15 +1,21 @@
 #include "platform/ads/video_clip.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "platform/ads/ffmpeg_library.h"
+#include "platform/media/pcm_stream.h"
+#include "platform/services/cache_budget.h"
+#include "platform/services/data_folder.h"
 
 namespace platform {
 namespace {
 
 constexpr int kIoBuffer = 32 * 1024;
-constexpr int kPacketsPerStep = 64;  // of loading, per frame
 // Pictures are shown no larger than this; a bigger video is scaled down while decoding.
 constexpr int kShowWidth = 1280;
 constexpr int kShowHeight = 720;
@@ -29,10 +35,51 @@ bool playedSound(AVCodecID id) {
 
 }  // namespace
 
+// The video file: in an unnamed temporary file of the data folder where one can be made (and
+// the disk keeps its reserve for saved state), else in memory. Read at a position, so the two
+// decoders on their two threads never share a file offset.
+struct VideoClip::Source {
+    std::vector<std::uint8_t> bytes;
+    int fd = -1;
+    std::int64_t size = 0;
+
+    ~Source() {
+        if (fd >= 0) ::close(fd);
+    }
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
+    explicit Source(std::vector<std::uint8_t> data) : bytes(std::move(data)) {
+        size = static_cast<std::int64_t>(bytes.size());
+        if (!CacheBudget::roomFor(bytes.size())) return;
+        int f = ::open(DataFolder::path().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (f < 0) return;
+        for (std::size_t at = 0; at < bytes.size();) {
+            ssize_t n = ::write(f, bytes.data() + at, bytes.size() - at);
+            if (n <= 0) {
+                ::close(f);
+                return;
+            }
+            at += static_cast<std::size_t>(n);
+        }
+        fd = f;
+        std::vector<std::uint8_t>().swap(bytes);
+    }
+    int read(std::int64_t at, std::uint8_t* buf, int n) const {
+        if (at >= size) return AVERROR_EOF;
+        n = static_cast<int>(std::min<std::int64_t>(n, size - at));
+        if (fd < 0) {
+            std::memcpy(buf, bytes.data() + at, static_cast<size_t>(n));
+            return n;
+        }
+        ssize_t got = ::pread(fd, buf, static_cast<size_t>(n), at);
+        return got > 0 ? static_cast<int>(got) : got == 0 ? AVERROR_EOF : AVERROR(EIO);
+    }
+};
+
 struct VideoClip::Decoder {
     std::shared_ptr<const FfmpegApi> library;  // keeps FFmpeg loaded while this decoder lives
     const FfmpegApi* av = nullptr;
-    const std::vector<std::uint8_t>* bytes = nullptr;
+    const Source* bytes = nullptr;
     std::int64_t pos = 0;
     AVIOContext* io = nullptr;
     AVFormatContext* fmt = nullptr;
@@ -47,7 +94,6 @@ struct VideoClip::Decoder {
     int swsFormat = -1, swsW = 0, swsH = 0;
     bool readDone = false;      // no more packets
     bool videoFlushed = false;  // the video decoder was told the stream ended
-    double videoEnd = 0;        // latest video packet end seen, seconds
 
     ~Decoder() {
         if (!av) return;
@@ -66,17 +112,14 @@ struct VideoClip::Decoder {
 
     static int read(void* opaque, std::uint8_t* buf, int size) {
         auto* d = static_cast<Decoder*>(opaque);
-        std::int64_t left = static_cast<std::int64_t>(d->bytes->size()) - d->pos;
-        if (left <= 0) return AVERROR_EOF;
-        int n = static_cast<int>(std::min<std::int64_t>(left, size));
-        std::memcpy(buf, d->bytes->data() + d->pos, static_cast<size_t>(n));
-        d->pos += n;
+        int n = d->bytes->read(d->pos, buf, size);
+        if (n > 0) d->pos += n;
         return n;
     }
 
     static std::int64_t seek(void* opaque, std::int64_t offset, int whence) {
         auto* d = static_cast<Decoder*>(opaque);
-        auto size = static_cast<std::int64_t>(d->bytes->size());
+        std::int64_t size = d->bytes->size;
         if (whence & AVSEEK_SIZE) return size;
         std::int64_t to = (whence & 3) == SEEK_CUR   ? d->pos + offset
                           : (whence & 3) == SEEK_END ? size + offset
@@ -124,8 +167,9 @@ struct VideoClip::Decoder {
         return {};
     }
 
-    std::string open(std::shared_ptr<const FfmpegApi> api, const std::vector<std::uint8_t>& data,
-                     bool wantSound) {
+    // The picture decoder (pictures) or the sound decoder (!pictures), each over the same bytes
+    // with its own reading position; the other kind of stream is never decoded.
+    std::string open(std::shared_ptr<const FfmpegApi> api, const Source& data, bool pictures) {
         library = std::move(api);
         av = library.get();
         bytes = &data;
@@ -150,6 +194,10 @@ struct VideoClip::Decoder {
         // FFmpeg decodes anything (probing the streams decodes frames: a 16000 x 16000 picture
         // would cost its memory first and be refused after).
         if (std::string why = checkHeaders(); !why.empty()) return why;
+        const AVMediaType skipped = pictures ? AVMEDIA_TYPE_AUDIO : AVMEDIA_TYPE_VIDEO;
+        for (unsigned i = 0; i < fmt->nb_streams; ++i)
+            if (fmt->streams[i]->codecpar->codec_type == skipped)
+                fmt->streams[i]->discard = AVDISCARD_ALL;
         if (av->format_find_stream_info(fmt, nullptr) < 0) return "video streams unreadable";
         if (fmt->duration != AV_NOPTS_VALUE &&
             fmt->duration > static_cast<std::int64_t>(kMaxSeconds * AV_TIME_BASE))
@@ -161,27 +209,37 @@ struct VideoClip::Decoder {
         if (p->width > kMaxWidth || p->height > kMaxHeight)
             return "video too large: " + std::to_string(p->width) + " x " +
                    std::to_string(p->height);
-        if (std::string why = openCodec(videoIndex, &video); !why.empty()) return why;
-        if (wantSound) {
+        if (pictures) {
+            if (std::string why = openCodec(videoIndex, &video); !why.empty()) return why;
             audioIndex = av->find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
-            if (audioIndex >= 0) {
-                if (std::string why = openCodec(audioIndex, &audio); !why.empty()) return why;
-                AVChannelLayout in = audio->ch_layout;
-                if (in.order == AV_CHANNEL_ORDER_UNSPEC)
-                    av->channel_layout_default(&in, std::max(1, in.nb_channels));
-                AVChannelLayout stereo{};
-                av->channel_layout_default(&stereo, 2);
-                if (av->swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, kSoundRate, &in,
-                                            audio->sample_fmt, audio->sample_rate, 0,
-                                            nullptr) < 0 ||
-                    av->swr_init(swr) < 0)
-                    return "the video's sound cannot be converted";
-            }
+        } else {
+            audioIndex = av->find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
+            if (audioIndex < 0) return "no sound";
+            if (std::string why = openCodec(audioIndex, &audio); !why.empty()) return why;
+            AVChannelLayout in = audio->ch_layout;
+            if (in.order == AV_CHANNEL_ORDER_UNSPEC)
+                av->channel_layout_default(&in, std::max(1, in.nb_channels));
+            AVChannelLayout stereo{};
+            av->channel_layout_default(&stereo, 2);
+            if (av->swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, kSoundRate, &in,
+                                        audio->sample_fmt, audio->sample_rate, 0, nullptr) < 0 ||
+                av->swr_init(swr) < 0)
+                return "the video's sound cannot be converted";
         }
         packet = av->packet_alloc();
         frame = av->frame_alloc();
         if (!packet || !frame) return "out of memory";
         return {};
+    }
+
+    // Seconds the container's headers give, or 0 when they do not say.
+    double headerSeconds() const {
+        if (fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0)
+            return static_cast<double>(fmt->duration) / AV_TIME_BASE;
+        AVStream* s = fmt->streams[videoIndex];
+        if (s->duration != AV_NOPTS_VALUE && s->duration > 0)
+            return static_cast<double>(s->duration) * av_q2d(s->time_base);
+        return 0;
     }
 
     double seconds(std::int64_t ts, int index) const {
@@ -190,19 +248,50 @@ struct VideoClip::Decoder {
         return static_cast<double>(ts - start) * av_q2d(s->time_base);
     }
 
-    // Converted sound of every frame the audio decoder has ready; false when the cap is hit.
-    bool drainSound(std::vector<std::int16_t>& out) {
-        while (av->codec_receive_frame(audio, frame) >= 0) {
-            int room = frame->nb_samples * 2 + 256;
-            std::vector<std::int16_t> pcm(static_cast<size_t>(room) * 2);
-            auto* dst = reinterpret_cast<std::uint8_t*>(pcm.data());
-            int n = av->swr_convert(swr, &dst, room,
-                                    const_cast<const std::uint8_t**>(frame->extended_data),
-                                    frame->nb_samples);
-            if (n > 0) out.insert(out.end(), pcm.begin(), pcm.begin() + n * 2);
-            if (out.size() > static_cast<size_t>(kMaxSeconds * kSoundRate * 2)) return false;
+    // Decodes the whole sound track into `out` as fast as the stream takes it: waits while
+    // the stream is a kSoundAheadSeconds ahead, stops when it is closed, at kMaxSeconds, or at
+    // the end. Runs on the sound's worker thread.
+    void streamSound(PcmStream& out) {
+        std::vector<std::int16_t> pcm;
+        std::size_t given = 0;  // frames so far
+        const auto cap = static_cast<std::size_t>(kMaxSeconds * kSoundRate);
+        auto give = [&](int frames) {
+            for (std::size_t at = 0; at < static_cast<std::size_t>(frames) && given < cap;) {
+                if (out.closed()) return false;
+                std::size_t n =
+                    out.write(pcm.data() + at * 2,
+                              std::min(static_cast<std::size_t>(frames) - at, cap - given));
+                at += n;
+                given += n;
+                if (n == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            return given < cap;
+        };
+        auto drain = [&] {
+            while (av->codec_receive_frame(audio, frame) >= 0) {
+                int room = frame->nb_samples * 2 + 256;
+                pcm.resize(static_cast<size_t>(room) * 2);
+                auto* dst = reinterpret_cast<std::uint8_t*>(pcm.data());
+                int n = av->swr_convert(swr, &dst, room,
+                                        const_cast<const std::uint8_t**>(frame->extended_data),
+                                        frame->nb_samples);
+                if (n > 0 && !give(n)) return false;
+            }
+            return true;
+        };
+        while (!out.closed()) {
+            if (av->read_frame(fmt, packet) < 0) {
+                av->codec_send_packet(audio, nullptr);
+                drain();
+                break;
+            }
+            bool more = true;
+            if (packet->stream_index == audioIndex && av->codec_send_packet(audio, packet) >= 0)
+                more = drain();
+            av->packet_unref(packet);
+            if (!more) break;
         }
-        return true;
+        out.finish();
     }
 
     // The next decoded picture into `frame`; false at the end of the video.
@@ -249,7 +338,14 @@ struct VideoClip::Decoder {
     }
 };
 
-VideoClip::~VideoClip() = default;
+VideoClip::~VideoClip() {
+    stopSound();
+}
+
+void VideoClip::stopSound() {
+    if (sound_) sound_->close();
+    if (soundThread_.joinable()) soundThread_.join();
+}
 
 bool VideoClip::looksLikeVideo(const std::vector<std::uint8_t>& bytes, std::string* error) {
     auto fail = [&](const char* why) {
@@ -274,23 +370,21 @@ bool VideoClip::looksLikeVideo(const std::vector<std::uint8_t>& bytes, std::stri
 std::shared_ptr<VideoClip> VideoClip::open(std::vector<std::uint8_t> bytes, std::string* error) {
     if (!looksLikeVideo(bytes, error)) return nullptr;
     std::shared_ptr<VideoClip> clip(new VideoClip());
-    clip->bytes_ = std::move(bytes);
+    clip->source_ = std::make_unique<Source>(std::move(bytes));
     return clip;
 }
 
 VideoClip::Step VideoClip::fail(std::string why, std::string* error) {
     if (error) *error = std::move(why);
     phase_ = Phase::Failed;
-    loading_.reset();
     playing_.reset();
     library_.reset();
-    std::vector<std::int16_t>().swap(sound_);
     return Step::Failed;
 }
 
 // One phase per call, each a few milliseconds at most: loading the libraries (mapped on a
-// worker thread where frames run on the wall clock), opening the file (FFmpeg reads its headers and
-// the first packets), reading, opening playback.
+// worker thread where frames run on the wall clock), opening the file (FFmpeg reads its headers
+// and the first packets), decoding the first picture.
 VideoClip::Step VideoClip::prepare(std::string* error) {
     switch (phase_) {
         case Phase::Library: {
@@ -302,24 +396,27 @@ VideoClip::Step VideoClip::prepare(std::string* error) {
             return Step::Working;
         }
         case Phase::Open: {
-            loading_ = std::make_unique<Decoder>();
-            if (std::string why = loading_->open(library_, bytes_, true); !why.empty())
+            playing_ = std::make_unique<Decoder>();
+            if (std::string why = playing_->open(library_, *source_, true); !why.empty())
                 return fail(why, error);
-            AVCodecParameters* p = loading_->fmt->streams[loading_->videoIndex]->codecpar;
+            library_.reset();  // the picture decoder holds FFmpeg from here on
+            AVCodecParameters* p = playing_->fmt->streams[playing_->videoIndex]->codecpar;
             double scale = std::min({1.0, static_cast<double>(kShowWidth) / p->width,
                                      static_cast<double>(kShowHeight) / p->height});
             width_ = std::max(2, static_cast<int>(p->width * scale) & ~1);
             height_ = std::max(2, static_cast<int>(p->height * scale) & ~1);
-            phase_ = Phase::Read;
+            // Reading the whole file for its length would keep the veil up for seconds on a
+            // long ad: the headers say it, and playback stops at the cap whatever they said.
+            double seconds = playing_->headerSeconds();
+            duration_ = seconds > 0 ? std::min(seconds, kMaxSeconds) : kMaxSeconds;
+            hasSound_ = playing_->audioIndex >= 0;
+            phase_ = Phase::First;
             return Step::Working;
         }
-        case Phase::Read:
-            return read(error);
-        case Phase::Playback:
-            playing_ = std::make_unique<Decoder>();
-            if (std::string why = playing_->open(library_, bytes_, false); !why.empty())
-                return fail(why, error);
-            library_.reset();  // the playback decoder holds FFmpeg from here on
+        case Phase::First:
+            // A file whose first picture does not decode fails before anything is shown.
+            if (!playing_->nextPicture(&pendingTime_)) return fail("video does not decode", error);
+            havePending_ = true;
             phase_ = Phase::Ready;
             return Step::Ready;
         case Phase::Ready:
@@ -330,55 +427,25 @@ VideoClip::Step VideoClip::prepare(std::string* error) {
     return Step::Failed;
 }
 
-VideoClip::Step VideoClip::read(std::string* error) {
-    Decoder& d = *loading_;
-    for (int i = 0; i < kPacketsPerStep; ++i) {
-        if (d.av->read_frame(d.fmt, d.packet) < 0) {
-            if (d.audio) {
-                d.av->codec_send_packet(d.audio, nullptr);
-                if (!d.drainSound(sound_)) return fail("video sound too long", error);
-            }
-            if (!sawPicture_) {
-                double t = 0;
-                d.readDone = true;
-                sawPicture_ = d.nextPicture(&t);
-            }
-            if (!sawPicture_) return fail("video does not decode", error);
-            duration_ = std::max(d.videoEnd, static_cast<double>(sound_.size()) / 2 / kSoundRate);
-            if (duration_ > kMaxSeconds) return fail("video too long", error);
-            loading_.reset();
-            // Kept: the clip plays right after.
-            sound_.shrink_to_fit();
-            phase_ = Phase::Playback;
-            return Step::Working;
-        }
-        AVPacket* pk = d.packet;
-        if (pk->stream_index == d.videoIndex) {
-            if (pk->pts != AV_NOPTS_VALUE)
-                d.videoEnd = std::max(
-                    d.videoEnd,
-                    d.seconds(pk->pts + std::max<std::int64_t>(0, pk->duration), d.videoIndex));
-            if (!sawPicture_ && d.av->codec_send_packet(d.video, pk) >= 0 &&
-                d.av->codec_receive_frame(d.video, d.frame) >= 0)
-                sawPicture_ = true;
-        } else if (d.audio && pk->stream_index == d.audioIndex) {
-            if (d.av->codec_send_packet(d.audio, pk) >= 0 && !d.drainSound(sound_)) {
-                d.av->packet_unref(pk);
-                return fail("video sound too long", error);
-            }
-        }
-        d.av->packet_unref(pk);
-        if (d.videoEnd > kMaxSeconds) return fail("video too long", error);
-    }
-    return Step::Working;
+std::shared_ptr<PcmStream> VideoClip::startSound() {
+    if (phase_ != Phase::Ready || !hasSound_ || sound_) return nullptr;
+    sound_ = std::make_shared<PcmStream>(static_cast<std::size_t>(kSoundAheadSeconds * kSoundRate));
+    // The worker opens a decoder of its own over the same bytes (they never change while the
+    // clip lives) and holds FFmpeg while it runs.
+    soundThread_ = std::thread([stream = sound_, bytes = source_.get(), api = playing_->library] {
+        Decoder d;
+        if (d.open(api, *bytes, false).empty()) d.streamSound(*stream);
+        stream->finish();
+    });
+    return sound_;
 }
 
 const DecodedImage* VideoClip::pictureAt(double t) {
-    if (finished_ || !playing_) return nullptr;
+    if (finished_ || !playing_ || phase_ != Phase::Ready) return nullptr;
     bool due = false;
     for (;;) {
         if (!havePending_) {
-            if (!playing_->nextPicture(&pendingTime_)) {
+            if (!playing_->nextPicture(&pendingTime_) || pendingTime_ > kMaxSeconds) {
                 finished_ = true;
                 break;
             }

@@ -12,6 +12,7 @@
 #include "platform/backend/runtime.h"
 
 #include "platform/backend/game_pads.h"
+#include "platform/backend/key_map.h"
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
 #include "platform/media/input.h"
@@ -271,57 +272,7 @@ void Runtime::followWindowState() {
 }
 
 void Runtime::enqueueKey(const SDL_KeyboardEvent& k) {
-    const SDL_Keycode sym = k.keysym.sym;
-    // A key held down repeats only for moving the focus; choosing wants a new press.
-    const bool moving = sym == SDLK_UP || sym == SDLK_DOWN || sym == SDLK_LEFT ||
-                        sym == SDLK_RIGHT || sym == SDLK_TAB || sym == SDLK_BACKSPACE;
-    if (k.repeat && !moving) return;
-    if (sym >= SDLK_0 && sym <= SDLK_9) return input_->enqueueKey(Key::Digit, sym - SDLK_0);
-    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9)
-        return input_->enqueueKey(Key::Digit, sym - SDLK_KP_1 + 1);
-    Key key = Key::Other;
-    switch (sym) {
-        case SDLK_KP_0:
-            return input_->enqueueKey(Key::Digit, 0);
-        case SDLK_BACKSPACE:
-            key = Key::Backspace;
-            break;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            key = Key::Enter;
-            break;
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-            key = Key::Escape;
-            break;
-        case SDLK_SPACE:
-            key = Key::Space;
-            break;
-        case SDLK_TAB:
-            key = (k.keysym.mod & KMOD_SHIFT) ? Key::BackTab : Key::Tab;
-            break;
-        case SDLK_UP:
-            key = Key::Up;
-            break;
-        case SDLK_DOWN:
-            key = Key::Down;
-            break;
-        case SDLK_LEFT:
-            key = Key::Left;
-            break;
-        case SDLK_RIGHT:
-            key = Key::Right;
-            break;
-        case SDLK_r:
-            key = Key::Replay;
-            break;
-        case SDLK_F11:
-            key = Key::FullScreen;
-            break;
-        default:
-            return;
-    }
-    input_->enqueueKey(key);
+    if (auto p = KeyMap::of(k.keysym, k.repeat != 0)) input_->enqueueKey(p->key, p->digit);
 }
 
 void Runtime::setWindowIcon() {

@@ -6,6 +6,14 @@ namespace platform {
 
 Component::~Component() = default;
 
+void Component::onUpdate() {
+    noUpdate_ = true;
+}
+
+void Component::onLateUpdate() {
+    noLateUpdate_ = true;
+}
+
 Engine& Component::engine() const {
     return object_->engine();
 }

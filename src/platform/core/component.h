@@ -56,8 +56,10 @@ class Component {
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
-    virtual void onUpdate() {}
-    virtual void onLateUpdate() {}
+    // The base versions note that the class has no such hook, so the engine stops calling it
+    // (most components never update; walking them twice a frame was most of a frame's cost).
+    virtual void onUpdate();
+    virtual void onLateUpdate();
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -79,6 +81,8 @@ class Component {
     bool started_ = false;
     bool destroyed_ = false;
     bool startQueued_ = false;
+    bool noUpdate_ = false;      // onUpdate is the base one
+    bool noLateUpdate_ = false;  // onLateUpdate is the base one
 };
 
 template <class Derived>

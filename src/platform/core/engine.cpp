@@ -105,7 +105,7 @@ SceneObject& Engine::newObject(std::string name, SceneObject* parent) {
         ref.longLived_ = parent->longLived_;
     }
     if (building_) builtDuringLoad_.push_back(&ref);
-    structureChanged();
+    treeChanged();
     return ref;
 }
 
@@ -256,8 +256,9 @@ void Engine::destroyNow(SceneObject& o) {
     if (it != objects_.end()) {
         graveyard_.push_back(std::move(*it));
         objects_.erase(it);
+        updatersStale_ = true;
     }
-    structureChanged();
+    treeChanged();
 }
 
 void Engine::startPending() {
@@ -268,6 +269,7 @@ void Engine::startPending() {
             c->startQueued_ = false;
             if (c->destroyed_ || c->started_ || !c->enabled_) continue;
             c->started_ = true;
+            updatersStale_ = true;
             c->onStart();
         }
     }
@@ -338,36 +340,48 @@ void Engine::frame(double dt) {
     for (auto* s : std::vector<EngineSystem*>(systems_)) s->beginFrame();
     startPending();
 
-    // The objects at the frame's start (their memory stays until its end); the buffer is kept
-    // from frame to frame.
-    std::vector<SceneObject*> live = std::move(live_);
-    live.clear();
-    for (auto& o : objects_) live.push_back(o.get());
-    updateAll(live, &Component::onUpdate);
+    // The components that may update, in the order of their objects: only a start adds one and
+    // only a destroy removes one, so the list is kept until then (objects destroyed during the
+    // frame stay in memory until its end).
+    if (updatersStale_) listUpdaters();
+    updateAll(false);
     Bus::deliverDue(time_);
     resumeRoutines();
     if (frameStep_) frameStep_->step(dt, frameCount_);
-    updateAll(live, &Component::onLateUpdate);
+    updateAll(true);
     for (auto* s : std::vector<EngineSystem*>(systems_)) s->endFrame();
     freeDestroyed();
-    live_ = std::move(live);
 }
 
-void Engine::updateAll(const std::vector<SceneObject*>& live, void (Component::*hook)()) {
-    for (auto* o : live) {
+void Engine::listUpdaters() {
+    updaters_.clear();
+    for (auto& o : objects_) {
         if (o->destroyed_ || o->template_) continue;
-        // Whether the object is active is asked only of one with something to update (most
-        // have none), once, before the first of its components runs.
-        bool asked = false;
-        for (size_t i = 0; i < o->components_.size() && !o->destroyed_; ++i) {
-            Component* c = o->components_[i].get();
-            if (!c->enabled_ || !c->started_) continue;
-            if (!asked) {
-                if (!o->activeInHierarchy()) break;
-                asked = true;
-            }
-            (c->*hook)();
+        for (auto& c : o->components_)
+            if (c->started_ && !(c->noUpdate_ && c->noLateUpdate_))
+                updaters_.push_back({o.get(), c.get()});
+    }
+    updatersStale_ = false;
+}
+
+void Engine::updateAll(bool late) {
+    SceneObject* asked = nullptr;
+    bool active = false;
+    for (const Updater& u : updaters_) {
+        SceneObject* o = u.object;
+        Component* c = u.component;
+        if (o->destroyed_ || (late ? c->noLateUpdate_ : c->noUpdate_)) continue;
+        if (!c->enabled_ || !c->started_) continue;
+        // Whether the object is active is asked once, before the first of its components runs.
+        if (o != asked) {
+            asked = o;
+            active = !o->template_ && o->activeInHierarchy();
         }
+        if (!active) continue;
+        if (late)
+            c->onLateUpdate();
+        else
+            c->onUpdate();
     }
 }
 

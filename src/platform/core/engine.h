@@ -129,6 +129,13 @@ class Engine {
         ++structureVersion_;
         touch();
     }
+    // Increases only when objects come or go, are re-parented or get a component: what an
+    // object is made of and where it sits, whatever is active.
+    std::uint64_t treeVersion() const { return treeVersion_; }
+    void treeChanged() {
+        ++treeVersion_;
+        structureChanged();
+    }
 
     // Whether frames follow the wall clock (a window, or headless paced in real time), as the
     // runtime that drives the engine says: work handed to another thread may then finish
@@ -160,8 +167,10 @@ class Engine {
     void startPending();
     void resumeRoutines();
     void freeDestroyed();
-    // Runs hook on every enabled, started component of the live, active objects.
-    void updateAll(const std::vector<SceneObject*>& live, void (Component::*hook)());
+    // Runs onUpdate (onLateUpdate when late) on every enabled, started component of the live,
+    // active objects, from the list of those that have one.
+    void updateAll(bool late);
+    void listUpdaters();
     SceneObject& newObject(std::string name, SceneObject* parent);
     SceneObject& copyTree(const SceneObject& from, SceneObject* parent);
     void forEachInTree(SceneObject& root, const std::function<void(SceneObject&)>& fn);
@@ -180,7 +189,12 @@ class Engine {
     std::vector<Component*> startQueue_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<EngineSystem*> systems_;
-    std::vector<SceneObject*> live_;  // frame()'s list of objects, kept for its memory
+    struct Updater {
+        SceneObject* object;
+        Component* component;
+    };
+    std::vector<Updater> updaters_;  // started components with a hook of their own
+    bool updatersStale_ = true;
     std::unique_ptr<FrameStep> frameStep_;
     double time_ = 0;
     double dt_ = 0;
@@ -188,6 +202,7 @@ class Engine {
     std::uint64_t nextOrder_ = 0;
     std::uint64_t visualVersion_ = 1;
     std::uint64_t structureVersion_ = 1;
+    std::uint64_t treeVersion_ = 1;
     bool quit_ = false;
     bool paused_ = false;
     bool wallClock_ = false;

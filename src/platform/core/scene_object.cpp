@@ -67,7 +67,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPosition) {
         setPosition(world);
         setRotation(worldRot);
     }
-    engine_->structureChanged();
+    engine_->treeChanged();
 }
 
 SceneObject* SceneObject::child(std::string_view name) const {
@@ -133,7 +133,7 @@ void SceneObject::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
-    engine_->structureChanged();
+    engine_->treeChanged();
     if (template_ || engine_->lifecycleHeld() || destroyed_ || !activeInHierarchy()) return;
     raw->created_ = true;
     raw->onCreate();

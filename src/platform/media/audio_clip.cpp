@@ -95,4 +95,11 @@ std::shared_ptr<AudioClip> AudioClip::silent(std::string path, double seconds) {
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::fromStream(std::shared_ptr<PcmStream> stream,
+                                                 std::string path, double seconds) {
+    auto clip = silent(std::move(path), seconds);
+    clip->stream_ = std::move(stream);
+    return clip;
+}
+
 }  // namespace platform

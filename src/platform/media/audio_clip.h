@@ -9,6 +9,7 @@
 // every audio callback cost more CPU than everything else on a still screen. Either way the
 // length is exact. A clip that cannot be decoded (or no mixer library) is silent with length 0.
 // Clips decode headless too: the mixer is opened on the dummy driver when there is no device.
+// A streamed clip (a video's sound) is decoded by its producer while it plays (PcmStream).
 #pragma once
 
 #include <atomic>
@@ -23,6 +24,7 @@ typedef struct _Mix_Music Mix_Music;
 namespace platform {
 
 struct MixerApi;
+class PcmStream;
 
 class AudioClip {
   public:
@@ -34,6 +36,11 @@ class AudioClip {
     static std::shared_ptr<AudioClip> fromFile(const std::filesystem::path& file, std::string path);
     // A clip of silence with a given length (tests, placeholders).
     static std::shared_ptr<AudioClip> silent(std::string path, double seconds);
+    // A sound made while it plays (PcmStream), `seconds` long; silent without a stream.
+    static std::shared_ptr<AudioClip> fromStream(std::shared_ptr<PcmStream> stream,
+                                                 std::string path, double seconds);
+    // The stream of a clip made with fromStream, else null.
+    const std::shared_ptr<PcmStream>& stream() const { return stream_; }
 
     const std::string& path() const { return path_; }  // the resource path it was loaded by
     double length() const {                            // seconds
@@ -65,6 +72,7 @@ class AudioClip {
     void decodePcm() const;
     std::string path_;
     std::filesystem::path file_;  // empty for a silent clip
+    std::shared_ptr<PcmStream> stream_;
     // Filled in by the first decode().
     mutable bool decoded_ = true;
     mutable double length_ = 0;

@@ -12,6 +12,7 @@
 #include "platform/media/channel_chain.h"
 #include "platform/media/mixer_library.h"
 #include "platform/media/music_stream.h"
+#include "platform/media/pcm_stream.h"
 
 namespace platform {
 namespace {
@@ -80,6 +81,17 @@ void AudioSource::startOnDevice() {
         return;
     }
     onDevice_ = true;
+    if (current_->stream()) {
+        // A sound made while it plays (a video's): its own channel, nothing queued behind it.
+        if (channel_ < 0) channel_ = AudioDevice::acquireChannel();
+        if (channel_ < 0) return;
+        ChannelChain::clear(channel_);
+        mix->haltChannel(channel_);
+        appliedVolume_ = heardVolume();
+        mix->volume(channel_, static_cast<int>(appliedVolume_ * MIX_MAX_VOLUME));
+        PcmStream::play(mix, channel_, current_->stream());
+        return;
+    }
     if (current_->chunk()) {
         if (channel_ < 0) channel_ = AudioDevice::acquireChannel();
         if (channel_ < 0) return;

@@ -1,8 +1,8 @@
-// The keyboard focus ring: a thick rounded frame, dark outside and bright yellow inside so it
-// reads on every background, drawn above everything (panels, ads, the number pad) around the
-// control KeyFocus stands on, a little larger than its touch area. It pulses gently (its size
-// breathes by a few per cent, about once a second) so a child sees it from across the room;
-// with calm motion it stands still.
+// The keyboard focus ring: a thick rounded frame, a bright yellow band between two navy ones so
+// it reads on every background, drawn above everything (panels, ads, the number pad) around the
+// control KeyFocus stands on, a little larger than its touch area and always whole in the view.
+// It pulses gently (its size breathes by a few per cent, about once a second) so a child sees it
+// from across the room; with calm motion it stands still.
 #pragma once
 
 #include <memory>
@@ -20,8 +20,8 @@ class Sprite;
 class FocusRing : public Behaviour<FocusRing> {
   public:
     static constexpr int kSorting = 5000;
-    static constexpr float kMargin = 0.14f;     // world units around the touch area
-    static constexpr float kThickness = 0.18f;  // world units, the two bands together
+    static constexpr float kMargin = 0.08f;     // world units around the touch area
+    static constexpr float kThickness = 0.20f;  // world units, the three bands together
     static constexpr double kPulseSeconds = 1.2;
     static constexpr float kPulse = 0.04f;  // the size breathes by this fraction
 

@@ -18,34 +18,6 @@ namespace platform {
 namespace {
 Input* gCurrent = nullptr;
 
-// Whether a point hits an object through a button-like component (no collider needed).
-bool hitsInteractive(const SceneObject& o, Vec3 world) {
-    bool interactive = false;
-    for (auto& c : o.components()) {
-        if (!c->isEnabled()) continue;
-        if (auto* b = dynamic_cast<Button*>(c.get()); b && b->interactable) interactive = true;
-        if (auto* f = dynamic_cast<InputField*>(c.get()); f && f->interactable) interactive = true;
-    }
-    if (!interactive) return false;
-    if (auto* lr = o.get<LayoutRect>()) return lr->containsWorld(world);
-    for (auto& c : o.components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        Vec2 center, size;
-        if (!g || !c->isEnabled() || !g->localBounds(center, size)) continue;
-        Vec3 local = o.worldToLocal(world);
-        return std::abs(local.x - center.x) <= std::abs(size.x) * 0.5f &&
-               std::abs(local.y - center.y) <= std::abs(size.y) * 0.5f;
-    }
-    return false;
-}
-
-bool hits(const SceneObject& o, Vec3 world) {
-    for (auto& c : o.components())
-        if (auto* col = dynamic_cast<BoxCollider2D*>(c.get()))
-            if (col->isHittable() && col->containsWorld(world)) return true;
-    return hitsInteractive(o, world);
-}
-
 template <class Hook>
 void callHooks(SceneObject* o, Hook hook) {
     if (!o) return;
@@ -117,40 +89,75 @@ PointerEvent Input::makeEvent(Vec2 px) const {
     return e;
 }
 
-SceneObject* Input::hit(Vec2 px) const {
-    Vec3 world = Camera::main().screenToWorld(px);
+void Input::listHittables() const {
+    hittables_.clear();
+    hittablesVersion_ = engine_.treeVersion();
     auto objects = engine_.objects();
-    std::vector<std::size_t> hit;
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        if (objects[i]->activeInHierarchy() && hits(*objects[i], world)) hit.push_back(i);
-    if (hit.empty()) return nullptr;
-    // Creation order by address, for the parents' places (made only when something was hit).
+    // Creation order by address, for the parents' places.
     std::vector<std::pair<const SceneObject*, std::size_t>> index(objects.size());
     for (std::size_t i = 0; i < objects.size(); ++i) index[i] = {objects[i], i};
     std::sort(index.begin(), index.end());
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        SceneObject* o = objects[i];
+        Hittable h{o, i, i, 0, {}, {}, {}, o->get<LayoutRect>(), {}};
+        for (auto& c : o->components()) {
+            if (auto* col = dynamic_cast<BoxCollider2D*>(c.get())) h.colliders.push_back(col);
+            if (auto* b = dynamic_cast<Button*>(c.get())) h.buttons.push_back(b);
+            if (auto* f = dynamic_cast<InputField*>(c.get())) h.fields.push_back(f);
+            if (auto* g = dynamic_cast<Graphic*>(c.get())) h.graphics.push_back({c.get(), g});
+        }
+        if (h.colliders.empty() && h.buttons.empty() && h.fields.empty()) continue;
+        for (SceneObject* p = o->parent(); p; p = p->parent(), ++h.depth)
+            if (auto it = std::lower_bound(index.begin(), index.end(),
+                                           std::pair<const SceneObject*, std::size_t>(p, 0));
+                it != index.end() && it->first == p)
+                h.effective = std::max(h.effective, it->second);
+        hittables_.push_back(std::move(h));
+    }
+}
+
+// Whether a point hits an object: through an enabled collider, or through a button-like
+// component (no collider needed) where the object is laid out or drawn.
+bool Input::Hittable::hits(Vec3 world) const {
+    for (auto* col : colliders)
+        if (col->isHittable() && col->containsWorld(world)) return true;
+    bool interactive = false;
+    for (auto* b : buttons)
+        if (b->isEnabled() && b->interactable) interactive = true;
+    for (auto* f : fields)
+        if (f->isEnabled() && f->interactable) interactive = true;
+    if (!interactive) return false;
+    if (layout) return layout->containsWorld(world);
+    for (auto [c, g] : graphics) {
+        Vec2 center, size;
+        if (!c->isEnabled() || !g->localBounds(center, size)) continue;
+        Vec3 local = object->worldToLocal(world);
+        return std::abs(local.x - center.x) <= std::abs(size.x) * 0.5f &&
+               std::abs(local.y - center.y) <= std::abs(size.y) * 0.5f;
+    }
+    return false;
+}
+
+SceneObject* Input::hit(Vec2 px) const {
+    Vec3 world = Camera::main().screenToWorld(px);
+    if (hittablesVersion_ != engine_.treeVersion()) listHittables();
     // The same order as drawing: sortingOrder, then creation order with children after their
     // parents. The last hit in that order is on top.
     using Key = std::tuple<int, std::size_t, std::size_t, std::size_t>;
     SceneObject* best = nullptr;
     Key bestKey{};
-    for (std::size_t i : hit) {
-        SceneObject* o = objects[i];
+    for (const Hittable& h : hittables_) {
+        if (!h.object->activeInHierarchy() || !h.hits(world)) continue;
         int sorting = 0;
         bool first = true;
-        for (auto& c : o->components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && c->isEnabled()) {
+        for (auto [c, g] : h.graphics)
+            if (c->isEnabled()) {
                 sorting = first ? g->sortingOrder : std::max(sorting, g->sortingOrder);
                 first = false;
             }
-        std::size_t effective = i, depth = 0;
-        for (SceneObject* p = o->parent(); p; p = p->parent(), ++depth)
-            if (auto it = std::lower_bound(index.begin(), index.end(),
-                                           std::pair<const SceneObject*, std::size_t>(p, 0));
-                it != index.end() && it->first == p)
-                effective = std::max(effective, it->second);
-        Key key{sorting, effective, depth, i};
+        Key key{sorting, h.effective, h.depth, h.index};
         if (!best || key > bestKey) {
-            best = o;
+            best = h.object;
             bestKey = key;
         }
     }

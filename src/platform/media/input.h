@@ -21,6 +21,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
@@ -28,7 +30,11 @@
 
 namespace platform {
 
+class BoxCollider2D;
+class Button;
+class Graphic;
 class InputField;
+class LayoutRect;
 
 class KeyFocus;
 
@@ -108,7 +114,28 @@ class Input : public EngineSystem {
   private:
     void dispatch(const Queued& e);
     SceneObject* hit(Vec2 px) const;
+    void listHittables() const;
     PointerEvent makeEvent(Vec2 px) const;
+
+    // What a press can land on: the objects with a collider, a button or a field, what they
+    // draw with and their place in the drawing order. Kept until the engine's tree changes
+    // (objects, parents, components), so a hit test no longer casts every component of every
+    // object; what changes without that (active, enabled, interactable, positions, sorting
+    // orders) is read at the test.
+    struct Hittable {
+        SceneObject* object;
+        std::size_t index;      // among the live objects, in creation order
+        std::size_t effective;  // the latest of it and its parents in that order
+        std::size_t depth;
+        std::vector<BoxCollider2D*> colliders;
+        std::vector<Button*> buttons;
+        std::vector<InputField*> fields;
+        LayoutRect* layout;
+        std::vector<std::pair<Component*, Graphic*>> graphics;
+        bool hits(Vec3 world) const;
+    };
+    mutable std::vector<Hittable> hittables_;
+    mutable std::uint64_t hittablesVersion_ = 0;
 
     Engine& engine_;
     std::deque<Queued> queue_;

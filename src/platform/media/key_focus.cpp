@@ -18,6 +18,7 @@
 #include "platform/media/key_role.h"
 #include "platform/media/layout_rect.h"
 #include "platform/media/screen.h"
+#include "platform/media/text.h"
 
 namespace platform {
 namespace {
@@ -64,6 +65,28 @@ int numeralShown(const SceneObject& o) {
         if (child->activeSelf())
             if (int n = read(*child); n >= 0) return n;
     return -1;
+}
+
+// The touch area with the control's own words beside it (an activity's name under its
+// picture): the ring goes round both, so it never hides the name of what it stands on.
+bool ringBox(const SceneObject& o, Vec3& centre, Vec2& size) {
+    if (!KeyFocus::touchBox(o, centre, size)) return false;
+    float x0 = centre.x - size.x / 2, x1 = centre.x + size.x / 2;
+    float y0 = centre.y - size.y / 2, y1 = centre.y + size.y / 2;
+    for (const SceneObject* child : o.children()) {
+        if (!child->activeSelf()) continue;
+        auto* text = child->get<Text>();
+        Vec2 lc, ls;
+        if (!text || !text->isEnabled() || !text->localBounds(lc, ls)) continue;
+        const Vec3 c = child->localToWorld({lc.x, lc.y, 0});
+        const Vec3 scale = child->lossyScale();
+        const float hw = std::abs(ls.x * scale.x) / 2, hh = std::abs(ls.y * scale.y) / 2;
+        x0 = std::min(x0, c.x - hw), x1 = std::max(x1, c.x + hw);
+        y0 = std::min(y0, c.y - hh), y1 = std::max(y1, c.y + hh);
+    }
+    centre = {(x0 + x1) / 2, (y0 + y1) / 2, centre.z};
+    size = {x1 - x0, y1 - y0};
+    return true;
 }
 
 bool hasRole(const SceneObject& o, KeyRole::Role role) {
@@ -212,6 +235,7 @@ void KeyFocus::trace(const std::string& what) const {
 void KeyFocus::moveTo(SceneObject* o) {
     if (!o || o == focused_.get()) return;
     focused_ = ObjectRef(o);
+    focusedRank_ = rank(*o);
     hadFocus_ = true;
     Vec2 s;
     touchBox(*o, lastPlace_, s);
@@ -221,18 +245,54 @@ void KeyFocus::moveTo(SceneObject* o) {
 
 void KeyFocus::show() {
     shown_ = true;
-    // The ring goes back where it was, or to the nearest control when that one is gone; the
-    // first time, to the first control.
-    // A scene's leading control (a game's first answer) wins: when the answers come back
-    // for the next question, the ring is on the first of them again.
-    if (focused_ && reachable(*focused_.get())) return;
+    refind();
+}
+
+std::size_t KeyFocus::rank(const SceneObject& o) const {
+    const auto& leaders = leading();
+    return static_cast<std::size_t>(std::find(leaders.begin(), leaders.end(), o.name()) -
+                                    leaders.begin());
+}
+
+void KeyFocus::refind() {
+    SceneObject* f = focused_.get();
+    const bool gone = !f || !f->activeInHierarchy();
+    const bool covered = !gone && !reachable(*f);
+    if (!gone && !covered) {
+        // The ring stood in for answers that were cleared: when the next ones come, it goes
+        // to the first of them, as it did for the first question.
+        if (awaitLeader_) {
+            auto list = controls();
+            if (!list.empty() && rank(*list.front()) < focusedRank_) {
+                awaitLeader_ = false;
+                moveTo(list.front());
+            }
+        }
+        return;
+    }
     auto list = controls();
     if (list.empty()) return;
-    const auto& leaders = leading();
-    const bool leader =
-        std::find(leaders.begin(), leaders.end(), list.front()->name()) != leaders.end();
-    SceneObject* to = !leader && hadFocus_ ? nearestTo(lastPlace_) : list.front();
+    if (!hadFocus_) {
+        moveTo(list.front());
+        return;
+    }
+    if (covered) {
+        // A panel came over it: the panel's first control, and back here when it closes.
+        returnTo_ = ObjectRef(f);
+        moveTo(list.front());
+        return;
+    }
+    if (SceneObject* back = returnTo_.get(); back && reachable(*back)) {
+        returnTo_ = {};
+        moveTo(back);
+        return;
+    }
+    // Gone (answers cleared, a panel closed): a scene's leading control wins, else the one
+    // nearest to where the ring stood.
+    const std::size_t was = focusedRank_;
+    SceneObject* to = rank(*list.front()) < leading().size() ? list.front() : nearestTo(lastPlace_);
     moveTo(to ? to : list.front());
+    awaitLeader_ = focusedRank_ > was;
 }
 
 SceneObject* KeyFocus::stepped(int direction) const {
@@ -472,6 +532,7 @@ void KeyFocus::key(Key key, int digit) {
             return;
     }
     if (twoSwitch && direction < 0) return;  // the stepping switch only goes forward
+    awaitLeader_ = false;                    // the child chose where to stand
     if (carried_)
         carryStep(direction);
     else if (twoSwitch)
@@ -513,12 +574,11 @@ void KeyFocus::beginFrame() {
 }
 
 void KeyFocus::endFrame() {
-    // The control under the ring went away (answers cleared, a panel closed): the ring finds
-    // the next one as soon as there is one, a few times a second.
-    if (shown_ && !carried_ && (!focused_ || !focused_.get()->activeInHierarchy()) &&
-        engine_.time() + 1e-9 >= nextRefind_) {
+    // The control under the ring went away (answers cleared, a panel closed) or a panel came
+    // over it: the ring finds another as soon as there is one, a few times a second.
+    if (shown_ && !carried_ && engine_.time() + 1e-9 >= nextRefind_) {
         nextRefind_ = engine_.time() + kRefindSeconds;
-        show();
+        refind();
     }
     SceneObject* target = carried_ ? carried_.get() : focused_.get();
     const bool visible = shown_ && target && target->activeInHierarchy();
@@ -532,14 +592,16 @@ void KeyFocus::endFrame() {
     if (!ring) return;
     Vec3 c;
     Vec2 s;
-    if (touchBox(*target, c, s)) ring->follow(c, s);
+    if (ringBox(*target, c, s)) ring->follow(c, s);
 }
 
 void KeyFocus::sceneLoaded(std::string_view) {
     carried_ = {};
     places_.clear();
     focused_ = {};
+    returnTo_ = {};
     hadFocus_ = false;
+    awaitLeader_ = false;
     if (scan_ == ScanMode::OneSwitch) nextScan_ = engine_.time() + scanSeconds_;
 }
 

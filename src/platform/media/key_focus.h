@@ -19,6 +19,10 @@
 //   roles     Escape presses the reachable KeyRole::Back control (the main menu has none), R the
 //             KeyRole::Replay one; F11 toggles full screen
 //   ring      shown from the first key until the next touch, pulsing gently (FocusRing)
+//   follows   a panel over the focused control: the ring goes to the panel's first control,
+//             and back when the panel closes; a control that went away: the scene's leader
+//             (a game's first answer), else the nearest, and from a cleared answer on to the
+//             next question's first answer when it comes
 //   scanning  ScanMode::OneSwitch steps to the next control every scanSeconds of game time
 //             with a soft tick, Space or Enter choose; ScanMode::TwoSwitch: Tab, Right or Down
 //             step, Space or Enter choose. A carried piece's places are scanned the same way.
@@ -86,6 +90,10 @@ class KeyFocus {
 
   private:
     void show();
+    // Keeps the ring on a control a finger can press now (see refind's cases).
+    void refind();
+    // Where the control stands among the scene's leading controls (their count if it is none).
+    std::size_t rank(const SceneObject& o) const;
     void moveTo(SceneObject* o);
     void step(int direction);
     SceneObject* stepped(int direction) const;
@@ -110,6 +118,9 @@ class KeyFocus {
     ObjectRef focused_;
     Vec3 lastPlace_{};  // where the ring last stood, to pick up near there
     bool hadFocus_ = false;
+    std::size_t focusedRank_ = 0;  // rank() of the focused control
+    bool awaitLeader_ = false;     // stands in for a leader that was cleared
+    ObjectRef returnTo_;           // covered by a panel: the ring goes back when it closes
     bool shown_ = false;
     const std::vector<std::string>& leading() const;
     ObjectRef carried_;

@@ -88,7 +88,8 @@ Placement Renderer::place(const SceneObject& object, Vec2 localCenter, Vec2 loca
     return p;
 }
 
-void Renderer::addQuad(SDL_Texture* t, const Placement& where, Color color, bool oneToOne) {
+void Renderer::addQuad(SDL_Texture* t, const Placement& where, Color color, bool oneToOne,
+                       std::uint64_t liveFrame) {
     if (!t) return;
     const Camera& cam = Camera::main();
     float ppu = outputPixelsPerUnit();
@@ -118,7 +119,9 @@ void Renderer::addQuad(SDL_Texture* t, const Placement& where, Color color, bool
     q.rgba = pack(color);
     q.flip = static_cast<std::uint8_t>((where.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) |
                                        (where.size.y < 0 ? SDL_FLIP_VERTICAL : 0));
-    if (software_) useDerived(q, cx, cy);
+    // A live picture's next pixels come before a scaled copy of these would be drawn twice.
+    q.frame = liveFrame;
+    if (software_ && liveFrame == 0) useDerived(q, cx, cy);
     quads_.push_back(q);
 }
 
@@ -205,7 +208,7 @@ void Renderer::drawSprite(const Sprite& sprite, const Placement& where, Color co
         // times cheaper in software and nobody sees the difference in motion.
         if (tex && sprite.isVector()) SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
     }
-    addQuad(tex, where, color, near);
+    addQuad(tex, where, color, near, sprite.isLive() ? sprite.frame() + 1 : 0);
 }
 
 Vec2 Renderer::measureText(std::string_view text, const TextStyle& style) {
@@ -299,12 +302,14 @@ bool Renderer::build() {
     const auto& graphics = drawOrder();
     collecting_ = sdl_ != nullptr;
     jobs_.clear();
-    for (auto& [object, graphic] : graphics) graphic->draw(*this);
+    for (auto& [object, graphic] : graphics)
+        if (graphic->sortingOrder >= coverFrom_) graphic->draw(*this);
     collecting_ = false;
     if (!jobs_.empty()) {
         rasteriseJobs();
         quads_.clear();
-        for (auto& [object, graphic] : graphics) graphic->draw(*this);
+        for (auto& [object, graphic] : graphics)
+            if (graphic->sortingOrder >= coverFrom_) graphic->draw(*this);
     }
     Color bg = Camera::main().backgroundColor;
     bool changed = sizeChanged_ || quads_ != previous_ || !(bg == lastBackground_);

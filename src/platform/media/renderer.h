@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,6 +98,9 @@ class Renderer {
     void setTargetFormat(std::uint32_t format);
     // The next build() reports a change (the window was exposed, say).
     void invalidate() { sizeChanged_ = true; }
+    // An opaque cover over the whole screen from this sorting order up (a full-screen ad):
+    // graphics below it are not drawn, so their textures go while it is up. INT_MIN: none.
+    void setCoverFrom(int sortingOrder) { coverFrom_ = sortingOrder; }
     // Frames built only now and then (headless grabs) rasterise at the exact size at once
     // instead of showing a stand-in first.
     void setExactAtOnce(bool on) { exactAtOnce_ = on; }
@@ -110,6 +114,7 @@ class Renderer {
         float angle;
         std::uint32_t rgba;
         std::uint8_t flip;
+        std::uint64_t frame = 0;  // a live picture's frame + 1: a new one is a change
         bool operator==(const Quad&) const = default;
     };
     struct CachedTexture {
@@ -120,6 +125,7 @@ class Renderer {
         int pending = 0;          // frames in a row an exact size was asked for before it is made
         int made = 0;             // times its texture was made (> 1: again after being dropped)
         bool dropped = false;     // its texture was dropped; the entry stays to count
+        std::uint64_t frame = 0;  // a live picture's frame its texture holds
     };
     static bool isSoftware(SDL_Renderer* sdl);
     // RGBA, 8 bits each, red highest.
@@ -129,7 +135,10 @@ class Renderer {
         };
         return ch(c.r) << 24 | ch(c.g) << 16 | ch(c.b) << 8 | ch(c.a);
     }
-    SDL_Texture* upload(SDL_Surface* s, int opaque = -1);
+    // streaming: a texture whose pixels are replaced later (refresh), as a live picture's are.
+    SDL_Texture* upload(SDL_Surface* s, int opaque = -1, bool streaming = false);
+    // A live picture's texture takes the surface's new pixels, in place.
+    void refresh(SDL_Texture* t, SDL_Surface* s);
     void destroyTexture(SDL_Texture* t);
     void useDerived(Quad& q, float cx, float cy);
     bool firstQuadCovers(const SDL_Rect& area) const;
@@ -156,7 +165,9 @@ class Renderer {
     SDL_Texture* spriteTexture(const Sprite& sprite, int w, int h, bool silhouette);
     SDL_Texture* textTexture(std::string_view text, const TextStyle& style, int& w, int& h);
     // oneToOne: drawn at the texture's own size (a raster of a near size), unless turned.
-    void addQuad(SDL_Texture* t, const Placement& where, Color color, bool oneToOne = false);
+    // liveFrame: a live picture's frame + 1 (it changes the quad), 0 for any other texture.
+    void addQuad(SDL_Texture* t, const Placement& where, Color color, bool oneToOne = false,
+                 std::uint64_t liveFrame = 0);
     // graphicsInOrder(), kept while nothing it depends on has changed.
     const std::vector<std::pair<SceneObject*, Graphic*>>& drawOrder();
     void computeDamage();
@@ -206,6 +217,7 @@ class Renderer {
     std::vector<RasterJob> jobs_;
     bool collecting_ = false;
     bool exactAtOnce_ = false;
+    int coverFrom_ = std::numeric_limits<int>::min();
     std::unordered_set<std::uint64_t> tooLarge_;  // sprites already reported over the caps
     void rasteriseJobs();
 };

@@ -44,7 +44,7 @@ void Renderer::computeDamage() {
     damage_.clear();
     // What appeared and what went away: the symmetric difference of the two quad sets.
     auto key = [](const Quad& q) {
-        return std::tie(q.texture, q.x, q.y, q.w, q.h, q.angle, q.rgba, q.flip);
+        return std::tie(q.texture, q.x, q.y, q.w, q.h, q.angle, q.rgba, q.flip, q.frame);
     };
     auto less = [&](const Quad& a, const Quad& b) { return key(a) < key(b); };
     std::vector<Quad> now = quads_, before = previous_;

@@ -81,11 +81,11 @@ void Renderer::setTargetFormat(std::uint32_t format) {
     opaqueFormat_ = f;
 }
 
-SDL_Texture* Renderer::upload(SDL_Surface* s, int opaque) {
+SDL_Texture* Renderer::upload(SDL_Surface* s, int opaque, bool streaming) {
     if (!sdl_ || !s) return nullptr;
     if (opaque < 0) opaque = isOpaque(s);
     SDL_Texture* t = nullptr;
-    if (software_) {
+    if (software_ || streaming) {
         // Streaming, so that scaled and turned copies can be made from its pixels
         // (DerivedTextures); for the software renderer that costs nothing.
         std::uint32_t format = opaque ? opaqueFormat_ : std::uint32_t{SDL_PIXELFORMAT_ARGB8888};
@@ -112,6 +112,22 @@ SDL_Texture* Renderer::upload(SDL_Surface* s, int opaque) {
     return t;
 }
 
+void Renderer::refresh(SDL_Texture* t, SDL_Surface* s) {
+    std::uint32_t format = 0;
+    int w = 0, h = 0;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!t || !s || SDL_QueryTexture(t, &format, nullptr, &w, &h) != 0 || w != s->w || h != s->h ||
+        SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0)
+        return;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, format, pixels, pitch);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    SDL_UnlockTexture(t);
+    // Scaled copies of the old pixels are of no more use.
+    derived_.forget(t);
+}
+
 void Renderer::destroyTexture(SDL_Texture* t) {
     if (!t) return;
     derived_.forget(t);
@@ -122,7 +138,7 @@ SDL_Texture* Renderer::makeTexture(const Sprite& sprite, int w, int h, bool silh
     if (!sdl_) return nullptr;
     SDL_Texture* tex = nullptr;
     if (!sprite.isVector() && !silhouette && sprite.bitmap()) {
-        tex = upload(sprite.bitmap());
+        tex = upload(sprite.bitmap(), -1, sprite.isLive());
     } else if (SDL_Surface* s = rasterise(sprite, w, h, silhouette)) {
         tex = upload(s);
         SDL_FreeSurface(s);
@@ -216,8 +232,14 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, bool si
     std::string key = standInKey(sprite, w, h, silhouette);
     auto it = textures_.find(key);
     if (it != textures_.end() && !it->second.dropped) {
-        it->second.lastUsed = buildCount_;
-        return it->second.texture;
+        CachedTexture& found = it->second;
+        found.lastUsed = buildCount_;
+        // A live picture (a video) keeps its one texture: the new pixels go into it.
+        if (sprite.isLive() && !silhouette && found.frame != sprite.frame()) {
+            refresh(found.texture, sprite.bitmap());
+            found.frame = sprite.frame();
+        }
+        return found.texture;
     }
     if (collecting_ && (sprite.isVector() || silhouette)) {
         jobs_.push_back({std::move(key), &sprite, w, h, silhouette});
@@ -227,6 +249,7 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, bool si
     CachedTexture& entry = it->second;
     entry.owner = ownerKey(sprite, silhouette);
     entry.texture = makeTexture(sprite, w, h, silhouette);
+    entry.frame = sprite.frame();
     entry.lastUsed = buildCount_;
     entry.dropped = false;
     ++entry.made;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -181,6 +182,30 @@ std::shared_ptr<Sprite> Sprite::fromBytes(std::string_view bytes, std::string na
 
 std::shared_ptr<Sprite> Sprite::fromImage(const DecodedImage& image, std::string name) {
     return fromSurface(ImageSurface::create(image), std::move(name));
+}
+
+std::shared_ptr<Sprite> Sprite::live(int w, int h, std::string name) {
+    if (w <= 0 || h <= 0) return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 255));
+    auto s = fromSurface(surface, std::move(name));
+    s->live_ = true;
+    return s;
+}
+
+void Sprite::setPixels(const DecodedImage& image) {
+    if (!live_ || image.w != width_ || image.h != height_ ||
+        image.rgba.size() < static_cast<size_t>(image.w) * image.h * 4)
+        return;
+    SDL_LockSurface(bitmap_);
+    const size_t row = static_cast<size_t>(image.w) * 4;
+    auto* dst = static_cast<std::uint8_t*>(bitmap_->pixels);
+    for (int y = 0; y < image.h; ++y)
+        std::memcpy(dst + static_cast<size_t>(y) * bitmap_->pitch, image.rgba.data() + y * row,
+                    row);
+    SDL_UnlockSurface(bitmap_);
+    ++frame_;
 }
 
 std::shared_ptr<Sprite> Sprite::fromSurface(SDL_Surface* surface, std::string name) {

@@ -1,6 +1,8 @@
 // A picture that can be drawn: an SVG (kept as text and rasterised at the size it is drawn, so it
 // stays crisp at any window size) or a decoded bitmap (PNG/JPEG). Sprites are immutable and
-// shared; the renderer caches their textures per pixel size.
+// shared; the renderer caches their textures per pixel size. The one exception is a live picture
+// (a video): its pixels are replaced in place, frame after frame, and the renderer updates its
+// one texture rather than making a new one per frame.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +47,15 @@ class Sprite {
     static std::shared_ptr<Sprite> fromEncoded(std::vector<std::uint8_t> bytes, int w, int h,
                                                std::string name = {});
 
+    // A w x h bitmap whose pixels change (a video's pictures): black until setPixels. nullptr
+    // for an empty size.
+    static std::shared_ptr<Sprite> live(int w, int h, std::string name = {});
+    // A live picture's new pixels (the same size; anything else is ignored). Main thread.
+    void setPixels(const DecodedImage& image);
+    bool isLive() const { return live_; }
+    // Counts setPixels calls: the renderer refreshes its texture when this moves on.
+    std::uint64_t frame() const { return frame_; }
+
     // Built-in shapes drawn in white, to be tinted by a renderer's colour.
     static std::shared_ptr<Sprite> whiteSquare();
     static std::shared_ptr<Sprite> circle();
@@ -83,6 +94,8 @@ class Sprite {
     std::vector<std::uint8_t> encoded_;  // fromEncoded: the file, until bitmap() decodes it
     mutable std::once_flag decodeOnce_;
     int width_ = 1, height_ = 1;
+    bool live_ = false;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace platform

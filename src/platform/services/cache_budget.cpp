@@ -15,7 +15,9 @@ namespace platform {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr const char* kSoundFile = "ad-video-sound.wav";  // written by AdLayer
+// Written by earlier versions for a video ad's sound (streamed now): still a cache, so the
+// budget clears it from the folders they left it in.
+constexpr const char* kSoundFile = "ad-video-sound.wav";
 constexpr const char* kRasterFolder = "cache";
 
 std::function<std::uintmax_t()>& freeSpaceHook() {
@@ -105,6 +107,10 @@ std::uintmax_t CacheBudget::trimTo(std::uintmax_t bytes) {
 
 void CacheBudget::trim() {
     trimTo(maxBytes());
+}
+
+bool CacheBudget::roomFor(std::uintmax_t bytes) {
+    return freeSpace() >= reserveBytes() + bytes;
 }
 
 bool CacheBudget::write(std::string_view name, std::span<const std::uint8_t> bytes) {

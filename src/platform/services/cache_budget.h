@@ -26,6 +26,9 @@ class CacheBudget {
     // A cache file into the data folder (atomically), after making room within the budget;
     // false, writing nothing, when the disk would be left with less than the reserve.
     static bool write(std::string_view name, std::span<const std::uint8_t> bytes);
+    // Whether `bytes` more on the data folder's disk (a file that is not a cache, such as a
+    // video's unnamed temporary) would still leave the reserve free.
+    static bool roomFor(std::uintmax_t bytes);
     // Saved state found the disk full: every cache goes, so the save can be tried again. True
     // when anything was freed.
     static bool makeRoomForSavedState();

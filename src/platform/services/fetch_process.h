@@ -37,6 +37,8 @@ class FetchProcess {
     // are appended to `out`. False when the helper has gone (or spoke nonsense, and was
     // stopped): whatever it was fetching is lost.
     bool pump(std::vector<Record>& out);
+    // Lines queued and not yet written.
+    bool sending() const { return !outgoing_.empty(); }
     // Ends the helper now (it holds nothing worth waiting for when this is called).
     void stop();
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -324,17 +325,20 @@ static void dropUnowned(WebState& s) {
     }
 }
 
-void Web::poll() {
-    (void)registered;
-    WebState& s = web();
-    dropUnowned(s);
-    auto reads = std::move(s.reads);
-    s.reads.clear();
-    for (FileRead& r : reads) DownloadWriter::read(r);
-
+// What the helper answered, applied; transfers past their deadline (or a helper that died)
+// fail.
+static void pumpTransfers(WebState& s) {
     auto now = Clock::now();
     if (!s.transfers.empty()) s.lastActive = now;
-    if (!s.helper.running() && s.transfers.empty()) return;
+    if (s.transfers.empty()) {
+        // Nothing is awaited (whatever still arrives is for a cancelled transfer), so the
+        // socket is not read every frame; cancel lines still go out, and the idle helper goes.
+        if (!s.helper.running()) return;
+        std::vector<FetchProcess::Record> ignored;
+        if (s.helper.sending()) s.helper.pump(ignored);
+        if (now - s.lastActive > kHelperIdle) s.helper.stop();
+        return;
+    }
     std::vector<FetchProcess::Record> records;
     bool alive = s.helper.running() && s.helper.pump(records);
     for (const auto& r : records) {
@@ -356,6 +360,29 @@ void Web::poll() {
         it = s.transfers.erase(it);
     }
     if (s.transfers.empty() && now - s.lastActive > kHelperIdle) s.helper.stop();
+}
+
+// web.headlessWaits: frames on virtual time (headless, not paced) wait for every transfer in
+// flight, so the network takes no game time and a seeded run against a server repeats frame
+// for frame, however busy the machine. Each transfer's own deadline still ends the wait.
+static bool waitsForTransfers() {
+    Engine* engine = Engine::current();
+    return engine && !engine->wallClock() && Settings::getBool("web.headlessWaits", false);
+}
+
+void Web::poll() {
+    (void)registered;
+    WebState& s = web();
+    dropUnowned(s);
+    auto reads = std::move(s.reads);
+    s.reads.clear();
+    for (FileRead& r : reads) DownloadWriter::read(r);
+    pumpTransfers(s);
+    if (s.transfers.empty() || !waitsForTransfers()) return;
+    while (!s.transfers.empty()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        pumpTransfers(s);
+    }
 }
 
 void Web::attach(Engine& engine) {

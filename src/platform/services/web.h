@@ -13,7 +13,10 @@
 // and web.totalTimeout (seconds) bound every transfer, so a dead server cannot hold a routine
 // forever. With net.offline true no request leaves the machine: http and https downloads are
 // done at once with kOfflineError, without starting the helper; file:// and asset:// addresses
-// are still read. Settings are read when a download starts. With --trace: "net get <url>" and
+// are still read. With web.headlessWaits true, frames on virtual time (headless, not paced)
+// wait in poll() for every web download in flight: the network takes no game time, so a seeded
+// run against a server plays the same on a busy machine (tests). Settings are read when a
+// download starts. With --trace: "net get <url>" and
 // "net done <url> <progress> <error>". Where the helper cannot be started, web downloads are
 // done at once with the error "network library unavailable" (and a warning saying why).
 #pragma once

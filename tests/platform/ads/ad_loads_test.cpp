@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ad_sdk_fixture.h"
+#include "platform/services/image_codec.h"
 
 using namespace platform;
 using namespace ad_sdk_test;
@@ -238,4 +239,68 @@ TEST_F(AdSdkTest, WithAdsSwitchedOffNoRequestLeaves) {
     EXPECT_EQ(failed, "ads are switched off");
     EXPECT_TRUE(ads.seen().empty());
     EXPECT_FALSE(log.contains("ad request"));
+}
+
+// An ad's picture far larger than where it is drawn is decoded straight to that size: a banner
+// to the strip's height, a full-screen picture to the room beside its close control. Within a
+// tight budget for all outside pictures it shrinks further (and the log says so), and still
+// shows.
+TEST_F(AdSdkTest, AdPicturesAreKeptAtTheSizeTheyAreDrawnWithinTheBudget) {
+    DecodedImage big;
+    big.w = 3000;
+    big.h = 1500;
+    big.rgba.assign(static_cast<size_t>(big.w) * big.h * 4, 180);
+    auto png = ImageCodec::encodePng(big);
+    const std::string bytes(png.begin(), png.end());
+    struct Case {
+        const char* budget;
+        bool trimmed;
+    } cases[] = {{"67108864", false}, {"1048576", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.budget);
+        fresh();
+        log.clear();
+        Settings::set("images.outsideBudget", c.budget);
+        for (const char* format : {"banner", "interstitial"}) {
+            ads.serve(std::string("/general/") + format + ".json",
+                      {200, R"({"picture": "p.png"})"});
+            ads.serve("/general/p.png", {200, bytes, "image/png"});
+        }
+        const float ppu = Camera::main().pixelsPerUnit();
+        const Vec2 view{Camera::main().viewMax().x - Camera::main().viewMin().x,
+                        Camera::main().viewMax().y - Camera::main().viewMin().y};
+
+        BannerView banner("ca-app-pub-0000000000000000/0000000001", AdSize::SmartBanner,
+                          AdPosition::Bottom);
+        int loaded = 0;
+        banner.onAdLoaded.addListener(HandlerKey::owned(this), [&] { ++loaded; });
+        banner.show();
+        banner.loadAd(AdRequest::Builder().Build());
+        ASSERT_TRUE(until([&] { return loaded > 0; }));
+        auto strip = Engine::get().find("AdBannerPicture")->get<Image>()->sprite;
+        ASSERT_TRUE(strip);
+        EXPECT_LE(strip->naturalHeight(), AdLayer::kMaxBannerHeight * ppu + 1);
+        EXPECT_NEAR(strip->aspect(), 2, 0.05);
+
+        InterstitialAd ad("ca-app-pub-0000000000000000/0000000002");
+        ad.onAdLoaded.addListener(HandlerKey::owned(this), [&] { ++loaded; });
+        ad.loadAd(AdRequest::Builder().Build());
+        ASSERT_TRUE(until([&] { return loaded > 1; }));
+        ASSERT_TRUE(ad.show());
+        auto full = Engine::get().find("AdPicture")->get<Image>()->sprite;
+        ASSERT_TRUE(full);
+        EXPECT_TRUE(active("AdPicture"));
+        const double pixels = static_cast<double>(full->naturalWidth()) * full->naturalHeight();
+        EXPECT_LE(full->naturalWidth(), view.x * ppu + 1);
+        EXPECT_LE(full->naturalHeight(), view.y * ppu + 1);
+        if (c.trimmed) {
+            EXPECT_LE(pixels * 4 + strip->naturalWidth() * strip->naturalHeight() * 4.0,
+                      1048576 * 1.01);
+        } else {
+            EXPECT_GT(full->naturalWidth(), view.x * ppu * 0.9);
+        }
+        EXPECT_EQ(log.contains("ads: pictures kept at"), c.trimmed);
+        AdLayer::closeFullScreen();
+        banner.hide();
+    }
 }

@@ -146,21 +146,20 @@ class AdSdkTest : public ::testing::Test {
         Log::setTracing(true);
         Settings::set("ads.general.server", ads.server.url("/general"));
         Settings::set("ads.kids.server", ads.server.url("/kids"));
+        // Each frame waits for the downloads in flight: a load takes the same frames of game
+        // time on a busy machine as on an idle one.
+        Settings::set("web.headlessWaits", "true");
     }
-    // Frames until `done` holds (downloads are real, so the wall clock matters too).
+    // Frames until `done` holds, at most `frames` of them.
     bool until(const std::function<bool()>& done, int frames = 600) {
         for (int i = 0; i < frames; ++i) {
             if (done()) return true;
             h->engine.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return done();
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            h->engine.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        for (int i = 0; i < n; ++i) h->engine.step();
     }
     static Vec2 screenOf(const char* name) {
         return Camera::main().worldToScreen(Engine::get().find(name)->position());

@@ -4,8 +4,11 @@
 // video library, is a failed show and nothing of it stays on the screen.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ad_sdk_fixture.h"
 #include "platform/ads/video_clip.h"
+#include "platform/media/renderer.h"
 
 using namespace platform;
 using namespace ad_sdk_test;
@@ -41,9 +44,23 @@ TEST_F(AdSdkTest, HouseVideoPlaysWithSoundEndsAndCloses) {
     auto* picture = Engine::get().find("AdPicture")->get<Image>();
     auto first = picture->sprite;
     ASSERT_NE(first, nullptr);
-    h->engine.advance(1);
-    EXPECT_NE(picture->sprite, first);  // the pictures move on
-    EXPECT_FALSE(active("AdClose"));    // 5 s before it can be closed
+    // The pictures move on in one picture and one texture: a second of video drawn frame by
+    // frame holds no more texture memory than its first frame did.
+    Renderer& renderer = h->runtime.renderer();
+    h->runtime.grabFrame();
+    const std::size_t textures = renderer.textureBytes();
+    const std::uint64_t shown = first->frame();
+    for (int i = 0; i < 30; ++i) {
+        h->engine.step();
+        h->runtime.grabFrame();
+    }
+    EXPECT_EQ(picture->sprite, first);
+    EXPECT_GT(first->frame(), shown + 10);
+    EXPECT_LE(renderer.textureBytes(), textures);
+    // The sound is streamed while it plays: nothing of it is written to the disk.
+    for (const auto& file : std::filesystem::recursive_directory_iterator(data.path()))
+        EXPECT_NE(file.path().extension(), ".wav") << file.path().filename();
+    EXPECT_FALSE(active("AdClose"));  // 5 s before it can be closed
     h->engine.advance(4.2);
     EXPECT_TRUE(active("AdClose"));
     EXPECT_EQ(events.count(KidsAdEvent::adEnded), 0);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +15,7 @@
 
 #include "platform/ads/video_clip.h"
 #include "platform/media/media_test_support.h"
+#include "platform/media/pcm_stream.h"
 #include "platform/services/temp_folder.h"
 #include "support/command_output.h"
 
@@ -100,6 +103,58 @@ TEST_F(VideoCodecs, TheSizeIsReadFromTheHeadersBeforeAnythingDecodes) {
     EXPECT_EQ(prepare(good), "");
     EXPECT_EQ(prepare(wide), "video too large: 16000 x 240");
     EXPECT_EQ(prepare(unsized), "video without a picture size");
+}
+
+// The sound is decoded while it plays, on a worker, never more than a second ahead of what has
+// been heard: the whole track comes through the stream (its length, the tone), in the pieces
+// an audio callback takes, and a reader that stops leaves the producer waiting, not running
+// ahead. Closing the stream ends the worker.
+TEST_F(VideoCodecs, TheSoundStreamsABoundedWayAhead) {
+    std::string why;
+    auto video =
+        VideoClip::open(clip("tone.webm", "-c:v libvpx -deadline realtime -c:a libvorbis"), &why);
+    ASSERT_TRUE(video) << why;
+    while (video->prepare(&why) == VideoClip::Step::Working) h.engine.step();
+    ASSERT_TRUE(video->hasSound()) << why;
+    EXPECT_NEAR(video->duration(), 1, 0.1);
+    auto stream = video->startSound();
+    ASSERT_TRUE(stream);
+    EXPECT_FALSE(video->startSound()) << "once per clip";
+
+    const auto ahead =
+        static_cast<std::size_t>(VideoClip::kSoundAheadSeconds * VideoClip::kSoundRate);
+    std::vector<std::int16_t> piece(1024 * 2);
+    std::size_t frames = 0, loud = 0;
+    for (int wait = 0; !stream->drained() && wait < 5000;) {
+        EXPECT_LE(stream->available(), ahead);
+        std::size_t got = stream->read(piece.data(), 1024);
+        if (got == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ++wait;
+            continue;
+        }
+        for (std::size_t i = 0; i < got * 2; ++i) loud += std::abs(piece[i]) > 1000;
+        frames += got;
+    }
+    EXPECT_TRUE(stream->drained());
+    EXPECT_NEAR(static_cast<double>(frames) / VideoClip::kSoundRate, 1.0, 0.05);
+    EXPECT_GT(loud, frames / 2) << "the tone, not silence";
+
+    // A reader that stops: the producer waits with its ring full.
+    auto again = VideoClip::open(
+        clip("long.webm", "-t 3 -c:v libvpx -deadline realtime -c:a libvorbis"), &why);
+    ASSERT_TRUE(again);
+    while (again->prepare(&why) == VideoClip::Step::Working) h.engine.step();
+    auto held = again->startSound();
+    ASSERT_TRUE(held);
+    for (int i = 0; i < 1000 && held->room() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(held->room(), 0u) << "a second ahead, then it waits";
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(held->available(), ahead);
+    EXPECT_FALSE(held->drained());
+    held->close();
+    again.reset();  // joins the worker
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "platform/core/log.h"
 #include "platform/media/image.h"
@@ -176,6 +177,60 @@ TEST_F(RenderTest, AFrameIsRedrawnExactlyWhenWhatItShowsChanged) {
     EXPECT_TRUE(renderer.build()) << "a new object";
     later.setActive(false);
     EXPECT_TRUE(renderer.build()) << "an object hidden";
+}
+
+// Under an opaque cover over the whole screen (a full-screen ad) the game is not drawn at all (so
+// its textures can go while the cover is up), and it is drawn again once the cover goes.
+TEST_F(RenderTest, NothingBelowACoverIsDrawn) {
+    square("Game", {0, 0, 0}, Color::rgb(255, 0, 0), 0);
+    square("Ad", {2, 0, 0}, Color::rgb(0, 0, 255), 10, {1, 1});
+    Renderer& renderer = h.runtime.renderer();
+    EXPECT_EQ(at(0, 0), kRed);
+    renderer.setCoverFrom(10);
+    EXPECT_EQ(at(0, 0), kWhite);
+    EXPECT_EQ(at(2, 0), kBlue);
+    renderer.setCoverFrom(std::numeric_limits<int>::min());
+    EXPECT_EQ(at(0, 0), kRed);
+}
+
+// A live picture (a video's) keeps one texture whatever number of frames it shows: each new
+// set of pixels goes into it, counts as a change, and shows, drawn 1:1 or scaled (no scaled copy
+// of older pixels stays in use).
+TEST_F(RenderTest, ALivePictureUpdatesItsOneTextureInPlace) {
+    Renderer& renderer = h.runtime.renderer();
+    const float ppu = renderer.outputPixelsPerUnit();
+    auto live = Sprite::live(64, 32, "video");
+    ASSERT_TRUE(live);
+    auto& o = h.engine.createObject("Video");
+    auto& r = o.add<SpriteRenderer>(live, Vec2{64 / ppu, 32 / ppu});
+    auto frame = [](Color32 c) {
+        DecodedImage image;
+        image.w = 64;
+        image.h = 32;
+        for (int i = 0; i < 64 * 32; ++i) image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, 255});
+        return image;
+    };
+    const std::size_t oneTexture = 64 * 32 * 4;
+    for (Vec2 size : {Vec2{64 / ppu, 32 / ppu}, Vec2{200 / ppu, 100 / ppu}}) {
+        SCOPED_TRACE(size.x * ppu);
+        r.size = size;
+        for (int i = 0; i < 30; ++i) {
+            Color32 c = i % 2 ? kRed : kBlue;
+            live->setPixels(frame(c));
+            EXPECT_TRUE(renderer.build()) << "a new picture is a change";
+            if (i % 10 == 9) {
+                EXPECT_EQ(at(0, 0), c) << i;
+                EXPECT_FALSE(renderer.build()) << "the same picture is not";
+            }
+        }
+        EXPECT_LE(renderer.textureBytes(), oneTexture + static_cast<std::size_t>(200 * 100 * 4));
+    }
+    std::size_t pictures = renderer.textureBytes();
+    for (int i = 0; i < 90; ++i) {
+        live->setPixels(frame(i % 2 ? kRed : kBlue));
+        renderer.build();
+    }
+    EXPECT_LE(renderer.textureBytes(), pictures) << "no texture per frame";
 }
 
 // Pictures in a window show a stand-in raster (a size step) until a size has been held, then

@@ -188,6 +188,21 @@ TEST_F(WebTest, SlowServerTimesOut) {
     EXPECT_LT(d->progress(), 1.0f);
 }
 
+// Tests on virtual time may have the network take no game time: the frame after a download
+// started sees it over, answered or timed out.
+TEST_F(WebTest, WithHeadlessWaitsTheNextFrameSeesEveryDownloadOver) {
+    Settings::set("web.headlessWaits=true");
+    Settings::set("web.totalTimeout=0.3");
+    auto ok = Web::get(server.url("/ok"));
+    auto slow = Web::get(server.url("/slow"));  // answers after 3 s
+    engine.step();
+    ASSERT_TRUE(ok->done());
+    EXPECT_EQ(ok->text(), "hello");
+    ASSERT_TRUE(slow->done());
+    EXPECT_NE(slow->error().find("timed out"), std::string::npos) << slow->error();
+    EXPECT_EQ(Web::activeCount(), 0);
+}
+
 TEST_F(WebTest, ConnectionRefusedGivesCurlsMessage) {
     LocalServer closed;
     ASSERT_TRUE(closed.start());

@@ -1,0 +1,35 @@
+// The one budget of every picture from outside (the promotion panel's, ad pictures and
+// banners): each is decoded straight to the size it is drawn at (never larger), and all of
+// them together stay within images.outsideBudget bytes of pixels. A holder asks for the sizes
+// to keep its pictures at, from the boxes they are drawn in on this window; when what the
+// budget leaves beside the other holders' pictures is less than it asks for, all of its boxes
+// shrink alike (none to nothing: a slot is never left empty for it) and the log says so, once
+// per ask. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/services/image_codec.h"
+
+namespace platform {
+
+class PictureBudget {
+  public:
+    // The sizes for pictures drawn in `boxes` (pixels; a 0 x 0 box stays 0 x 0, kept whole),
+    // remembered as the holder's share until it asks again or releases it. `what` names the
+    // holder in the log line ("promo", "ads").
+    static std::vector<ImageSize> fit(const void* holder, const std::vector<ImageSize>& boxes,
+                                      const std::string& what);
+    static void release(const void* holder);
+    // images.outsideBudget, bytes.
+    static double budget();
+    // Bytes of pixels held by every holder.
+    static double held();
+    // The drawn box of a picture of design size `design` world units on this window (the
+    // camera's pixels per unit, times the display's density), at least 1 x 1.
+    static ImageSize drawnBox(float designW, float designH);
+};
+
+}  // namespace platform
