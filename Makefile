@@ -77,9 +77,12 @@ fuzz: deps
 	cmake --build build-fuzz -j $(JOBS) --target fuzzers
 	FUZZ_SEED=$(FUZZ_SEED) ./tests/fuzz/run_fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
-# The benchmarks, side by side with a bare SDL2 program (bench/run_bench.sh): several minutes.
+# The benchmarks, side by side with a bare SDL2 program (bench/run_bench.sh): several minutes;
+# then play: headless speed, memory after a game and after ten minutes of the bot
+# (bench/play_bench.sh, about fifteen minutes).
 bench: build
 	./bench/run_bench.sh $(BUILD)
+	./bench/play_bench.sh $(BUILD)
 
 format:
 	clang-format-14 -i $$(git ls-files '*.cpp' '*.h')

@@ -114,7 +114,8 @@ paint_ratio=$(median_ratio <"$logs/paint")
 echo "first paint: $paint ms, reference $ref_paint ms, ratio $paint_ratio (the very first start: $cold ms)"
 
 # 2. Idle, in pairs with the reference: the still main menu (the mascot breathes, the play
-# button pulses now and then), a question waiting for its answer, the bot playing. All with the
+# button pulses now and then), a question waiting for its answer, the sticker book, the
+# grown-ups' screen, the bot playing. All with the
 # default settings: ads on (the banner up, the full-screen ads and the video loaded) and the
 # promotion panel's pictures loaded, as a family runs it.
 # idle NAME COMMAND...: keeps "<cpu> <rss> <ref-cpu> <ref-rss> <largest rss>" lines in
@@ -135,21 +136,26 @@ idle() {
     done
     rm -rf "$data-fresh"
 }
-# What the game's log says about a run: frames and presented frames per second, and CPU per
-# frame from the sampled CPU.
+# What the game's log says about a run: game steps, wakes of the loop and presented frames per
+# second, and CPU per wake from the sampled CPU.
 frames_line() {
     local name=$1 cpu
     cpu=$(col 1 <"$logs/$name" | median)
     cat "$logs/$name"-game-*.log | awk -v secs="$run_seconds" -v cpu="$cpu" '
-        /^bench frames / {f += $3; n++} /^bench presented / {p += $3}
-        END {if (n) {fps = f / n / secs; printf "%.1f %.1f %.3f\n", fps, p / n / secs,
-             cpu / 100 * 1000 / fps} else print "- - -"}'
+        /^bench frames / {f += $3; n++} /^bench presented / {p += $3} /^bench wakes / {w += $3}
+        END {if (n) {fps = f / n / secs; wps = w ? w / n / secs : fps;
+             printf "%.1f %.1f %.3f %.1f\n", fps, p / n / secs, cpu / 100 * 1000 / wps, wps}
+             else print "- - - -"}'
 }
+# The sticker book is opened from the menu by a scripted tap (its newest sticker turns gently).
+printf '1.0 tap StickerBookButton\n' >"$logs/book.input"
 idle menu "${game_run[@]}"
 idle fresh fresh
 idle question "${game_run[@]}" --scene GameScene --activity 1
+idle book "${game_run[@]}" --input "$logs/book.input"
+idle grownups "${game_run[@]}" --scene SettingScreen
 idle bot "${game_run[@]}" --autoplay --activity 0 --seed 7
-names=(menu fresh question bot)
+names=(menu fresh question book grownups bot)
 # Peers, when installed, on their first screen (run for the same time, then stopped).
 peer() {
     local name=$1 exe
@@ -163,7 +169,7 @@ peer tuxmath tuxmath --windowed
 path=$(grep -h -m1 '^renderer: ' "$logs"/menu-game-1.log)
 echo "renderer path: ${path#renderer: }"
 for name in "${names[@]}"; do
-    read -r fps shown per_frame < <(frames_line "$name")
+    read -r fps shown per_frame wakes < <(frames_line "$name")
     cpu=$(col 1 <"$logs/$name" | median)
     rss=$(col 2 <"$logs/$name" | median)
     rcpu=$(col 3 <"$logs/$name" | median)
@@ -172,11 +178,12 @@ for name in "${names[@]}"; do
     rss_ratio=$(awk '$4 > 0 {printf "%.2f\n", $2 / $4}' "$logs/$name" | median)
     peak=$(col 5 <"$logs/$name" | median)
     echo "$name: CPU $cpu % of a core (reference at 30 fps $rcpu %, ratio $cpu_ratio)," \
-        "RSS $rss MiB, largest $peak MiB (reference $rrss MiB, ratio $rss_ratio), $fps frames/s," \
-        "$shown presented/s, $per_frame ms CPU per frame"
+        "RSS $rss MiB, largest $peak MiB (reference $rrss MiB, ratio $rss_ratio), $fps steps/s," \
+        "$wakes wakes/s, $shown presented/s, $per_frame ms CPU per wake"
     eval "${name}_cpu=\$cpu ${name}_rss=\$rss ${name}_rcpu=\$rcpu ${name}_rrss=\$rrss"
     eval "${name}_cpu_ratio=\$cpu_ratio ${name}_rss_ratio=\$rss_ratio ${name}_fps=\$fps"
     eval "${name}_shown=\$shown ${name}_per_frame=\$per_frame ${name}_peak=\$peak"
+    eval "${name}_wakes=\$wakes"
 done
 
 # 3. Synthetic scenes (media_bench, no sound): a screen where nothing moves (20 pictures and
@@ -241,15 +248,20 @@ row "first paint (ms)" "$paint" "$ref_paint" "$paint_ratio" "as the reference"
 # ratios to the reference's own resident memory, the game's download helper included.
 row "still menu CPU (% of a core)" "$menu_cpu" "$menu_rcpu" "$menu_cpu_ratio" "<= 0.75 %"
 row "question CPU (% of a core)" "$question_cpu" "$question_rcpu" "$question_cpu_ratio" "<= 0.75 %"
+row "sticker book CPU (% of a core)" "$book_cpu" "$book_rcpu" "$book_cpu_ratio" "<= 0.75 %"
+row "grown-ups' screen CPU (% of a core)" "$grownups_cpu" "$grownups_rcpu" "$grownups_cpu_ratio" \
+    "<= 0.75 %"
 row "bot playing CPU (% of a core)" "$bot_cpu" "$bot_rcpu" "$bot_cpu_ratio" "<= 2.5 %"
 row "menu RSS at 25 s, warm (MiB)" "$menu_rss" "$menu_rrss" "$menu_rss_ratio" "<= 1.75 x"
 row "menu RSS at 25 s, fresh (MiB)" "$fresh_rss" "$fresh_rrss" "$fresh_rss_ratio" "<= 1.75 x"
 row "menu RSS largest, warm/fresh" "$menu_peak/$fresh_peak" "-" "-" ""
 row "question RSS (MiB)" "$question_rss" "$question_rrss" "$question_rss_ratio" ""
 row "bot playing RSS (MiB)" "$bot_rss" "$bot_rrss" "$bot_rss_ratio" "bounded"
-row "menu frames/s, presented/s" "$menu_fps/$menu_shown" "-" "-" "30 / only changes"
-row "question frames/s, presented/s" "$question_fps/$question_shown" "-" "-" "30 / only changes"
-row "CPU per frame menu/question (ms)" "$menu_per_frame/$question_per_frame" "-" "-" ""
+for name in menu question book grownups bot; do
+    eval "row \"$name steps/wakes/presented a s\" \"\$${name}_fps/\$${name}_wakes/\$${name}_shown\"" \
+        "\"-\" \"-\" \"30 / as needed / changes\""
+done
+row "CPU per wake menu/question (ms)" "$menu_per_frame/$question_per_frame" "-" "-" ""
 for name in gcompris tuxmath; do
     cpu_var=${name}_cpu
     [ -n "${!cpu_var:-}" ] || continue

@@ -3,7 +3,7 @@
 // the ad shown the way the ad layer shows every video. The video (110 s, VP8 and Vorbis, as a
 // long house ad would be) is made here with the ffmpeg tool and removed afterwards.
 // Prints "bench <name> <value> <unit>" lines for run_bench.sh:
-//   video-rss-before-mib    resident memory with the menu up, just before the ad
+//   video-rss-before-mib    resident memory with the menu up and the ad loaded, just before it
 //   video-rss-mib           the largest resident memory while the ad plays (FFmpeg included)
 //   video-first-picture-ms  from the show (the veil) to its first picture on the screen
 //   video-start-frame-ms    the longest frame from the show to the first picture
@@ -135,14 +135,14 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_until(next);
             return took;
         };
-        for (auto settle = Clock::now(); ms(Clock::now() - settle) < 3000;) frame();
-        const double before = residentMiB();
-
+        // Loaded as the ad loader does when the menu comes up: the clip then waits to be shown.
         std::string why;
         auto creative = std::make_shared<AdCreative>();
         creative->network = "kids";
         creative->format = "video";
         creative->video = VideoClip::open(std::move(bytes), &why);
+        for (auto settle = Clock::now(); ms(Clock::now() - settle) < 3000;) frame();
+        const double before = residentMiB();
         bool shown = false, failed = false;
         AdLayer::Hooks hooks;
         hooks.shown = [&] { shown = true; };

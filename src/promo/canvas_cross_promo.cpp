@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include "app/messages.h"
@@ -28,7 +29,25 @@ namespace {
 // The list is fetched for the version check once per run, however often a scene with the
 // panel is entered: one feed fetch per start.
 bool checkedThisRun = false;
-const bool registered = ClassState::onReset([] { checkedThisRun = false; });
+// The cached pictures this run has read and checked, by file name (which holds the app, the
+// picture and the feed's version): a menu entered again takes them from here instead of
+// reading the 31 files and checking their chunks once more (about 200 KB of files in all;
+// the pixels are not kept, each panel decodes what it shows).
+struct CheckedPicture {
+    std::vector<std::uint8_t> bytes;
+    int w = 0, h = 0;
+};
+std::map<std::string, CheckedPicture> checkedPictures;
+const bool registered = ClassState::onReset([] {
+    checkedThisRun = false;
+    checkedPictures.clear();
+});
+
+std::shared_ptr<Sprite> checkedSprite(const std::string& file, std::vector<std::uint8_t> bytes,
+                                      int w, int h) {
+    checkedPictures[file] = {bytes, w, h};
+    return Sprite::fromEncoded(std::move(bytes), w, h, file);
+}
 
 std::optional<std::string> versionOf(const JsonValue& list) {
     JsonValue v = list["lastNetworkUpdate"];
@@ -153,6 +172,11 @@ Routine CanvasCrossPromo::btn(int num, int numUI) {
     // A restart while this slot's picture is still on its way leaves that load to go on.
     if ((*loading_)[slot]) co_return;
     SlotLoading busy(loading_, slot);
+    if (auto it = checkedPictures.find(file); it != checkedPictures.end()) {
+        UIObj[slot] = Sprite::fromEncoded(it->second.bytes, it->second.w, it->second.h, file);
+        loadedFrom_[slot] = file;
+        co_return;
+    }
     if (auto bytes = DataFolder::readBytes(file)) {
         // A file larger than its slot (cached before pictures were kept at their drawn size)
         // is made smaller once and cached again. Any other is our own file, decoded and
@@ -164,7 +188,7 @@ Routine CanvasCrossPromo::btn(int num, int numUI) {
         std::string why;
         if (!shrink) {
             if (auto size = ImageCodec::check(*bytes, ImageLimits::forDownloads(), &why)) {
-                UIObj[slot] = Sprite::fromEncoded(std::move(*bytes), size->w, size->h, file);
+                UIObj[slot] = checkedSprite(file, std::move(*bytes), size->w, size->h);
                 loadedFrom_[slot] = file;
                 co_return;
             }
@@ -176,8 +200,7 @@ Routine CanvasCrossPromo::btn(int num, int numUI) {
                 *bytes = job->png();
                 CacheBudget::write(file, *bytes);
             }
-            UIObj[slot] =
-                Sprite::fromEncoded(std::move(*bytes), job->image()->w, job->image()->h, file);
+            UIObj[slot] = checkedSprite(file, std::move(*bytes), job->image()->w, job->image()->h);
             loadedFrom_[slot] = file;
             co_return;
         }

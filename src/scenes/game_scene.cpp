@@ -53,7 +53,8 @@ void buildGameScene(Engine& e) {
 
     auto& instruction = makeLabel(e, app::object::Instruction, "", {-0.55f, 3.1f, 0}, 0.56f);
     instruction.outlineWidth = 0.05f;
-    instruction.object().add<FitWidth>(4.9f);
+    // Room to spare before the speaker: the keys' ring round it does not hide the question.
+    instruction.object().add<FitWidth>(4.3f);
     // Right after the question, in the same place in every activity: hear it again.
     auto& speaker = makeButton(e, "SpeakerButton", "images/ui/speaker", {2.3f, 3.05f, 0},
                                {0.8f, 0.8f}, nullptr);

@@ -57,6 +57,15 @@ void StickerBookPanel::open() {
         }
     }
     object().setActive(true);
+    letGo();
+    for (SceneObject* o : engine().objects()) {
+        bool mine = false;
+        for (SceneObject* p = o; p && !mine; p = p->parent()) mine = p == &object();
+        if (auto* a = o->get<Animator>(); a && !mine && !a->held) {
+            a->held = true;
+            held_.emplace_back(a);
+        }
+    }
     Log::info("sticker book open " + std::to_string(app::StickerBook::collected()) + " of " +
               std::to_string(names.size()));
 }
@@ -64,6 +73,16 @@ void StickerBookPanel::open() {
 void StickerBookPanel::close() {
     Bus::send(this, app::msg::PopButton, 1);
     object().setActive(false);
+}
+
+void StickerBookPanel::onDisable() {
+    letGo();
+}
+
+void StickerBookPanel::letGo() {
+    for (auto& a : held_)
+        if (a) a->held = false;
+    held_.clear();
 }
 
 StickerBookPanel& buildStickerBook(Engine& e, Vec3 at, float size) {
@@ -88,8 +107,10 @@ StickerBookPanel& buildStickerBook(Engine& e, Vec3 at, float size) {
     auto& mark = makePicture(e, "StickerBookNewest", "images/ui/star-filled", {0, 0, 0.5f},
                              {kPlaceSize * 1.55f, kPlaceSize * 1.55f}, &root,
                              {kPanelOrder + 2, Color{1, 1, 1, 0.8f}});
+    // A slow pulse at the gentle rate: a star that turned for ever would be drawn anew at
+    // every pose, the pulse comes back to the same few sizes.
     mark.add<Animator>(std::vector<AnimationState>{
-        {"Idle", 6.f, {{MotionType::Spin, 1.f, 1}, {MotionType::Pulse, 0.08f, 4}}, true, "", {}}});
+        {"Idle", 6.f, {{MotionType::Pulse, 0.08f, 4}}, true, "", {}, Animator::kGentlePoses}});
     mark.setActive(false);
     panel.newestMark = &mark;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/media/animator.h"
 
 namespace scenes {
 
@@ -20,10 +21,19 @@ class StickerBookPanel : public platform::Behaviour<StickerBookPanel> {
     std::vector<platform::SceneObject*> counts;
     platform::SceneObject* newestMark = nullptr;
 
-    // Reads the book and shows it; close() hides it again.
+    // Reads the book and shows it; close() hides it again. While it is open, the idle motions
+    // of the screen below (the mascot's breath, the play button's pulse) hold still: they are
+    // under the veil, and each of their poses would redraw the panel over them.
     void open();
     void close();
     bool isOpen() const;
+
+  protected:
+    void onDisable() override;
+
+  private:
+    void letGo();
+    std::vector<platform::Ref<platform::Animator>> held_;
 };
 
 // Makes the hidden panel in the current scene and a button at `at` (world units, `size`

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "audio/question_answer_audio.h"
+#include "platform/backend/frame_pacer.h"
 #include "platform/core/assets.h"
 #include "platform/media/audio_device.h"
 #include "platform/media/audio_source.h"
@@ -110,6 +111,23 @@ struct DeviceScene {
             last = now;
         }
     }
+    // Frames as the window's loop runs them: whole steps, asleep until the next step something
+    // asked for, then the steps it slept through at once.
+    void playSleeping(double seconds) {
+        using clock = std::chrono::steady_clock;
+        const auto start = clock::now();
+        auto now = [&] { return std::chrono::duration<double>(clock::now() - start).count(); };
+        FramePacer pacer(h->engine.frameDuration());
+        const double end = h->engine.time() + seconds;
+        while (h->engine.time() < end) {
+            int steps = pacer.due(now(), false);
+            for (int i = 0; i < steps; ++i) h->engine.step();
+            if (steps > 0) pacer.ran(steps, h->engine.time(), h->engine.nextWake(), false, false);
+            std::this_thread::sleep_until(start +
+                                          std::chrono::duration_cast<clock::duration>(
+                                              std::chrono::duration<double>(pacer.wakeTime())));
+        }
+    }
     // The left channel of what the device has written so far.
     std::vector<int> mixed() const {
         std::ifstream in(output, std::ios::binary);
@@ -137,8 +155,9 @@ int largestStep(const std::vector<int>& s) {
     return step;
 }
 
-// Lengths that are no whole number of frames or buffers, as real clips are; at a steady pace
-// and with frames that come late (the joins are the device's business, not the frames').
+// Lengths that are no whole number of frames or buffers, as real clips are; at a steady pace,
+// with frames that come late and with the loop asleep (the joins are the device's business,
+// not the frames').
 class PromptJoinsPace : public testing::TestWithParam<int> {};
 
 TEST_P(PromptJoinsPace, EachFragmentStartsOnTheSampleAfterThePreviousOnesLast) {
@@ -151,7 +170,10 @@ TEST_P(PromptJoinsPace, EachFragmentStartsOnTheSampleAfterThePreviousOnesLast) {
     if (!s.open()) GTEST_SKIP() << "no disk audio driver";
     QuestionAnswerAudio::queQuestion("sizes", "star", "bigger");
     s.host->startRoutine(QuestionAnswerAudio::playQuestion());
-    s.play(0.9, GetParam());
+    if (GetParam() < 0)
+        s.playSleeping(0.9);
+    else
+        s.play(0.9, GetParam());
 
     // Silence, then the four fragments back to back, each whole, then silence.
     auto r = runs(s.mixed());
@@ -164,9 +186,12 @@ TEST_P(PromptJoinsPace, EachFragmentStartsOnTheSampleAfterThePreviousOnesLast) {
     EXPECT_EQ(r[expected.size()].first, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, PromptJoinsPace, testing::Values(0, 2),
+// -1: the window's loop, asleep between the steps it needs.
+INSTANTIATE_TEST_SUITE_P(Frames, PromptJoinsPace, testing::Values(0, 2, -1),
                          [](const testing::TestParamInfo<int>& p) {
-                             return p.param == 0 ? std::string("Steady") : "EverySecondLate";
+                             return p.param == 0  ? std::string("Steady")
+                                    : p.param > 0 ? "EverySecondLate"
+                                                  : "LoopAsleep";
                          });
 
 // The game paused in the middle of a prompt (its window hidden): the device falls silent

@@ -1,6 +1,6 @@
 // Where the focus ring stands and how it looks on every screen: whole inside the view, round
-// the control and its own words, onto a panel that opens over it and back when it closes, and
-// onto the next question's first answer.
+// the control and its own words, clear of the question, onto a panel that opens over it and back
+// when it closes, and onto the next question's first answer.
 #include "platform/media/focus_ring.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +78,17 @@ TEST(FocusRing, IsWholeInTheViewAndGoesRoundTheControlAndItsOwnWords) {
                     if (!child->activeSelf() || !text || !text->localBounds(lc, ls)) continue;
                     const Box words = around(child->localToWorld({lc.x, lc.y, 0}), ls);
                     EXPECT_TRUE(ringInner(*ring).holds(words)) << child->name();
+                }
+                // Nor does it hide the question asked beside it.
+                if (SceneObject* q = game.find("Instruction"); q && at->name() != "Instruction") {
+                    Vec2 lc, ls;
+                    if (q->get<platform::Text>()->localBounds(lc, ls)) {
+                        const Box asked = around(q->localToWorld({lc.x, lc.y, 0}), ls);
+                        const Box r = ringOuter(*ring);
+                        EXPECT_TRUE(r.x1 <= asked.x0 || r.x0 >= asked.x1 || r.y1 <= asked.y0 ||
+                                    r.y0 >= asked.y1)
+                            << "the ring covers the question";
+                    }
                 }
                 Vec3 c;
                 Vec2 size;

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -20,6 +23,7 @@
 #include "platform/media/raster_cache.h"
 #include "platform/media/raster_limits.h"
 #include "platform/media/renderer.h"
+#include "platform/media/resources.h"
 #include "platform/media/screen.h"
 #include "platform/services/atomic_file.h"
 #include "platform/services/data_folder.h"
@@ -185,21 +189,27 @@ void Runtime::resize(int w, int h) {
 }
 
 void Runtime::beginFrame() {
-    if (window_)
-        pollEvents();
-    else
+    if (window_) {
+        if (pollStep_) pollEvents();
+    } else {
         pads_->poll();
+    }
     pads_->update();
 }
 
 void Runtime::endFrame() {
     if (window_) {
+        ++stats_.frames;
+        // Steps caught up after a sleep are not drawn: only the wake's last one is.
+        if (!drawStep_) return;
         // Nothing changed: no drawing, no present (a still screen costs almost nothing).
         double t0 = threadCpuMs();
         bool changed = renderer_->build();
         double t1 = threadCpuMs();
         stats_.buildMs += t1 - t0;
-        ++stats_.frames;
+        ++stats_.wakes;
+        // Rasters still to be made for a size that holds want the next steps drawn.
+        stepChanged_ = changed || renderer_->settling();
         if (changed || presented_ == 0) {
             present(presented_ > 0);
             stats_.drawMs += threadCpuMs() - t1;
@@ -224,6 +234,16 @@ void Runtime::endFrame() {
     }
 }
 
+void Runtime::sceneLoaded(std::string_view) {
+    Resources::trimClips(Resources::kIdleClipBytes);
+#ifdef __GLIBC__
+    // What the last screen freed (its objects, texts, clips) lies between live blocks of the
+    // heap, where the allocator keeps it for good: its whole pages go back to the system.
+    // Headless runs load scenes every few game seconds and have no window to answer for.
+    if (window_) malloc_trim(0);
+#endif
+}
+
 void Runtime::pauseChanged(bool paused) {
     AudioDevice::pausePlayback(paused);
 }
@@ -235,44 +255,51 @@ void Runtime::drawNow() {
 
 int Runtime::run(double seconds, long frames) {
     if (noDisplay_) return 1;
-    using clock = std::chrono::steady_clock;
     const double start = engine_.time();
     long done = 0;
-    auto last = clock::now();
-    auto next = last;
-    while (!engine_.quitRequested()) {
-        if (frames >= 0 && done >= frames) break;
-        if (seconds >= 0 && engine_.time() - start >= seconds - 1e-9) break;
-        double period = engine_.frameDuration();
-        if (window_ || options_.realTime) {
+    auto finished = [&] {
+        return engine_.quitRequested() || (frames >= 0 && done >= frames) ||
+               (seconds >= 0 && engine_.time() - start >= seconds - 1e-9);
+    };
+    if (window_) {
+        runWindow(finished, done);
+    } else if (options_.realTime) {
+        // Headless on the wall clock (benchmarks, tests of threaded work): a frame a period,
+        // each as long as the wall clock says.
+        using clock = std::chrono::steady_clock;
+        auto last = clock::now();
+        auto next = last;
+        while (!finished()) {
+            const double period = engine_.frameDuration();
             auto now = clock::now();
             double dt = std::chrono::duration<double>(now - last).count();
             last = now;
             if (done == 0 || dt <= 0) dt = period;
             engine_.frame(std::min(dt, 0.25));  // a stall is not a leap in the game
-            // Sleep, never spin, until the next frame is due.
+            ++done;
             next +=
                 std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(period));
             auto after = clock::now();
             if (next < after - std::chrono::milliseconds(100)) next = after;
-            if (next > after) {
-                auto ms =
-                    std::chrono::duration_cast<std::chrono::milliseconds>(next - after).count();
-                if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
-            }
-        } else {
-            engine_.frame(period);
+            std::this_thread::sleep_until(next);
         }
-        ++done;
+    } else {
+        while (!finished()) {
+            engine_.frame(engine_.frameDuration());
+            ++done;
+        }
     }
     if (window_ && envSet("LP_BENCH")) {
-        // What a frame costs on this thread: building the quad list every frame, drawing and
-        // presenting only the frames that changed.
-        std::fprintf(stderr, "bench frames %ld\nbench presented %ld\n", stats_.frames, presented_);
-        std::fprintf(stderr, "bench build-cpu-ms-per-frame %.3f\n",
-                     stats_.frames ? stats_.buildMs / stats_.frames : 0.0);
+        // What a frame costs on this thread: the quad list built once a wake, drawn and
+        // presented only when it changed.
+        std::fprintf(stderr, "bench frames %ld\nbench presented %ld\nbench wakes %ld\n",
+                     stats_.frames, presented_, stats_.wakes);
+        std::fprintf(stderr, "bench build-cpu-ms-per-wake %.3f\n",
+                     stats_.wakes ? stats_.buildMs / stats_.wakes : 0.0);
         std::fprintf(stderr, "bench draw-cpu-ms-per-presented %.3f\n",
                      presented_ ? stats_.drawMs / presented_ : 0.0);
+        std::fprintf(stderr, "bench kpixels-per-presented %.1f\n",
+                     presented_ ? stats_.pixels / 1000.0 / presented_ : 0.0);
         std::fprintf(stderr, "bench texture-mib %.1f\n", renderer_->textureBytes() / 1048576.0);
     }
     // A screenshot that was asked for and not written is a failed run, for scripts to see.

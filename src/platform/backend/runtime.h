@@ -1,8 +1,9 @@
 // The media side of the engine, made once beside an Engine by main.cpp and by tests: the window
 // (or a headless offscreen surface of the same size), the renderer, input, audio device.
 // It hooks into the engine's frame: input in beginFrame; rendering in endFrame.
-//   window:   real clock; sleeps to honour engine.targetFrameRate(); draws and presents only
-//             frames that changed
+//   window:   steps of 1/targetFrameRate on the wall clock; sleeps until the next step that
+//             something asked for or an event (FramePacer), catching up the steps it slept
+//             through; draws the last of them, and presents only when it changed
 //   headless: no window, no audio device (sources keep state only); virtual time, each frame
 //             1/targetFrameRate, as fast as possible; frames are drawn into the offscreen
 //             surface when a screenshot or pixel is asked for (or every changed frame with
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +87,7 @@ class Runtime : public EngineSystem {
     void beginFrame() override;
     void endFrame() override;
     void pauseChanged(bool paused) override;
+    void sceneLoaded(std::string_view name) override;
 
   private:
     void createWindow();
@@ -108,8 +111,15 @@ class Runtime : public EngineSystem {
     std::unique_ptr<Input> input_;
     std::unique_ptr<GamePads> pads_;
     long presented_ = 0;
+    // The window's loop: sleeps between wakes, runs the steps due (FramePacer).
+    void runWindow(const std::function<bool()>& finished, long& done);
+    bool waitForEvent(double seconds);
+    bool pollStep_ = true;     // this step takes the window's events
+    bool drawStep_ = true;     // this step is drawn (the last of a wake)
+    bool stepChanged_ = true;  // the last drawn step changed the picture
     struct {
-        long frames = 0;
+        long frames = 0, wakes = 0;
+        long pixels = 0;                 // drawn and presented
         double buildMs = 0, drawMs = 0;  // CPU time of this thread
     } stats_;                            // window frames, for the benchmarks
     bool drawnSinceBuild_ = false;

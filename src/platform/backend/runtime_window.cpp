@@ -4,10 +4,13 @@
 #include <SDL_image.h>
 #include <malloc.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "platform/backend/frame_pacer.h"
 #include "platform/backend/render_path.h"
 #include "platform/backend/runtime.h"
 
@@ -164,10 +167,62 @@ void Runtime::present(bool changesOnly) {
     const auto& rects =
         changesOnly ? renderer_->renderChanges() : (renderer_->render(), std::vector<SDL_Rect>{});
     SDL_RenderFlush(sdlRenderer_);
+    long pixels = 0;
+    for (const SDL_Rect& r : rects) pixels += static_cast<long>(r.w) * r.h;
+    stats_.pixels += rects.empty()
+                         ? static_cast<long>(renderer_->outputWidth()) * renderer_->outputHeight()
+                         : pixels;
     if (rects.empty())
         SDL_UpdateWindowSurface(window_);
     else
         SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
+
+void Runtime::runWindow(const std::function<bool()>& finished, long& done) {
+    using clock = std::chrono::steady_clock;
+    const auto begin = clock::now();
+    auto now = [&] { return std::chrono::duration<double>(clock::now() - begin).count(); };
+    FramePacer pacer(engine_.frameDuration());
+    bool event = false;
+    while (!finished()) {
+        pacer.setPeriod(engine_.frameDuration());
+        // Controllers are read by polling: with one plugged in, every step is woken for.
+        pacer.setPolling(SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_NumJoysticks() > 0);
+        int steps = pacer.due(now(), event);
+        if (steps == 0) {
+            // An event waits in the queue for the next step (one came a step ahead already).
+            if (event)
+                SDL_Delay(static_cast<Uint32>(std::max(1.0, (pacer.nextStep() - now()) * 1000)));
+            else
+                event = waitForEvent(pacer.wakeTime() - now());
+            continue;
+        }
+        int ran = 0;
+        for (; ran < steps && !finished(); ++ran) {
+            pollStep_ = ran == 0;
+            drawStep_ = ran == steps - 1;
+            engine_.frame(engine_.frameDuration());
+            ++done;
+        }
+        pollStep_ = drawStep_ = true;
+        pacer.ran(ran, engine_.time(), engine_.nextWake(), stepChanged_ || event, engine_.paused());
+        event = false;
+        stepChanged_ = false;
+        double left = pacer.wakeTime() - now();
+        if (left > 0) event = waitForEvent(left);
+    }
+}
+
+bool Runtime::waitForEvent(double seconds) {
+    const int ms = static_cast<int>(std::ceil(seconds * 1000));
+    if (ms <= 0) return false;
+    if (SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_NumJoysticks() > 0) {
+        // SDL waits for a controller by polling every millisecond: sleep instead.
+        SDL_Delay(static_cast<Uint32>(ms));
+        return false;
+    }
+    // Leaves the event in the queue, for the next step to take.
+    return SDL_WaitEventTimeout(nullptr, ms) == 1;
 }
 
 void Runtime::updateScreenSize() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <map>
 
 #include "platform/core/engine.h"
@@ -121,6 +122,12 @@ void Bus::deliverDue(double now) {
         }
     }
     for (auto& d : due) deliver(d.message);
+}
+
+double Bus::nextDue() {
+    double at = std::numeric_limits<double>::infinity();
+    for (auto& d : pending()) at = std::min(at, d.due - 1e-9);
+    return at;
 }
 
 void Bus::reset() {

@@ -73,6 +73,8 @@ class Bus {
 
     // Engine hooks: deliver delayed messages that are due; forget everything.
     static void deliverDue(double now);
+    // The game time the earliest delayed message is due (infinity when none waits).
+    static double nextDue();
     static void reset();
 };
 

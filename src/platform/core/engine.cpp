@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/bus.h"
 #include "platform/core/class_state.h"
@@ -336,6 +337,7 @@ void Engine::frame(double dt) {
     dt_ = dt;
     time_ += dt;
     ++frameCount_;
+    wakeAt_ = std::numeric_limits<double>::infinity();
     if (hasPendingLoad_) performLoad(pendingLoad_);
     for (auto* s : std::vector<EngineSystem*>(systems_)) s->beginFrame();
     startPending();
@@ -351,6 +353,19 @@ void Engine::frame(double dt) {
     updateAll(true);
     for (auto* s : std::vector<EngineSystem*>(systems_)) s->endFrame();
     freeDestroyed();
+}
+
+double Engine::nextWake() const {
+    double at = wakeAt_;
+    if (hasPendingLoad_ || !startQueue_.empty() || (frameStep_ && frameStep_->busy())) return time_;
+    at = std::min(at, Bus::nextDue());
+    for (auto& r : routines_) {
+        if (r->cancelled || r->handle.promise().finished) continue;
+        const auto& p = r->handle.promise();
+        // A wait for a time is known; any other wait is asked again every frame.
+        at = std::min(at, p.deadline >= 0 ? p.deadline - 1e-6 : time_);
+    }
+    return at;
 }
 
 void Engine::listUpdaters() {

@@ -15,6 +15,7 @@
 // reads it only through the engine (Time).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -49,6 +50,8 @@ class FrameStep {
     virtual ~FrameStep() = default;
     virtual void step(double dt, std::uint64_t frame) = 0;
     virtual void clear() = 0;
+    // Whether the next frame has work (a tween running): the loop must not sleep past it.
+    virtual bool busy() const { return false; }
 };
 
 using SceneBuilder = std::function<void(Engine&)>;
@@ -118,6 +121,16 @@ class Engine {
     bool paused() const { return paused_; }
     void quit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
+
+    // When the next frame is needed, for a window's loop that sleeps in between: a part that
+    // will change something at a known game time says so during a frame (wakeAt), one that
+    // moves every frame asks for the next one (wakeNextFrame). After a frame, nextWake() is the
+    // earliest game time asked for, with the delayed messages, the routines' waits (a polled
+    // wait asks for every frame) and running tweens folded in; infinity when nothing is due.
+    // Frames are still whole steps of game time: a loop that slept runs the steps it missed.
+    void wakeAt(double gameTime) { wakeAt_ = std::min(wakeAt_, gameTime); }
+    void wakeNextFrame() { wakeAt(time_); }
+    double nextWake() const;
 
     // Increases whenever something that can change the picture happens.
     std::uint64_t visualVersion() const { return visualVersion_; }
@@ -203,6 +216,7 @@ class Engine {
     std::uint64_t visualVersion_ = 1;
     std::uint64_t structureVersion_ = 1;
     std::uint64_t treeVersion_ = 1;
+    double wakeAt_ = 0;  // asked during the current frame (see wakeAt)
     bool quit_ = false;
     bool paused_ = false;
     bool wallClock_ = false;

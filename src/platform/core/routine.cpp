@@ -6,13 +6,15 @@
 namespace platform {
 
 std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
-    double deadline = Engine::get().time() + w.seconds;
-    ready = [deadline] { return Engine::get().time() + 1e-6 >= deadline; };
+    double until = Engine::get().time() + w.seconds;
+    deadline = until;
+    ready = [until] { return Engine::get().time() + 1e-6 >= until; };
     return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(NextFrame) {
     auto frame = Engine::get().frameCount();
+    deadline = -1;
     ready = [frame] { return Engine::get().frameCount() > frame; };
     return {};
 }

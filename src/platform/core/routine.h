@@ -41,6 +41,7 @@ class Routine {
   public:
     struct promise_type {
         std::function<bool()> ready;  // the current wait; empty while running
+        double deadline = -1;         // game time a WaitSeconds ends; -1 for other waits
         bool finished = false;
 
         Routine get_return_object() {
@@ -58,12 +59,14 @@ class Routine {
         std::suspend_always await_transform(NextFrame);
         std::suspend_always await_transform(WaitUntil w) {
             ready = std::move(w.ready);
+            deadline = -1;
             return {};
         }
         template <class T>
         std::suspend_always await_transform(WaitFor<T> w) {
             auto what = std::move(w.what);
             ready = [what] { return !what || what->done(); };
+            deadline = -1;
             return {};
         }
     };

@@ -80,6 +80,7 @@ void Animator::onDisable() {
 
 void Animator::onLateUpdate() {
     removeApplied();
+    if (held) return;
     const AnimationState* s = find(current_);
     if (!s) return;
     float duration = std::max(0.01f, s->duration);
@@ -95,11 +96,16 @@ void Animator::onLateUpdate() {
             return;
         }
     }
+    // The next frame this state needs: its next pose, and its end.
+    if (!s->loop) engine().wakeAt(startTime_ + duration);
     if (s->posesPerSecond > 0) {
         // The last pose time on the clock's grid (never before the state began).
         const double rate = s->posesPerSecond;
-        double pose = std::floor(engine().time() * rate + 1e-6) / rate;
-        t = std::max(0.f, static_cast<float>(pose - startTime_));
+        const double poses = std::floor(engine().time() * rate + 1e-6);
+        t = std::max(0.f, static_cast<float>(poses / rate - startTime_));
+        engine().wakeAt((poses + 1) / rate);
+    } else if (!s->motions.empty() || !s->frames.empty()) {
+        engine().wakeNextFrame();
     }
     float u = s->loop ? std::fmod(t, duration) / duration : std::min(1.f, t / duration);
     Vec3 offset{};

@@ -56,6 +56,9 @@ class Animator : public Behaviour<Animator> {
 
     std::vector<AnimationState> states;
     std::string defaultState = "Idle";  // played on enable
+    // Held at the rest pose (a panel covers the object): no pose is applied and no frame is
+    // asked for; the state's clock runs on, so letting go resumes where it would be.
+    bool held = false;
 
     // The rate for gentle idle motions: a breath moves the mascot about a pixel a pose.
     static constexpr float kGentlePoses = 10;

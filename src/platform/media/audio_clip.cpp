@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/media/audio_device.h"
+#include "platform/media/channel_chain.h"
 #include "platform/media/mixer_library.h"
 
 namespace platform {
@@ -46,6 +47,18 @@ void AudioClip::decodeFile() const {
     }
     pcmPending_ = true;
     decodePcm();
+}
+
+std::size_t AudioClip::pcmBytes() const {
+    return chunk_ ? chunk_->alen : 0;
+}
+
+void AudioClip::releasePcm() {
+    if (!chunk_ || long_) return;
+    ChannelChain::forget(chunk_);
+    mix_->freeChunk(chunk_);  // the mixer halts a channel still playing it first
+    chunk_ = nullptr;
+    pcmPending_ = true;
 }
 
 void AudioClip::decodePcm() const {

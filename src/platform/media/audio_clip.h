@@ -13,6 +13,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -50,8 +52,15 @@ class AudioClip {
     Mix_Chunk* chunk() const {  // null for a silent or long clip
         decode();
         if (pcmPending_) decodePcm();
+        used_ = ++useClock_;
         return chunk_;
     }
+    // The bytes of PCM a short clip holds now (0 before its first play, and for a long one).
+    std::size_t pcmBytes() const;
+    // When chunk() was last asked for, in the order of all clips' asks.
+    std::uint64_t lastUse() const { return used_; }
+    // A short clip lets its PCM go, to be made again when it next plays (its length stays).
+    void releasePcm();
     // A long clip (music: one plays at a time, see MusicStream).
     bool isLong() const {
         decode();
@@ -82,6 +91,8 @@ class AudioClip {
     // was open: nothing may ever play it).
     mutable bool pcmPending_ = false;
     mutable const MixerApi* mix_ = nullptr;  // the table that decoded it
+    mutable std::uint64_t used_ = 0;
+    static inline std::uint64_t useClock_ = 0;
     // A long clip's PCM, filled in by pcmThread_.
     enum class PcmState { Decoding, Ready, Failed, Reported };
     mutable std::atomic<Mix_Chunk*> pcm_{nullptr};

@@ -35,6 +35,13 @@ struct Slot {
         }
         recent[started++] = chunk;
     }
+    // The list without `chunk`, in order; its new length.
+    static int drop(Mix_Chunk** list, int n, Mix_Chunk* chunk) {
+        int kept = 0;
+        for (int i = 0; i < n; ++i)
+            if (list[i] != chunk) list[kept++] = list[i];
+        return kept;
+    }
     bool has(Mix_Chunk* const* list, int n, Mix_Chunk* chunk) const {
         for (int i = 0; i < n; ++i)
             if (list[i] == chunk) return true;
@@ -136,6 +143,15 @@ void ChannelChain::clear(int channel) {
     if (!valid(channel)) return;
     SDL_AtomicLock(&gLock);
     gSlots[channel].count = 0;
+    SDL_AtomicUnlock(&gLock);
+}
+
+void ChannelChain::forget(Mix_Chunk* chunk) {
+    SDL_AtomicLock(&gLock);
+    for (Slot& slot : gSlots) {
+        slot.count = slot.drop(slot.queued, slot.count, chunk);
+        slot.started = slot.drop(slot.recent, slot.started, chunk);
+    }
     SDL_AtomicUnlock(&gLock);
 }
 

@@ -40,6 +40,9 @@ class ChannelChain {
     static void started(int channel, Mix_Chunk* chunk);
     // Drops what is queued on `channel` (before the main thread halts or replays it).
     static void clear(int channel);
+    // `chunk` is about to be freed: no channel queues or remembers it any more (a new chunk at
+    // its address must not pass for it).
+    static void forget(Mix_Chunk* chunk);
     // Fades out what `channel` plays over kFadeMs, then the mixer halts it.
     static void fadeOut(int channel);
     static constexpr int kFadeMs = 5;

@@ -99,6 +99,7 @@ void FocusRing::fit() {
     if (!CalmMotion::on()) {
         // Stepped at a tenth of the period: a breathing ring, not a redraw every frame.
         const double t = std::floor(engine().time() / (kPulseSeconds / 10)) * (kPulseSeconds / 10);
+        engine().wakeAt(t + kPulseSeconds / 10);
         scale =
             1 + kPulse * static_cast<float>(0.5 - 0.5 * std::cos(t * 6.283185307 / kPulseSeconds));
     }

@@ -560,8 +560,10 @@ void KeyFocus::setScan(ScanMode mode, double seconds) {
 }
 
 void KeyFocus::beginFrame() {
-    if (scan_ != ScanMode::OneSwitch || engine_.time() + 1e-9 < nextScan_) return;
+    if (scan_ != ScanMode::OneSwitch) return;
+    if (engine_.time() + 1e-9 < nextScan_) return engine_.wakeAt(nextScan_ - 1e-9);
     nextScan_ = engine_.time() + scanSeconds_;
+    engine_.wakeAt(nextScan_ - 1e-9);
     if (!shown_) {
         show();
         return;
@@ -580,6 +582,8 @@ void KeyFocus::endFrame() {
         nextRefind_ = engine_.time() + kRefindSeconds;
         refind();
     }
+    if (shown_ && !carried_ && (!focused_ || !focused_.get()->activeInHierarchy()))
+        engine_.wakeAt(nextRefind_);
     SceneObject* target = carried_ ? carried_.get() : focused_.get();
     const bool visible = shown_ && target && target->activeInHierarchy();
     if (!visible) {

@@ -85,6 +85,7 @@ void ParticleSystem::onUpdate() {
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
     object().touch();
+    if (!particles_.empty()) engine().wakeNextFrame();
 }
 
 void ParticleSystem::draw(Renderer& r) {

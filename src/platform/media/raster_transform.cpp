@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -86,12 +87,19 @@ SDL_Surface* RasterTransform::apply(SDL_Surface* src, int w, int h, float degree
     if (!out) return nullptr;
     const auto* in = static_cast<const std::uint8_t*>(src->pixels);
     // Samples clamp to the picture's edge pixels; its outline is smoothed by coverage instead,
-    // and colours are mixed premultiplied, so transparent black never darkens an edge.
+    // and colours are mixed premultiplied, so transparent black never darkens an edge. Each
+    // source pixel is premultiplied once, not for every sample of it.
+    std::vector<std::uint32_t> pre(static_cast<std::size_t>(src->w) * src->h);
+    for (int y = 0; y < src->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(in + y * src->pitch);
+        for (int x = 0; x < src->w; ++x)
+            pre[static_cast<std::size_t>(y) * src->w + x] =
+                opaque ? row[x] | 0xff000000u : premultiply(row[x]);
+    }
     auto texel = [&](int x, int y) -> std::uint32_t {
         x = std::clamp(x, 0, src->w - 1);
         y = std::clamp(y, 0, src->h - 1);
-        std::uint32_t p = reinterpret_cast<const std::uint32_t*>(in + y * src->pitch)[x];
-        return opaque ? p | 0xff000000u : premultiply(p);
+        return pre[static_cast<std::size_t>(y) * src->w + x];
     };
     // Inverse mapping: each output pixel centre back into the w x h picture, then its source.
     const float r = degrees * kDegToRad, cs = std::cos(r), sn = std::sin(r);
@@ -120,6 +128,13 @@ SDL_Surface* RasterTransform::apply(SDL_Surface* src, int w, int h, float degree
             auto wy = static_cast<std::uint32_t>((fy - y0) * 256.f);
             std::uint32_t p00 = texel(x0, y0), p10 = texel(x0 + 1, y0);
             std::uint32_t p01 = texel(x0, y0 + 1), p11 = texel(x0 + 1, y0 + 1);
+            // Inside a flat colour (most of a drawn picture) the mix is that colour: the same
+            // result as below, without the arithmetic.
+            if (p00 == p10 && p00 == p01 && p00 == p11 &&
+                (p00 == 0 || (cover >= 1 && p00 >> 24 == 255))) {
+                row[x] = p00;
+                continue;
+            }
             std::uint32_t w00 = (256 - wx) * (256 - wy), w10 = wx * (256 - wy);
             std::uint32_t w01 = (256 - wx) * wy, w11 = wx * wy;
             auto k = static_cast<std::uint32_t>(cover * 256.f + 0.5f);

@@ -214,7 +214,7 @@ void Renderer::drawSprite(const Sprite& sprite, const Placement& where, Color co
 Vec2 Renderer::measureText(std::string_view text, const TextStyle& style) {
     if (text.empty()) return {};
     int w = 0, h = 0;
-    textTexture(text, style, w, h);
+    textTexture(text, style, w, h, true);
     float ppu = outputPixelsPerUnit();
     return {w / ppu, h / ppu};
 }
@@ -297,6 +297,7 @@ const std::vector<std::pair<SceneObject*, Graphic*>>& Renderer::drawOrder() {
 
 bool Renderer::build() {
     ++buildCount_;
+    settling_ = false;
     std::swap(quads_, previous_);
     quads_.clear();
     const auto& graphics = drawOrder();

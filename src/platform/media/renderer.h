@@ -96,6 +96,9 @@ class Renderer {
     // The pixel format of the surface a software renderer draws into: opaque pictures are
     // kept in it (XRGB8888 windows), so drawing them is a plain copy.
     void setTargetFormat(std::uint32_t format);
+    // The last build drew a picture from a stand-in at a size it has held: its exact raster
+    // comes after a few more builds in a row, so a loop that sleeps should build again soon.
+    bool settling() const { return settling_; }
     // The next build() reports a change (the window was exposed, say).
     void invalidate() { sizeChanged_ = true; }
     // An opaque cover over the whole screen from this sorting order up (a full-screen ad):
@@ -125,6 +128,7 @@ class Renderer {
         int pending = 0;          // frames in a row an exact size was asked for before it is made
         int made = 0;             // times its texture was made (> 1: again after being dropped)
         bool dropped = false;     // its texture was dropped; the entry stays to count
+        bool sizeOnly = false;    // a text measured and not made (made when it is drawn)
         std::uint64_t frame = 0;  // a live picture's frame its texture holds
     };
     static bool isSoftware(SDL_Renderer* sdl);
@@ -141,7 +145,10 @@ class Renderer {
     void refresh(SDL_Texture* t, SDL_Surface* s);
     void destroyTexture(SDL_Texture* t);
     void useDerived(Quad& q, float cx, float cy);
-    bool firstQuadCovers(const SDL_Rect& area) const;
+    // Whether the first quad (a background) is drawn as an opaque copy over all of `area`,
+    // so nothing needs filling under it there; `inside`: only inside its border (see
+    // opaqueInside_), so it is copied instead of blended for this area.
+    bool firstQuadCovers(const SDL_Rect& area, bool& inside) const;
     // Cache keys of a picture's rasters: exact ("e") and stand-in ("s"; bitmaps have no size).
     static std::string exactKey(const Sprite& sprite, int w, int h, bool silhouette);
     static std::string standInKey(const Sprite& sprite, int w, int h, bool silhouette);
@@ -163,7 +170,8 @@ class Renderer {
     // The stand-in of the same size, when there is one, becomes the exact raster.
     bool adoptStandIn(const Sprite& sprite, int w, int h, bool silhouette, CachedTexture& exact);
     SDL_Texture* spriteTexture(const Sprite& sprite, int w, int h, bool silhouette);
-    SDL_Texture* textTexture(std::string_view text, const TextStyle& style, int& w, int& h);
+    SDL_Texture* textTexture(std::string_view text, const TextStyle& style, int& w, int& h,
+                             bool measuring = false);
     // oneToOne: drawn at the texture's own size (a raster of a near size), unless turned.
     // liveFrame: a live picture's frame + 1 (it changes the quad), 0 for any other texture.
     void addQuad(SDL_Texture* t, const Placement& where, Color color, bool oneToOne = false,
@@ -196,6 +204,9 @@ class Renderer {
     Color lastBackground_{};
     std::uint64_t buildCount_ = 0;
     std::unordered_map<std::string, CachedTexture> textures_;
+    // Big pictures that are opaque but for their outermost pixels (blended as a whole; copied
+    // where an area lies inside that border).
+    std::unordered_set<SDL_Texture*> opaqueInside_;
     struct Seen {
         std::uint64_t last = 0, since = 0;  // builds: last drawn, drawn in every one since
         std::uint64_t exact = 0;            // build it was last drawn from an exact raster
@@ -217,6 +228,7 @@ class Renderer {
     std::vector<RasterJob> jobs_;
     bool collecting_ = false;
     bool exactAtOnce_ = false;
+    bool settling_ = false;
     int coverFrom_ = std::numeric_limits<int>::min();
     std::unordered_set<std::uint64_t> tooLarge_;  // sprites already reported over the caps
     void rasteriseJobs();

@@ -97,17 +97,22 @@ void Renderer::render() {
     if (sdl_) drawQuads(nullptr);
 }
 
-bool Renderer::firstQuadCovers(const SDL_Rect& area) const {
+bool Renderer::firstQuadCovers(const SDL_Rect& area, bool& inside) const {
+    inside = false;
     if (quads_.empty()) return false;
     const Quad& q = quads_.front();
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(q.texture, &mode);
-    if (mode != SDL_BLENDMODE_NONE || (q.rgba & 255) != 255 || q.angle != 0 || q.flip != 0)
+    inside = mode != SDL_BLENDMODE_NONE && opaqueInside_.count(q.texture) && q.rgba == 0xffffffff;
+    if ((mode != SDL_BLENDMODE_NONE && !inside) || (q.rgba & 255) != 255 || q.angle != 0 ||
+        q.flip != 0) {
+        inside = false;
         return false;
-    // Scaled edges land on rounded pixels: ask a pixel more then.
+    }
+    // Scaled edges land on rounded pixels: ask a pixel more then (and one for the border).
     bool whole = q.x == std::floor(q.x) && q.y == std::floor(q.y) && q.w == std::floor(q.w) &&
                  q.h == std::floor(q.h);
-    float m = whole ? 0.f : 1.f;
+    float m = (whole ? 0.f : 1.f) + (inside ? (whole ? 1.f : 2.f) : 0.f);
     return q.x <= area.x - m && q.y <= area.y - m && q.x + q.w >= area.x + area.w + m &&
            q.y + q.h >= area.y + area.h + m;
 }
@@ -118,7 +123,8 @@ void Renderer::drawQuads(const SDL_Rect* clip) {
     SDL_RenderSetClipRect(sdl_, clip);
     // Under an opaque first picture (a background) the fill would be painted over at once.
     SDL_Rect area = clip ? *clip : SDL_Rect{0, 0, outW_, outH_};
-    if (!firstQuadCovers(area)) {
+    bool copyFirst = false;
+    if (!firstQuadCovers(area, copyFirst)) {
         if (clip) {
             SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
             SDL_RenderFillRect(sdl_, clip);
@@ -127,6 +133,17 @@ void Renderer::drawQuads(const SDL_Rect* clip) {
         }
     }
     for (const Quad& q : quads_) {
+        // A background opaque inside its border, over an area inside it: copied.
+        if (copyFirst) {
+            SDL_SetTextureColorMod(q.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(q.texture, 255);
+            SDL_SetTextureBlendMode(q.texture, SDL_BLENDMODE_NONE);
+            SDL_FRect dst{q.x, q.y, q.w, q.h};
+            SDL_RenderCopyF(sdl_, q.texture, nullptr, &dst);
+            SDL_SetTextureBlendMode(q.texture, SDL_BLENDMODE_BLEND);
+            copyFirst = false;
+            continue;
+        }
         if (clip) {
             SDL_Rect b = bounds(q.x, q.y, q.w, q.h, q.angle);
             if (!SDL_HasIntersection(&b, clip)) continue;

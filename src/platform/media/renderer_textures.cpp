@@ -35,6 +35,28 @@ bool isOpaque(SDL_Surface* s) {
     return opaque;
 }
 
+// A picture transparent only along its outermost pixels (an edge row or column an SVG's size
+// left partly covered): inside that border it is drawn as a copy too (drawQuads).
+bool isOpaqueInside(SDL_Surface* s) {
+    if (s->w < 3 || s->h < 3) return false;
+    if (s->format->format != SDL_PIXELFORMAT_RGBA32 &&
+        s->format->format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    int at = s->format->format == SDL_PIXELFORMAT_RGBA32 || SDL_BYTEORDER == SDL_LIL_ENDIAN ? 3 : 0;
+    bool opaque = true;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    for (int y = 1; opaque && y < s->h - 1; ++y) {
+        auto* row = reinterpret_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 1; x < s->w - 1; ++x)
+            if (row[4 * x + at] != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+
 void whiten(SDL_Surface* s) {
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
@@ -104,6 +126,9 @@ SDL_Texture* Renderer::upload(SDL_Surface* s, int opaque, bool streaming) {
     }
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    // Only big pictures are worth the look (a background under every changed area).
+    if (!opaque && software_ && static_cast<long>(s->w) * s->h >= 256 * 256 && isOpaqueInside(s))
+        opaqueInside_.insert(t);
     if (scaleMode_ < 0) {
         SDL_ScaleMode mode = SDL_ScaleModeNearest;
         SDL_GetTextureScaleMode(t, &mode);
@@ -124,13 +149,16 @@ void Renderer::refresh(SDL_Texture* t, SDL_Surface* s) {
     SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, format, pixels, pitch);
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     SDL_UnlockTexture(t);
-    // Scaled copies of the old pixels are of no more use.
+    // Scaled copies of the old pixels are of no more use; what was known of its
+    // transparency may no longer hold.
     derived_.forget(t);
+    opaqueInside_.erase(t);
 }
 
 void Renderer::destroyTexture(SDL_Texture* t) {
     if (!t) return;
     derived_.forget(t);
+    opaqueInside_.erase(t);
     SDL_DestroyTexture(t);
 }
 
@@ -205,7 +233,11 @@ SDL_Texture* Renderer::exactTexture(const Sprite& sprite, int w, int h, bool sil
     ++e.pending;
     bool stored = appearing && e.pending == 1 && sprite.isVector() && RasterCache::enabled() &&
                   RasterCache::has(sprite, w, h, silhouette);
-    if (e.pending < (exactAtOnce_ ? 1 : kHoldFrames) && !stored) return nullptr;
+    if (e.pending < (exactAtOnce_ ? 1 : kHoldFrames) && !stored) {
+        // Held since the last build: the next builds make it (a size just passed, not yet).
+        if (e.pending >= 2) settling_ = true;
+        return nullptr;
+    }
     if (!adoptStandIn(sprite, w, h, silhouette, e)) {
         if (collecting_ && sprite.isVector()) {
             jobs_.push_back({it->first, &sprite, w, h, silhouette});
@@ -257,7 +289,8 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, bool si
     return entry.texture;
 }
 
-SDL_Texture* Renderer::textTexture(std::string_view text, const TextStyle& style, int& w, int& h) {
+SDL_Texture* Renderer::textTexture(std::string_view text, const TextStyle& style, int& w, int& h,
+                                   bool measuring) {
     w = h = 0;
     float ppu = outputPixelsPerUnit();
     // Beyond this a single glyph would outgrow the raster caps: drawn as no text.
@@ -270,13 +303,18 @@ SDL_Texture* Renderer::textTexture(std::string_view text, const TextStyle& style
     std::string key = "t" + style.font + "|" + std::to_string(px) + "|" + std::to_string(wrap) +
                       "|" + std::to_string(static_cast<int>(style.alignment)) + "|";
     key += text;
+    // Where frames are built only now and then (headless), a measure keeps the size alone:
+    // layouts measure far more texts than are ever drawn there, and the entries of frames that
+    // are never built are never evicted. A text drawn later is made then.
+    const bool sizeOnly = measuring && exactAtOnce_;
     auto it = textures_.find(key);
-    if (it != textures_.end()) {
+    if (it != textures_.end() && (!it->second.sizeOnly || sizeOnly)) {
         it->second.lastUsed = buildCount_;
         w = it->second.w;
         h = it->second.h;
         return it->second.texture;
     }
+    if (it != textures_.end()) textures_.erase(it);
     CachedTexture entry;
     entry.lastUsed = buildCount_;
     auto font = Resources::font(style.font, px);
@@ -290,7 +328,10 @@ SDL_Texture* Renderer::textTexture(std::string_view text, const TextStyle& style
         SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(
             f, s.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
         if (surf) {
-            entry.texture = upload(surf, 0);
+            if (sizeOnly)
+                entry.sizeOnly = true;
+            else
+                entry.texture = upload(surf, 0);
             entry.w = surf->w;
             entry.h = surf->h;
             SDL_FreeSurface(surf);
@@ -394,6 +435,7 @@ void Renderer::clearCache() {
     for (auto& [key, t] : textures_)
         if (t.texture) SDL_DestroyTexture(t.texture);
     textures_.clear();
+    opaqueInside_.clear();
     quads_.clear();
     previous_.clear();
     sizeChanged_ = true;

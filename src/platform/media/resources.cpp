@@ -1,8 +1,10 @@
 #include "platform/media/resources.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/core/assets.h"
 #include "platform/core/class_state.h"
@@ -77,6 +79,19 @@ std::shared_ptr<Font> Resources::font(std::string_view path, int pixelSize) {
     }
     c.fonts.emplace(std::move(key), f);
     return f;
+}
+
+void Resources::trimClips(std::size_t keepBytes) {
+    std::vector<AudioClip*> idle;
+    for (auto& [path, clip] : cache().clips)
+        if (clip.use_count() == 1 && clip->pcmBytes() > 0) idle.push_back(clip.get());
+    std::sort(idle.begin(), idle.end(),
+              [](const AudioClip* a, const AudioClip* b) { return a->lastUse() > b->lastUse(); });
+    std::size_t kept = 0;
+    for (AudioClip* clip : idle) {
+        kept += clip->pcmBytes();
+        if (kept > keepBytes) clip->releasePcm();
+    }
 }
 
 void Resources::clear() {

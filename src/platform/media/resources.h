@@ -3,6 +3,7 @@
 // line per path ("warning: missing asset <path>") per engine; it never throws.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -24,6 +25,14 @@ class Resources {
 
     // Drops every cached entry (textures the renderer made from them go with their sprites).
     static void clear();
+
+    // A short clip keeps its PCM from its first play (about 176 KB a second of sound), and a
+    // game's sentences, numbers and praise add up as it is played. The PCM of clips nobody
+    // holds any more (the screen that had them is gone) goes, except for the last played of
+    // them up to `keepBytes`; they are decoded again when they next play. The runtime calls it
+    // at every scene load.
+    static void trimClips(std::size_t keepBytes);
+    static constexpr std::size_t kIdleClipBytes = 2 << 20;
 };
 
 }  // namespace platform

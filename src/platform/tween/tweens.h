@@ -63,6 +63,7 @@ class Tweens : public FrameStep {
     void kill(const SceneObject& target);
     int count() const { return static_cast<int>(tweens_.size()); }
     void clear() override { tweens_.clear(); }
+    bool busy() const override { return !tweens_.empty(); }
 
   private:
     std::vector<std::shared_ptr<TweenState>> tweens_;

@@ -94,6 +94,24 @@ TEST_F(AudioTest, ALongClipIsDecodedOnceInTheBackgroundToTheDeviceFormat) {
     EXPECT_FALSE(Resources::clip("audio/second")->isLong());
 }
 
+// The PCM of clips nobody holds goes beyond a budget, the last played kept; it comes back, the
+// same length, when the clip plays again. At the device's 44.1 kHz stereo: 1 s is 176400
+// bytes, 0.25 s 44100, 0.2 s 35280.
+TEST_F(AudioTest, IdleClipsLetTheirPcmGoBeyondABudget) {
+    auto held = Resources::clip("audio/second");
+    ASSERT_TRUE(held->chunk());
+    for (const char* path : {"audio/quarter", "audio/fifth"})
+        ASSERT_TRUE(Resources::clip(path)->chunk()) << path;
+    Resources::trimClips(40000);
+    EXPECT_EQ(held->pcmBytes(), 176400u) << "held by a source";
+    EXPECT_EQ(Resources::clip("audio/fifth")->pcmBytes(), 35280u) << "played last";
+    auto quarter = Resources::clip("audio/quarter");
+    EXPECT_EQ(quarter->pcmBytes(), 0u);
+    EXPECT_NEAR(quarter->length(), 0.25, 0.002);
+    ASSERT_TRUE(quarter->chunk());
+    EXPECT_EQ(quarter->pcmBytes(), 44100u);
+}
+
 TEST_F(AudioTest, WithoutTheSoundLibraryClipsAreSilent) {
     Log::Capture log;
     MixerLibrary::useNameForTesting("liblp-no-such-library.so.0");
