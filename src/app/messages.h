@@ -80,4 +80,23 @@ inline constexpr const char* SettingBG = "SettingBG";
 inline constexpr const char* InfoBG = "InfoBG";
 inline constexpr const char* InfoTitle = "InfoTitle";
 inline constexpr const char* MusicText = "MusicText";
+// The settings screen's buttons: the scene names them, and the name is what its script and
+// controller are told was tapped (BtnTapped).
+inline constexpr const char* SettingOpen = "settingOpen";  // the gear
+inline constexpr const char* MusicSwitch = "music";
+inline constexpr const char* CreditsButton = "credits";
+inline constexpr const char* CloseSettings = "closeSettings";
+inline constexpr const char* CloseCredits = "closeCredits";
 }  // namespace app::object
+
+// The settings panel's ways out, each behind the parent gate: the button's name, what the
+// panel's script and controller are told was tapped, and the answer the gate gives back.
+namespace app::link {
+inline constexpr const char* RateMe = "rateme";
+inline constexpr const char* ContactUs = "contactus";
+inline constexpr const char* Privacy = "privacy";
+inline constexpr const char* LikeUs = "likeus";
+inline constexpr const char* MoreGames = "moregames";
+inline constexpr const char* MoreApps = "moreApps";
+inline constexpr const char* GrownUps = "grownups";  // the page "Settings for grown-ups"
+}  // namespace app::link

@@ -59,21 +59,21 @@ ui::SettingController& buildSettingsPanel(Engine& e) {
 
     auto& panel = makeCard(e, "SettingPanel", {0, 0, 0}, {9.6f, 5.2f}, nullptr, kSorting);
     controller.settingObj = &panel;
-    makeButton(e, "music", "images/ui/music-on", {-3.9f, 1.85f, 0}, {0.95f, 0.95f}, tapped("music"),
-               &panel, kSorting + 1);
+    makeButton(e, app::object::MusicSwitch, "images/ui/music-on", {-3.9f, 1.85f, 0}, {0.95f, 0.95f},
+               tapped(app::object::MusicSwitch), &panel, kSorting + 1);
     auto& musicLabel =
         makeLabel(e, "MusicLabel", "", {-2.75f, 1.85f, 0}, 0.34f, &panel, kSorting + 1);
     controller.musicText = &musicLabel.object();
     makeLabel(e, "MusicCaption", N_("Music"), {-3.9f, 1.15f, 0}, 0.24f, &panel, kSorting + 1);
-    makeWordButton(e, "credits", N_("Credits"), {-1.1f, 1.85f, 0}, {2.0f, 0.75f}, &panel,
-                   kSorting + 1, tapped("credits"));
+    makeWordButton(e, app::object::CreditsButton, N_("Credits"), {-1.1f, 1.85f, 0}, {2.0f, 0.75f},
+                   &panel, kSorting + 1, tapped(app::object::CreditsButton));
     // The settings a child must not change are one page further, behind the year question.
-    makeWordButton(e, "grownups", N_("Settings for grown-ups"), {1.95f, 1.85f, 0}, {3.6f, 0.75f},
-                   &panel, kSorting + 1, tapped("grownups"));
+    makeWordButton(e, app::link::GrownUps, N_("Settings for grown-ups"), {1.95f, 1.85f, 0},
+                   {3.6f, 0.75f}, &panel, kSorting + 1, tapped(app::link::GrownUps));
     // No "Rate us" star here: "Rate the game" below is the one way to the store page, behind
     // the year question like every link; the rating popup (RATEUSPOPUP) stays for the game.
-    makeButton(e, "closeSettings", "images/ui/close", {4.2f, 2.1f, 0}, {0.7f, 0.7f},
-               tapped("closeSettings"), &panel, kSorting + 2);
+    makeButton(e, app::object::CloseSettings, "images/ui/close", {4.2f, 2.1f, 0}, {0.7f, 0.7f},
+               tapped(app::object::CloseSettings), &panel, kSorting + 2);
 
     // The ways out, each behind the year question.
     const struct {
@@ -81,12 +81,12 @@ ui::SettingController& buildSettingsPanel(Engine& e) {
         const char* word;
         Vec3 at;
     } links[] = {
-        {"rateme", N_("Rate the game"), {-3.0f, 0.45f, 0}},
-        {"contactus", N_("Write to us"), {0, 0.45f, 0}},
-        {"privacy", N_("Privacy"), {3.0f, 0.45f, 0}},
-        {"likeus", N_("Like us"), {-3.0f, -0.5f, 0}},
-        {"moregames", N_("More games"), {0, -0.5f, 0}},
-        {"moreApps", N_("Our website"), {3.0f, -0.5f, 0}},
+        {app::link::RateMe, N_("Rate the game"), {-3.0f, 0.45f, 0}},
+        {app::link::ContactUs, N_("Write to us"), {0, 0.45f, 0}},
+        {app::link::Privacy, N_("Privacy"), {3.0f, 0.45f, 0}},
+        {app::link::LikeUs, N_("Like us"), {-3.0f, -0.5f, 0}},
+        {app::link::MoreGames, N_("More games"), {0, -0.5f, 0}},
+        {app::link::MoreApps, N_("Our website"), {3.0f, -0.5f, 0}},
     };
     for (auto& link : links)
         makeWordButton(e, link.name, link.word, link.at, {2.8f, 0.75f}, &panel, kSorting + 1,
@@ -111,13 +111,13 @@ ui::SettingController& buildSettingsPanel(Engine& e) {
         makeLabel(e, "Credits", creditsSummary(), {0, 0.1f, 0}, 0.19f, &credits, kSorting + 1);
     text.color = Color::rgb(60, 60, 90);
     text.object().add<LayoutRect>(Vec2{8.8f, 4.4f});
-    makeButton(e, "closeCredits", "images/ui/close", {4.2f, 2.1f, 0}, {0.7f, 0.7f},
-               tapped("closeCredits"), &credits, kSorting + 2);
+    makeButton(e, app::object::CloseCredits, "images/ui/close", {4.2f, 2.1f, 0}, {0.7f, 0.7f},
+               tapped(app::object::CloseCredits), &credits, kSorting + 2);
 
     // The gear opens the settings panel, the one way it opens (it is hidden when the screen
     // starts).
-    makeButton(e, "settingOpen", "images/ui/settings", {4.3f, 3.05f, 0}, {0.9f, 0.9f},
-               tapped("settingOpen"));
+    makeButton(e, app::object::SettingOpen, "images/ui/settings", {4.3f, 3.05f, 0}, {0.9f, 0.9f},
+               tapped(app::object::SettingOpen));
     return controller;
 }
 
@@ -174,7 +174,7 @@ void buildDropDown(Engine& e) {
     // switch (saved as "musicCheck") is the screen's one music switch, so a parent never sees
     // two that disagree.
     makeWordButton(e, "DropDownCredits", N_("About"), {3.25f, 0.64f, 0}, {2.0f, 0.7f}, &setting,
-                   kSorting + 1, [&script] { script.BtnTapped("credits"); });
+                   kSorting + 1, [&script] { script.BtnTapped(app::object::CreditsButton); });
     makeButton(
         e, "DropDownClose", "images/ui/close", {4.65f, 0.64f, 0}, {0.5f, 0.5f},
         [&script] { script.BtnTapped("close"); }, &setting, kSorting + 2)

@@ -25,15 +25,15 @@ struct GateKey {
     const char* answer;   // PARENTGATERETURN data; nullptr: OnGoToLink
 };
 constexpr GateKey kKeys[] = {
-    {"LIKEUS", "opening likeus", "likeus"},
-    {"MOREGAMES", "opening moregames", "moregames"},
-    {"PRIVACY", "opening privacy", "privacy"},
-    {"CONTACTUS", "opening contactus", "contactus"},
+    {"LIKEUS", "opening likeus", app::link::LikeUs},
+    {"MOREGAMES", "opening moregames", app::link::MoreGames},
+    {"PRIVACY", "opening privacy", app::link::Privacy},
+    {"CONTACTUS", "opening contactus", app::link::ContactUs},
     {"QZSITE", nullptr, "qzsite"},
-    {"RATING", "opening rating", "rateme"},
+    {"RATING", "opening rating", app::link::RateMe},
     {"CROSSPROMO", nullptr, nullptr},
     // The page of settings a child must not change (language, volumes, play time, ...).
-    {"GROWNUPS", nullptr, "grownups"},
+    {"GROWNUPS", nullptr, app::link::GrownUps},
     // The calm screen of a used up play time: more time, or no limit for the rest of the day.
     {"PLAYTIME", nullptr, "playtime"},
 };

@@ -74,31 +74,31 @@ void SettingController::BtnTapped(std::string_view name) {
     auto show = [](platform::SceneObject* o, bool on) {
         if (o) o->setActive(on);
     };
-    if (name == "likeus") {
+    if (name == app::link::LikeUs) {
         gate("LIKEUS");
-    } else if (name == "music") {
+    } else if (name == app::object::MusicSwitch) {
         toggleMusic();
-    } else if (name == "moregames") {
+    } else if (name == app::link::MoreGames) {
         gate("MOREGAMES");
-    } else if (name == "privacy") {
+    } else if (name == app::link::Privacy) {
         gate("PRIVACY");
-    } else if (name == "contactus") {
+    } else if (name == app::link::ContactUs) {
         gate("CONTACTUS");
-    } else if (name == "moreApps") {
+    } else if (name == app::link::MoreApps) {
         gate("QZSITE");
-    } else if (name == "rateme") {
+    } else if (name == app::link::RateMe) {
         gate("RATING");
-    } else if (name == "grownups") {
+    } else if (name == app::link::GrownUps) {
         gate("GROWNUPS");
-    } else if (name == "closeSettings") {
+    } else if (name == app::object::CloseSettings) {
         show(settingObj, false);
-    } else if (name == "credits") {
+    } else if (name == app::object::CreditsButton) {
         show(creditObj, true);
         show(settingObj, false);
-    } else if (name == "closeCredits") {
+    } else if (name == app::object::CloseCredits) {
         show(creditObj, false);
         show(settingObj, true);
-    } else if (name == "settingOpen") {
+    } else if (name == app::object::SettingOpen) {
         show(settingObj, true);
     }
 }
@@ -125,19 +125,19 @@ void SettingController::OnParentGateReturn(const platform::Message& message) {
     platform::Log::info("fired PGreturn");
     const std::string key = message.asString();
     std::string address;
-    if (key == "likeus")
+    if (key == app::link::LikeUs)
         address = OutboundLinks::social();
-    else if (key == "moregames")
+    else if (key == app::link::MoreGames)
         address = OutboundLinks::developerPage();
-    else if (key == "privacy")
+    else if (key == app::link::Privacy)
         address = OutboundLinks::privacy();
-    else if (key == "contactus")
+    else if (key == app::link::ContactUs)
         address = feedbackAddress(titleApp, "Your Message:");
-    else if (key == "rateme")
+    else if (key == app::link::RateMe)
         address = OutboundLinks::storeDetails() + GplayBundleId;
     else if (key == "qzsite")
         address = OutboundLinks::webSite();
-    else if (key == "grownups")
+    else if (key == app::link::GrownUps)
         platform::SceneManager::loadSceneAsync(app::scene::GrownUpSettings);
     if (!address.empty()) platform::Url::open(address);
 }

@@ -103,21 +103,21 @@ void SettingScript::setLabel(const char* text) {
 void SettingScript::BtnTapped(std::string_view name) {
     audio::AudioManager::playPopButton();
     auto open = [](const std::string& address) { platform::Url::open(address); };
-    if (name == "likeus")
+    if (name == app::link::LikeUs)
         open(OutboundLinks::social());
-    else if (name == "music")
+    else if (name == app::object::MusicSwitch)
         toggleMusic();
-    else if (name == "moregames")
+    else if (name == app::link::MoreGames)
         open(OutboundLinks::developerPage());
-    else if (name == "privacy")
+    else if (name == app::link::Privacy)
         open(OutboundLinks::privacy());
-    else if (name == "contactus")
+    else if (name == app::link::ContactUs)
         open(OutboundLinks::feedback(gameTitle, "Your Message: "));
-    else if (name == "rateme")
+    else if (name == app::link::RateMe)
         open(OutboundLinks::storeDetails() + GplayAppBundleID);
     else if (name == "close")
         closeDropDownSettings();
-    else if (name == "credits")
+    else if (name == app::object::CreditsButton)
         dropDownInfo();
     else if (name == "link")
         open(OutboundLinks::webSite());

@@ -3,7 +3,8 @@
 # events (xdotool, through XTEST): the ring moves with Tab, Shift+Tab and the number pad's
 # arrows, Enter chooses an activity and an answer, Escape goes home, F11 fills the screen and
 # gives the window back its size, and a minimised or covered window pauses the game and
-# resumes it. Each step waits for its line in the trace, so a slow machine only takes longer.
+# resumes it; then the bot plays with one switch and with a game controller. Each step waits
+# for its line in the trace, so a slow machine only takes longer.
 # Skips (exit 77) when Xvfb, openbox or xdotool is missing.
 #
 # usage: tests/window/real_window.sh path/to/littleparrot
@@ -141,5 +142,25 @@ wait_for "pause"
 xdotool windowactivate --sync "$win" 2> /dev/null
 wait_for "resume"
 
-echo "passed: keys, Escape, F11 and pause in a real window"
+kill "$game_pid"
+
+# The bot with one switch, then with the game controller (one at a time: a window in the
+# background pauses): the scan's timer moves the ring by itself (the loop wakes for it with no
+# event), and SDL's virtual controller is plugged in and chooses an answer.
+for run in switch:24 controller:12; do
+    hand="${run%:*}"
+    "$game" --trace --window 800x600 --data-dir "$tmp/data-$hand" --set net.offline=true \
+        --set ads.enabled=false --autoplay-with "$hand" --scene GameScene --activity 1 --seed 3 --seconds "${run#*:}" \
+        > "$tmp/$hand.log" 2>&1 &
+    pids+=($!)
+    wait "${pids[-1]}"
+done
+log="$tmp/switch.log"
+[ "$(grep -c '^audio play ScanTick' "$log")" -ge 3 ] || fail "the scan did not step by itself"
+grep -q '^press Choice' "$log" || fail "no answer chosen with one switch"
+log="$tmp/controller.log"
+grep -q '^controller added' "$log" || fail "no controller"
+grep -q '^press Choice' "$log" || fail "no answer chosen with the controller"
+
+echo "passed: keys, Escape, F11, pause, a switch and a controller in a real window"
 exit 0
