@@ -13,7 +13,8 @@ listener hears at the joins and across the clips:
 - the length of clips that must be heard whole ("is" keeps its /z/);
 - the music against the voice: the theme's integrated loudness at the volume it plays at
   during a question (0.3) at least 15 LU under the voice clips' (every prompt and every clip
-  spoken whole, one after another), so that it never masks a word.
+  spoken whole, one after another), so that it never masks a word; and the house-ad video's
+  sound is the theme as mastered (its loudness and its dip at 2.5 kHz), not an older mix.
 
 The clip checks are functions (ending_problems, clip_problems) that the voices of other
 languages use on their own folders, e.g. clip_problems("assets/audio/fr", paths, alone).
@@ -23,7 +24,10 @@ Exits non-zero when a clip or a join is out of bounds; --report prints every pro
 """
 import math
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import voice_lines  # noqa: E402
@@ -37,6 +41,8 @@ GAP_TOLERANCE_S = 0.040    # against the same join in the sentence spoken whole
 PITCH_TOLERANCE = 3.0      # semitones, against the same join in the sentence spoken whole
 MUSIC_IN_PLAY_VOLUME = 0.3  # the music's volume while a question is asked
 MUSIC_UNDER_VOICE_LU = 15.0
+VIDEO_SOUND_SECONDS = 5     # the video's sound before its fade out
+VIDEO_SOUND_TOLERANCE = 1.0  # LU and dB, against the theme's same seconds
 JOINS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "voice_joins.tsv")
 
 
@@ -93,6 +99,34 @@ def music_problems(music_file, voice_files, volume=MUSIC_IN_PLAY_VOLUME):
             f"{voice - music:.1f} LU under (at least {MUSIC_UNDER_VOICE_LU:.0f})")
     if voice - music < MUSIC_UNDER_VOICE_LU:
         return [f"the music masks the voice: {line}"], line
+    return [], line
+
+
+def presence_db(wav):
+    """The level around 2.5 kHz, where the theme is dipped, against the whole (dB)."""
+    def rms(*effects):
+        out = subprocess.run(["sox", wav, "-n"] + list(effects) + ["stats"],
+                             capture_output=True, text=True).stderr
+        return float(next(line.split()[-1] for line in out.splitlines()
+                          if line.startswith("RMS lev dB")))
+    return rms("sinc", "2200-2800") - rms()
+
+
+def video_sound_problems(video, theme):
+    """The house-ad video's sound against the theme's first seconds: ([problems], report)."""
+    with tempfile.TemporaryDirectory() as work:
+        wavs = [os.path.join(work, n) for n in ("video.wav", "theme.wav")]
+        for src, wav in zip((video, theme), wavs):
+            if subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-i", src,
+                               "-map", "0:a", "-t", str(VIDEO_SOUND_SECONDS), "-ac", "1",
+                               "-ar", "44100", wav]).returncode:
+                return [f"{os.path.basename(src)}: no sound to measure"], ""
+        (lv, lt), (dv, dt) = [integrated_lufs([w]) for w in wavs], map(presence_db, wavs)
+    line = (f"house-ad video sound: {lv:.1f} LUFS, 2.5 kHz {dv:+.1f} dB; "
+            f"the theme's {lt:.1f} LUFS, {dt:+.1f} dB")
+    if abs(lv - lt) > VIDEO_SOUND_TOLERANCE or abs(dv - dt) > VIDEO_SOUND_TOLERANCE:
+        return [f"the house-ad video does not carry the theme as mastered: {line} (run "
+                "tools/make_house_ads.sh)"], line
     return [], line
 
 
@@ -190,6 +224,12 @@ def main():
     theme = os.path.join(audio, "music", "theme.ogg")
     if voice_files and os.path.exists(theme):
         found, line = music_problems(theme, voice_files)
+        problems += found
+        if line:
+            print(line)
+    video = os.path.join(assets, "ads", "kids", "video.webm")
+    if os.path.exists(video) and os.path.exists(theme) and shutil.which("ffmpeg"):
+        found, line = video_sound_problems(video, theme)
         problems += found
         if line:
             print(line)

@@ -48,25 +48,48 @@ std::optional<std::string> ProgressExport::csv(ProgressStore& store, std::string
     return out;
 }
 
-bool ProgressExport::write(const fs::path& record, const fs::path& target, std::string* error) {
-    ProgressStore store;
+namespace {
+
+// The CSV text of the record file, or none with `error`.
+std::optional<std::string> recordText(const fs::path& record, std::string* error) {
     std::error_code ec;
-    std::string text;
-    if (fs::symlink_status(record, ec).type() == fs::file_type::not_found) {
-        text = std::string(kHeader) + "\r\n";  // nothing recorded yet: a file with the header
-    } else if (!store.openToRead(record)) {
+    if (fs::symlink_status(record, ec).type() == fs::file_type::not_found)
+        return std::string(ProgressExport::kHeader) + "\r\n";  // nothing recorded yet
+    ProgressStore store;
+    if (!store.openToRead(record)) {
         if (error) *error = "cannot read the progress record " + record.filename().string();
-        return false;
-    } else if (auto csvText = csv(store, error)) {
-        text = std::move(*csvText);
-    } else {
+        return std::nullopt;
+    }
+    return ProgressExport::csv(store, error);
+}
+
+}  // namespace
+
+bool ProgressExport::write(const fs::path& record, const fs::path& target, std::string* error) {
+    std::error_code ec;
+    if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) {
+        if (error) *error = target.string() + " is already there (it was left as it is)";
         return false;
     }
-    if (!platform::AtomicFile::write(target, text)) {
+    const auto text = recordText(record, error);
+    if (!text) return false;
+    // Only `target` itself: a file that appears there meanwhile is kept, and this one fails.
+    auto name = [&target](int n) { return n == 1 ? target : fs::path(); };
+    if (platform::AtomicFile::writeNew(name, *text).empty()) {
         if (error) *error = "cannot write " + target.string();
         return false;
     }
     return true;
+}
+
+fs::path ProgressExport::saveDated(const fs::path& record, const fs::path& folder,
+                                   const std::string& date, std::string* error) {
+    const auto text = recordText(record, error);
+    if (!text) return {};
+    fs::path written =
+        platform::AtomicFile::writeNew([&](int n) { return folder / datedName(date, n); }, *text);
+    if (written.empty() && error) *error = "cannot write in " + folder.string();
+    return written;
 }
 
 fs::path ProgressExport::documentsFolder() {
@@ -100,14 +123,9 @@ fs::path ProgressExport::documentsFolder() {
     return homeDir;
 }
 
-fs::path ProgressExport::datedName(const fs::path& folder, const std::string& date) {
-    std::error_code ec;
-    for (int n = 1;; ++n) {
-        const std::string name = "little-parrot-progress-" + date +
-                                 (n == 1 ? std::string() : "-" + std::to_string(n)) + ".csv";
-        fs::path p = folder / name;
-        if (fs::symlink_status(p, ec).type() == fs::file_type::not_found) return p;
-    }
+std::string ProgressExport::datedName(const std::string& date, int n) {
+    return "little-parrot-progress-" + date + (n == 1 ? std::string() : "-" + std::to_string(n)) +
+           ".csv";
 }
 
 }  // namespace progress

@@ -1,7 +1,7 @@
 // The progress record as a CSV file a grown-up can open in a spreadsheet: a header row, then
 // one row per recorded question, oldest first, with its time in ISO 8601 with the offset from
-// UTC. Written atomically. The grown-ups' screen saves it in the documents folder under a
-// dated name that never replaces another file; --export-progress writes it where it is told.
+// UTC. Written atomically, and never over a file already there: the grown-ups' screen saves
+// it in the documents folder under a dated name; --export-progress writes it where it is told.
 #pragma once
 
 #include <filesystem>
@@ -20,15 +20,20 @@ class ProgressExport {
 
     // The whole CSV text of the record, or none when it cannot be read (`error` says why).
     static std::optional<std::string> csv(ProgressStore& store, std::string* error = nullptr);
-    // Reads the record file and writes the CSV to `target`; false with `error` on failure.
+    // Reads the record file and writes the CSV to `target`; false with `error` on failure,
+    // and when a file is already at `target` (it is left as it is).
     static bool write(const std::filesystem::path& record, const std::filesystem::path& target,
                       std::string* error);
+    // Writes it in `folder` under datedName(date, 1), or the next name free when the file is
+    // put in place; the name written, or empty with `error`.
+    static std::filesystem::path saveDated(const std::filesystem::path& record,
+                                           const std::filesystem::path& folder,
+                                           const std::string& date, std::string* error);
 
     // The user's documents folder (XDG_DOCUMENTS_DIR, then user-dirs.dirs), else home.
     static std::filesystem::path documentsFolder();
-    // "little-parrot-progress-2026-12-25.csv" in `folder`, or "-2", "-3"... when taken.
-    static std::filesystem::path datedName(const std::filesystem::path& folder,
-                                           const std::string& date);
+    // "little-parrot-progress-2026-12-25.csv" for n 1, then "...-2.csv", "...-3.csv".
+    static std::string datedName(const std::string& date, int n);
 
     static std::string activityName(int activity);
     // One CSV field: quoted when it holds a comma, a quote or a line break.

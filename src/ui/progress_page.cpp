@@ -72,10 +72,11 @@ void ProgressPage::say(const std::string& text) {
 
 bool ProgressPage::saveAsFile() {
     if (auto* recorder = progress::ProgressRecorder::get()) recorder->flush();
-    const fs::path target = progress::ProgressExport::datedName(
-        progress::ProgressExport::documentsFolder(), platform::Calendar::now().localDate());
     std::string error;
-    if (!progress::ProgressExport::write(recordFile(), target, &error)) {
+    const fs::path target = progress::ProgressExport::saveDated(
+        recordFile(), progress::ProgressExport::documentsFolder(),
+        platform::Calendar::now().localDate(), &error);
+    if (target.empty()) {
         platform::Log::warning("progress: could not save the file: " + error);
         // TRANSLATORS: %s is the reason, as the system gives it (in English).
         say(platform::trs("The file could not be saved (%s).", error));

@@ -213,11 +213,22 @@ TEST(ProgressExport, TheCsvReadsBackToTheRecordedQuestions) {
 
 TEST(ProgressExport, ADatedNameNeverReplacesAFile) {
     testing_support::TempFolder dir;
-    const auto first = ProgressExport::datedName(dir.path(), "2026-12-25");
-    EXPECT_EQ(first.filename(), "little-parrot-progress-2026-12-25.csv");
+    const fs::path record = dir.path() / ProgressStore::kFileName;  // none yet: the header only
+    std::string error;
+    const auto first = ProgressExport::saveDated(record, dir.path(), "2026-12-25", &error);
+    EXPECT_EQ(first.filename(), "little-parrot-progress-2026-12-25.csv") << error;
     std::ofstream(first) << "kept";
-    const auto second = ProgressExport::datedName(dir.path(), "2026-12-25");
-    EXPECT_EQ(second.filename(), "little-parrot-progress-2026-12-25-2.csv");
+    const auto second = ProgressExport::saveDated(record, dir.path(), "2026-12-25", &error);
+    EXPECT_EQ(second.filename(), "little-parrot-progress-2026-12-25-2.csv") << error;
+    EXPECT_EQ(ProgressExport::datedName("2026-12-25", 3),
+              "little-parrot-progress-2026-12-25-3.csv");
+
+    // A file named on the command line is not replaced either.
+    EXPECT_FALSE(ProgressExport::write(record, first, &error));
+    EXPECT_NE(error.find("already there"), std::string::npos) << error;
+    std::stringstream text;
+    text << std::ifstream(first).rdbuf();
+    EXPECT_EQ(text.str(), "kept");
 }
 
 TEST(ProgressStore, IsSavedStateNeverACache) {

@@ -14,6 +14,7 @@
 #include "platform/media/particle_system.h"
 #include "platform/media/text.h"
 #include "platform/services/preferences.h"
+#include "platform/services/settings.h"
 #include "platform/tween/calm_motion.h"
 #include "platform/tween/tweens.h"
 #include "support/game_harness.h"
@@ -97,6 +98,17 @@ TEST(Volumes, SavedVolumesAndCalmComeBackAtTheNextStart) {
     EXPECT_TRUE(platform::CalmMotion::on());
     EXPECT_DOUBLE_EQ(AccessSettings::scanSeconds(), 3.5);
     AccessSettings::setCalm(false);
+}
+
+// The volumes are settings of the shipped file, so `--set` takes them as known ones.
+TEST(Volumes, TheCommandLineSetsThemWithoutAWarning) {
+    GameHarness game(-1, "MainMenuScene");
+    for (const char* key : {"access.voiceVolume", "access.effectsVolume", "access.musicVolume"})
+        EXPECT_TRUE(platform::Settings::set(std::string(key) + "=30"));
+    EXPECT_EQ(game.count("unknown setting"), 0);
+    for (auto g : {AudioMix::Group::Voice, AudioMix::Group::Effects, AudioMix::Group::Music})
+        EXPECT_EQ(AccessSettings::volumePercent(g), 30);
+    platform::Settings::reset();  // the next tests start from the shipped file again
 }
 
 TEST(Calm, NoConfettiNoPunchesAndTheTitleFadesInWhereItStands) {

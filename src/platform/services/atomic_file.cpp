@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -27,21 +28,25 @@ void syncFolder(const fs::path& folder) {
     ::close(fd);
 }
 
-}  // namespace
-
-bool AtomicFile::write(const fs::path& target, std::string_view data, bool sync) {
+// The data in a new temporary file next to `target`, on disk unless !sync; its name, or empty
+// (logged) on failure, with nothing left behind.
+std::string writeTemporary(const fs::path& target, std::string_view data, bool sync) {
     fs::path folder = target.parent_path();
     // Same folder as the target, so the rename never crosses file systems.
     std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
     int fd = ::mkstemp(temp.data());
-    if (fd < 0) return fail(target, "temporary file", errno);
+    if (fd < 0) {
+        fail(target, "temporary file", errno);
+        return {};
+    }
     ::fchmod(fd, 0644);
 
     auto abandon = [&](const char* what) {
         int err = errno;
         ::close(fd);
         ::unlink(temp.c_str());
-        return fail(target, what, err);
+        fail(target, what, err);
+        return std::string();
     };
     const char* p = data.data();
     std::size_t left = data.size();
@@ -59,15 +64,61 @@ bool AtomicFile::write(const fs::path& target, std::string_view data, bool sync)
     if (::close(fd) != 0) {
         int err = errno;
         ::unlink(temp.c_str());
-        return fail(target, "close", err);
+        fail(target, "close", err);
+        return {};
     }
+    return temp;
+}
+
+// Renames `temp` to `target` unless something is there already (then false with EEXIST).
+// File systems without RENAME_NOREPLACE get a hard link, which fails the same way, and the
+// temporary name is then removed.
+bool placeWithoutReplacing(const std::string& temp, const fs::path& target) {
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    if (::link(temp.c_str(), target.c_str()) != 0) return false;
+    ::unlink(temp.c_str());
+    return true;
+}
+
+}  // namespace
+
+bool AtomicFile::write(const fs::path& target, std::string_view data, bool sync) {
+    const std::string temp = writeTemporary(target, data, sync);
+    if (temp.empty()) return false;
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         int err = errno;
         ::unlink(temp.c_str());
         return fail(target, "rename", err);
     }
-    if (sync) syncFolder(folder);
+    if (sync) syncFolder(target.parent_path());
     return true;
+}
+
+fs::path AtomicFile::writeNew(const std::function<fs::path(int)>& name, std::string_view data) {
+    const fs::path first = name(1);
+    const std::string temp = writeTemporary(first, data, true);
+    if (temp.empty()) return {};
+    // Bounded, so a folder that reports every name taken cannot hold the game.
+    constexpr int kMostNames = 10000;
+    for (int n = 1; n <= kMostNames; ++n) {
+        const fs::path target = n == 1 ? first : name(n);
+        if (target.empty()) break;
+        if (placeWithoutReplacing(temp, target)) {
+            syncFolder(target.parent_path());
+            return target;
+        }
+        if (errno != EEXIST) {
+            int err = errno;
+            ::unlink(temp.c_str());
+            fail(target, "rename", err);
+            return {};
+        }
+    }
+    ::unlink(temp.c_str());
+    fail(first, "every name is taken", EEXIST);
+    return {};
 }
 
 }  // namespace platform

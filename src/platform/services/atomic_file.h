@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 namespace platform {
@@ -16,6 +17,14 @@ class AtomicFile {
     // file may be missing or empty, which a cache reader refuses and fetches again. A busy disk
     // can hold a sync for seconds, too long for a frame.
     static bool write(const std::filesystem::path& target, std::string_view data, bool sync = true);
+
+    // The same, for a file that must never replace another (a file saved for the user):
+    // `name(n)` gives the n-th name to try (n from 1, all in one folder), asked for each in
+    // turn; the file is put in place under a name only if nothing is there at that moment, so
+    // a file that appeared since the name was chosen is left as it is and the next name is
+    // tried (an empty name: no more to try). The name written, or empty on failure (logged).
+    static std::filesystem::path writeNew(const std::function<std::filesystem::path(int n)>& name,
+                                          std::string_view data);
 };
 
 }  // namespace platform

@@ -142,6 +142,29 @@ TEST_F(StoresTest, FailedWriteLeavesThePreviousFileIntact) {
     EXPECT_FALSE(AtomicFile::write(folder.path() / "missing" / "saves.json", "{}"));
 }
 
+// A name found free can be taken before the file is put in place (another save, another
+// program): that file is kept, and the next name is used.
+TEST_F(StoresTest, ANewFileKeepsOneThatAppearedAtItsNameJustBefore) {
+    const fs::path a = folder.path() / "report.csv", b = folder.path() / "report-2.csv";
+    auto names = [&](int n) {
+        if (n == 1) std::ofstream(a) << "theirs";  // appears after the name was chosen
+        return n == 1 ? a : b;
+    };
+    EXPECT_EQ(AtomicFile::writeNew(names, "ours"), b);
+    EXPECT_EQ(readFile(a), "theirs");
+    EXPECT_EQ(readFile(b), "ours");
+
+    // With no other name to try it fails, and still replaces nothing.
+    Log::Capture log;
+    EXPECT_TRUE(
+        AtomicFile::writeNew([&](int n) { return n == 1 ? b : fs::path(); }, "more").empty());
+    EXPECT_EQ(log.count("warning: could not write"), 1);
+    EXPECT_EQ(readFile(b), "ours");
+    std::size_t files = 0;
+    for ([[maybe_unused]] auto& entry : fs::directory_iterator(folder.path())) ++files;
+    EXPECT_EQ(files, 2u) << "temporary file left behind";
+}
+
 TEST_F(StoresTest, DataFolderFilesStayInsideTheFolder) {
     const std::uint8_t bytes[] = {0, 1, 2, 255};
     EXPECT_TRUE(DataFolder::writeBytes("promo-1.png", bytes));
