@@ -65,17 +65,13 @@ std::optional<std::string> recordText(const fs::path& record, std::string* error
 
 }  // namespace
 
+// The file named on the command line is what the caller asked for: it is replaced, atomically,
+// as any tool writing to a named output does. Only the dated names the screen picks itself must
+// never take another file's place.
 bool ProgressExport::write(const fs::path& record, const fs::path& target, std::string* error) {
-    std::error_code ec;
-    if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) {
-        if (error) *error = target.string() + " is already there (it was left as it is)";
-        return false;
-    }
     const auto text = recordText(record, error);
     if (!text) return false;
-    // Only `target` itself: a file that appears there meanwhile is kept, and this one fails.
-    auto name = [&target](int n) { return n == 1 ? target : fs::path(); };
-    if (platform::AtomicFile::writeNew(name, *text).empty()) {
+    if (!platform::AtomicFile::write(target, *text)) {
         if (error) *error = "cannot write " + target.string();
         return false;
     }

@@ -1,7 +1,7 @@
 // The progress record as a CSV file a grown-up can open in a spreadsheet: a header row, then
 // one row per recorded question, oldest first, with its time in ISO 8601 with the offset from
-// UTC. Written atomically, and never over a file already there: the grown-ups' screen saves
-// it in the documents folder under a dated name; --export-progress writes it where it is told.
+// UTC. Written atomically: the grown-ups' screen saves it in the documents folder under a dated
+// name, never over a file already there; --export-progress writes it where it is told.
 #pragma once
 
 #include <filesystem>
@@ -20,8 +20,8 @@ class ProgressExport {
 
     // The whole CSV text of the record, or none when it cannot be read (`error` says why).
     static std::optional<std::string> csv(ProgressStore& store, std::string* error = nullptr);
-    // Reads the record file and writes the CSV to `target`; false with `error` on failure,
-    // and when a file is already at `target` (it is left as it is).
+    // Reads the record file and writes the CSV to `target` (replacing a file there); false
+    // with `error` on failure.
     static bool write(const std::filesystem::path& record, const std::filesystem::path& target,
                       std::string* error);
     // Writes it in `folder` under datedName(date, 1), or the next name free when the file is

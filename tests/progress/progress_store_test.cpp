@@ -223,12 +223,15 @@ TEST(ProgressExport, ADatedNameNeverReplacesAFile) {
     EXPECT_EQ(ProgressExport::datedName("2026-12-25", 3),
               "little-parrot-progress-2026-12-25-3.csv");
 
-    // A file named on the command line is not replaced either.
-    EXPECT_FALSE(ProgressExport::write(record, first, &error));
-    EXPECT_NE(error.find("already there"), std::string::npos) << error;
+    std::stringstream kept;
+    kept << std::ifstream(first).rdbuf();
+    EXPECT_EQ(kept.str(), "kept");
+
+    // A file named on the command line is what the caller asked for: it is replaced whole.
+    EXPECT_TRUE(ProgressExport::write(record, first, &error)) << error;
     std::stringstream text;
     text << std::ifstream(first).rdbuf();
-    EXPECT_EQ(text.str(), "kept");
+    EXPECT_EQ(text.str().rfind(ProgressExport::kHeader, 0), 0u);
 }
 
 TEST(ProgressStore, IsSavedStateNeverACache) {
