@@ -31,23 +31,17 @@
 #include "platform/services/data_folder.h"
 #include "platform/services/settings.h"
 #include "scenes/scenes.h"
+#include "support/process_memory.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using testing_support::residentMiB;
 
 namespace {
 
 double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double residentMiB() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
-    return -1;
 }
 
 std::vector<std::uint8_t> fileBytes(const fs::path& path) {

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/services/image_codec.h"
+#include "support/process_memory.h"
 
 namespace testing_support {
 
@@ -23,15 +24,6 @@ inline std::string capSizePng() {
         cap.rgba[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 255 : (i / 4 % 4096) / 16 + i % 4);
     auto png = platform::ImageCodec::encodePng(cap);
     return std::string(png.begin(), png.end());
-}
-
-// Peak resident memory of this process so far, MiB (-1 where the system does not say).
-inline double peakMiB() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
-    return -1;
 }
 
 // The files below `dir`, MiB.
