@@ -118,7 +118,10 @@ void Runtime::createWindow() {
     // Pictures rasterised for the window are kept for the next start.
     RasterCache::setFolder(DataFolder::path() / "cache" / "pictures");
     renderer_ = std::make_unique<Renderer>(engine_, sdlRenderer_);
-    if (surfaceRenderer_) renderer_->setTargetFormat(targetFormat_);
+    if (surfaceRenderer_) {
+        renderer_->setTargetFormat(targetFormat_);
+        renderer_->setTargetSurface(SDL_GetWindowSurface(window_));
+    }
     updateScreenSize();
 }
 
@@ -154,6 +157,7 @@ bool Runtime::attachSurfaceRenderer() {
     if (renderer_) {
         renderer_->setTarget(sdl);
         renderer_->setTargetFormat(targetFormat_);
+        renderer_->setTargetSurface(surface);
     }
     return true;
 }

@@ -96,6 +96,9 @@ class Renderer {
     // The pixel format of the surface a software renderer draws into: opaque pictures are
     // kept in it (XRGB8888 windows), so drawing them is a plain copy.
     void setTargetFormat(std::uint32_t format);
+    // The surface a software renderer draws into (null: unknown, or not software; a new target
+    // forgets it): a background copied over a changed area is then copied row by row.
+    void setTargetSurface(SDL_Surface* surface) { targetSurface_ = surface; }
     // The last build drew a picture from a stand-in at a size it has held: its exact raster
     // comes after a few more builds in a row, so a loop that sleeps should build again soon.
     bool settling() const { return settling_; }
@@ -180,13 +183,17 @@ class Renderer {
     const std::vector<std::pair<SceneObject*, Graphic*>>& drawOrder();
     void computeDamage();
     void drawQuads(const SDL_Rect* clip);
+    // Copies q's texture 1:1 into the target surface within `area` (a plain row copy: the
+    // pixels there are opaque); false when it cannot, and SDL is to draw it.
+    bool copyRows(const Quad& q, const SDL_Rect& area);
     void evict();
 
     Engine& engine_;
     SDL_Renderer* sdl_;
     bool software_ = false;
     std::uint32_t opaqueFormat_;  // set in the constructor: ARGB8888 until told the target's
-    int scaleMode_ = -1;          // what new textures get (an adopted stand-in gets it back)
+    SDL_Surface* targetSurface_ = nullptr;
+    int scaleMode_ = -1;  // what new textures get (an adopted stand-in gets it back)
     static constexpr std::size_t kDerivedBudget = 4u << 20;
     // Frames in a row a size must be held before it is rasterised exactly (a third of a
     // second: a squash or a pulse passes through its sizes quicker, and is drawn from one
