@@ -102,8 +102,13 @@ class Renderer {
     // The next build() reports a change (the window was exposed, say).
     void invalidate() { sizeChanged_ = true; }
     // An opaque cover over the whole screen from this sorting order up (a full-screen ad):
-    // graphics below it are not drawn, so their textures go while it is up. INT_MIN: none.
-    void setCoverFrom(int sortingOrder) { coverFrom_ = sortingOrder; }
+    // graphics below it are not drawn, and their textures go with the first build under it
+    // (not a second later as other undrawn ones: a video ad loads its decoders meanwhile).
+    // INT_MIN: none.
+    void setCoverFrom(int sortingOrder) {
+        if (sortingOrder > coverFrom_) coverRaised_ = true;
+        coverFrom_ = sortingOrder;
+    }
     // Frames built only now and then (headless grabs) rasterise at the exact size at once
     // instead of showing a stand-in first.
     void setExactAtOnce(bool on) { exactAtOnce_ = on; }
@@ -181,6 +186,8 @@ class Renderer {
     void computeDamage();
     void drawQuads(const SDL_Rect* clip);
     void evict();
+    void dropUndrawn();
+    static bool isFlat(SDL_Surface* s);
 
     Engine& engine_;
     SDL_Renderer* sdl_;
@@ -230,6 +237,7 @@ class Renderer {
     bool exactAtOnce_ = false;
     bool settling_ = false;
     int coverFrom_ = std::numeric_limits<int>::min();
+    bool coverRaised_ = false;                    // the next build drops what it did not draw
     std::unordered_set<std::uint64_t> tooLarge_;  // sprites already reported over the caps
     void rasteriseJobs();
 };
