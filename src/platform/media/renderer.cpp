@@ -319,6 +319,10 @@ bool Renderer::build() {
     if (changed && !fullDamage_) computeDamage();
     sizeChanged_ = false;
     lastBackground_ = bg;
+    if (coverRaised_) {
+        coverRaised_ = false;
+        dropUndrawn();
+    }
     evict();
     return changed;
 }

@@ -105,8 +105,13 @@ class Renderer {
     // The next build() reports a change (the window was exposed, say).
     void invalidate() { sizeChanged_ = true; }
     // An opaque cover over the whole screen from this sorting order up (a full-screen ad):
-    // graphics below it are not drawn, so their textures go while it is up. INT_MIN: none.
-    void setCoverFrom(int sortingOrder) { coverFrom_ = sortingOrder; }
+    // graphics below it are not drawn, and their textures go with the first build under it
+    // (not a second later as other undrawn ones: a video ad loads its decoders meanwhile).
+    // INT_MIN: none.
+    void setCoverFrom(int sortingOrder) {
+        if (sortingOrder > coverFrom_) coverRaised_ = true;
+        coverFrom_ = sortingOrder;
+    }
     // Frames built only now and then (headless grabs) rasterise at the exact size at once
     // instead of showing a stand-in first.
     void setExactAtOnce(bool on) { exactAtOnce_ = on; }
@@ -187,6 +192,8 @@ class Renderer {
     // pixels there are opaque); false when it cannot, and SDL is to draw it.
     bool copyRows(const Quad& q, const SDL_Rect& area);
     void evict();
+    void dropUndrawn();
+    static bool isFlat(SDL_Surface* s);
 
     Engine& engine_;
     SDL_Renderer* sdl_;
@@ -237,6 +244,7 @@ class Renderer {
     bool exactAtOnce_ = false;
     bool settling_ = false;
     int coverFrom_ = std::numeric_limits<int>::min();
+    bool coverRaised_ = false;                    // the next build drops what it did not draw
     std::unordered_set<std::uint64_t> tooLarge_;  // sprites already reported over the caps
     void rasteriseJobs();
 };
