@@ -119,7 +119,10 @@ void Runtime::createWindow() {
     // Pictures rasterised for the window are kept for the next start.
     RasterCache::setFolder(DataFolder::path() / "cache" / "pictures");
     renderer_ = std::make_unique<Renderer>(engine_, sdlRenderer_);
-    if (surfaceRenderer_) renderer_->setTargetFormat(targetFormat_);
+    if (surfaceRenderer_) {
+        renderer_->setTargetFormat(targetFormat_);
+        renderer_->setTargetSurface(SDL_GetWindowSurface(window_));
+    }
     updateScreenSize();
 }
 
@@ -155,6 +158,7 @@ bool Runtime::attachSurfaceRenderer() {
     if (renderer_) {
         renderer_->setTarget(sdl);
         renderer_->setTargetFormat(targetFormat_);
+        renderer_->setTargetSurface(surface);
     }
     return true;
 }
