@@ -52,6 +52,18 @@ const bool registered = ClassState::onReset([] {
     bannerHolds() = 0;
 });
 
+// The veil's flat colour: a few pixels stretched over the window. (The vector square would be
+// rasterised at the window's size, 3 MiB at 1024 x 768, while a video needs the memory.)
+std::shared_ptr<Sprite> flatSquare() {
+    static std::shared_ptr<Sprite> s = [] {
+        DecodedImage white;
+        white.w = white.h = 4;
+        white.rgba.assign(4 * 4 * 4, 255);
+        return Sprite::fromImage(white, "ad veil");
+    }();
+    return s;
+}
+
 // A part of the layer, placed by layout(): the sprite kept in its aspect, or stretched over the
 // part (a backdrop).
 Image& picture(SceneObject& parent, const char* name, std::shared_ptr<Sprite> sprite, Color color,
@@ -112,9 +124,9 @@ void AdLayer::build() {
     bannerLabel_ = &testMark(*banner_, "AdBannerLabel", 0.2f, {1.5f, 0.3f}, kSorting + 2).object();
     banner_->setActive(false);
 
-    full_ = &picture(root, kFullScreenName, Sprite::whiteSquare(), Color::rgb(16, 20, 32),
-                     kSorting + 10, false)
-                 .object();
+    full_ =
+        &picture(root, kFullScreenName, flatSquare(), Color::rgb(16, 20, 32), kSorting + 10, false)
+             .object();
     full_->add<BoxCollider2D>();  // the game below gets no touch while an ad is up
     full_->add<AudioSource>();
     fullPicture_ = &picture(*full_, kPictureName, nullptr, Color::white(), kSorting + 11, true);

@@ -63,6 +63,7 @@ void Renderer::setOutputSize(int w, int h) {
 void Renderer::setTarget(SDL_Renderer* sdl) {
     clearCache();
     sdl_ = sdl;
+    targetSurface_ = nullptr;
     software_ = isSoftware(sdl_);
     if (sdl_) {
         int w = outW_, h = outH_;
@@ -318,6 +319,10 @@ bool Renderer::build() {
     if (changed && !fullDamage_) computeDamage();
     sizeChanged_ = false;
     lastBackground_ = bg;
+    if (coverRaised_) {
+        coverRaised_ = false;
+        dropUndrawn();
+    }
     evict();
     return changed;
 }

@@ -96,14 +96,22 @@ class Renderer {
     // The pixel format of the surface a software renderer draws into: opaque pictures are
     // kept in it (XRGB8888 windows), so drawing them is a plain copy.
     void setTargetFormat(std::uint32_t format);
+    // The surface a software renderer draws into (null: unknown, or not software; a new target
+    // forgets it): a background copied over a changed area is then copied row by row.
+    void setTargetSurface(SDL_Surface* surface) { targetSurface_ = surface; }
     // The last build drew a picture from a stand-in at a size it has held: its exact raster
     // comes after a few more builds in a row, so a loop that sleeps should build again soon.
     bool settling() const { return settling_; }
     // The next build() reports a change (the window was exposed, say).
     void invalidate() { sizeChanged_ = true; }
     // An opaque cover over the whole screen from this sorting order up (a full-screen ad):
-    // graphics below it are not drawn, so their textures go while it is up. INT_MIN: none.
-    void setCoverFrom(int sortingOrder) { coverFrom_ = sortingOrder; }
+    // graphics below it are not drawn, and their textures go with the first build under it
+    // (not a second later as other undrawn ones: a video ad loads its decoders meanwhile).
+    // INT_MIN: none.
+    void setCoverFrom(int sortingOrder) {
+        if (sortingOrder > coverFrom_) coverRaised_ = true;
+        coverFrom_ = sortingOrder;
+    }
     // Frames built only now and then (headless grabs) rasterise at the exact size at once
     // instead of showing a stand-in first.
     void setExactAtOnce(bool on) { exactAtOnce_ = on; }
@@ -180,13 +188,19 @@ class Renderer {
     const std::vector<std::pair<SceneObject*, Graphic*>>& drawOrder();
     void computeDamage();
     void drawQuads(const SDL_Rect* clip);
+    // Copies q's texture 1:1 into the target surface within `area` (a plain row copy: the
+    // pixels there are opaque); false when it cannot, and SDL is to draw it.
+    bool copyRows(const Quad& q, const SDL_Rect& area);
     void evict();
+    void dropUndrawn();
+    static bool isFlat(SDL_Surface* s);
 
     Engine& engine_;
     SDL_Renderer* sdl_;
     bool software_ = false;
     std::uint32_t opaqueFormat_;  // set in the constructor: ARGB8888 until told the target's
-    int scaleMode_ = -1;          // what new textures get (an adopted stand-in gets it back)
+    SDL_Surface* targetSurface_ = nullptr;
+    int scaleMode_ = -1;  // what new textures get (an adopted stand-in gets it back)
     static constexpr std::size_t kDerivedBudget = 4u << 20;
     // Frames in a row a size must be held before it is rasterised exactly (a third of a
     // second: a squash or a pulse passes through its sizes quicker, and is drawn from one
@@ -230,6 +244,7 @@ class Renderer {
     bool exactAtOnce_ = false;
     bool settling_ = false;
     int coverFrom_ = std::numeric_limits<int>::min();
+    bool coverRaised_ = false;                    // the next build drops what it did not draw
     std::unordered_set<std::uint64_t> tooLarge_;  // sprites already reported over the caps
     void rasteriseJobs();
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <numbers>
 #include <tuple>
@@ -117,6 +118,42 @@ bool Renderer::firstQuadCovers(const SDL_Rect& area, bool& inside) const {
            q.y + q.h >= area.y + area.h + m;
 }
 
+bool Renderer::copyRows(const Quad& q, const SDL_Rect& area) {
+    // SDL copies a picture with an alpha channel into a window without one pixel by pixel,
+    // masking each: four times slower than copying rows, and this is under every changed area.
+    SDL_Surface* target = targetSurface_;
+    if (!target || target->format->BytesPerPixel != 4 || SDL_MUSTLOCK(target)) return false;
+    std::uint32_t format = 0;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(q.texture, &format, nullptr, &tw, &th);
+    const SDL_PixelFormat* tf = target->format;
+    const bool sameLayout =
+        (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) &&
+        tf->Rmask == 0xff0000 && tf->Gmask == 0xff00 && tf->Bmask == 0xff;
+    if (!sameLayout || q.angle != 0 || q.flip != 0 || q.w != static_cast<float>(tw) ||
+        q.h != static_cast<float>(th) || q.x != std::floor(q.x) || q.y != std::floor(q.y))
+        return false;
+    const SDL_Rect placed{static_cast<int>(q.x), static_cast<int>(q.y), tw, th};
+    const SDL_Rect bounds{0, 0, target->w, target->h};
+    SDL_Rect inArea, part;
+    if (!SDL_IntersectRect(&placed, &area, &inArea) || !SDL_IntersectRect(&inArea, &bounds, &part))
+        return true;  // nothing of it to draw here
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(q.texture, nullptr, &pixels, &pitch) != 0) return false;
+    SDL_RenderFlush(sdl_);  // what SDL still holds is drawn before the rows go under it
+    const auto* src = static_cast<const std::uint8_t*>(pixels) +
+                      static_cast<std::ptrdiff_t>(part.y - placed.y) * pitch +
+                      static_cast<std::ptrdiff_t>(part.x - placed.x) * 4;
+    auto* dst = static_cast<std::uint8_t*>(target->pixels) +
+                static_cast<std::ptrdiff_t>(part.y) * target->pitch +
+                static_cast<std::ptrdiff_t>(part.x) * 4;
+    for (int y = 0; y < part.h; ++y, src += pitch, dst += target->pitch)
+        std::memcpy(dst, src, static_cast<std::size_t>(part.w) * 4);
+    SDL_UnlockTexture(q.texture);
+    return true;
+}
+
 void Renderer::drawQuads(const SDL_Rect* clip) {
     std::uint32_t c = pack(Camera::main().backgroundColor);
     SDL_SetRenderDrawColor(sdl_, c >> 24, (c >> 16) & 255, (c >> 8) & 255, 255);
@@ -134,6 +171,10 @@ void Renderer::drawQuads(const SDL_Rect* clip) {
     }
     for (const Quad& q : quads_) {
         // A background opaque inside its border, over an area inside it: copied.
+        if (copyFirst && copyRows(q, area)) {
+            copyFirst = false;
+            continue;
+        }
         if (copyFirst) {
             SDL_SetTextureColorMod(q.texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(q.texture, 255);

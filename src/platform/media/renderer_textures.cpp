@@ -162,11 +162,30 @@ void Renderer::destroyTexture(SDL_Texture* t) {
     SDL_DestroyTexture(t);
 }
 
+// A small bitmap whose pixels are all the same.
+bool Renderer::isFlat(SDL_Surface* s) {
+    if (s->w * s->h > 64 || s->format->BytesPerPixel != 4) return false;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    auto* first = static_cast<const std::uint32_t*>(s->pixels);
+    bool flat = true;
+    for (int y = 0; y < s->h && flat; ++y) {
+        auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w && flat; ++x) flat = row[x] == *first;
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return flat;
+}
+
 SDL_Texture* Renderer::makeTexture(const Sprite& sprite, int w, int h, bool silhouette) {
     if (!sdl_) return nullptr;
     SDL_Texture* tex = nullptr;
     if (!sprite.isVector() && !silhouette && sprite.bitmap()) {
         tex = upload(sprite.bitmap(), -1, sprite.isLive());
+        // A few pixels of one colour stretched over an area (a veil): nearest scaling draws
+        // the same, while SDL's smooth scaling of a tinted texture first makes a copy at the
+        // whole drawn size, every time it is drawn.
+        if (tex && isFlat(sprite.bitmap())) SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
     } else if (SDL_Surface* s = rasterise(sprite, w, h, silhouette)) {
         tex = upload(s);
         SDL_FreeSurface(s);
@@ -421,6 +440,19 @@ void Renderer::evict() {
             it = textures_.erase(it);
         }
     }
+}
+
+void Renderer::dropUndrawn() {
+    derived_.evict(buildCount_, 0);
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.lastUsed == buildCount_) {
+            ++it;
+            continue;
+        }
+        destroyTexture(it->second.texture);
+        it = textures_.erase(it);
+    }
+    std::erase_if(seen_, [&](const auto& s) { return s.second.last != buildCount_; });
 }
 
 std::size_t Renderer::textureBytes() const {

@@ -186,11 +186,37 @@ TEST_F(RenderTest, NothingBelowACoverIsDrawn) {
     square("Ad", {2, 0, 0}, Color::rgb(0, 0, 255), 10, {1, 1});
     Renderer& renderer = h.runtime.renderer();
     EXPECT_EQ(at(0, 0), kRed);
+    const std::size_t both = renderer.textureBytes();
     renderer.setCoverFrom(10);
     EXPECT_EQ(at(0, 0), kWhite);
     EXPECT_EQ(at(2, 0), kBlue);
+    // With the first frame under the cover, not a second later: a video ad loads its decoders
+    // meanwhile.
+    EXPECT_LT(renderer.textureBytes(), both) << "the game's textures go at once";
     renderer.setCoverFrom(std::numeric_limits<int>::min());
     EXPECT_EQ(at(0, 0), kRed);
+}
+
+// A few pixels of one colour stretched over the whole view (a full-screen ad's veil) tint it to
+// its edges, from their own small texture.
+TEST_F(RenderTest, AFlatPictureStretchedOverTheViewFillsItToItsEdges) {
+    DecodedImage white;
+    white.w = white.h = 4;
+    white.rgba.assign(4 * 4 * 4, 255);
+    Camera& cam = Camera::main();
+    Vec2 lo = cam.viewMin(), hi = cam.viewMax();
+    makeShapeObject(h.engine, "Veil", Sprite::fromImage(white, "veil"),
+                    {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, 0}, {hi.x - lo.x, hi.y - lo.y}, nullptr,
+                    0, Color::rgb(0, 0, 255));
+    h.engine.step();
+    Renderer& renderer = h.runtime.renderer();
+    for (auto [x, y] : {std::pair{0, 0},
+                        {renderer.outputWidth() - 1, 0},
+                        {renderer.outputWidth() / 2, renderer.outputHeight() / 2},
+                        {0, renderer.outputHeight() - 1},
+                        {renderer.outputWidth() - 1, renderer.outputHeight() - 1}})
+        EXPECT_EQ(h.runtime.grabPixel(x, y), kBlue) << x << "," << y;
+    EXPECT_LE(renderer.textureBytes(), 4u * 4 * 4);
 }
 
 // A live picture (a video's) keeps one texture whatever number of frames it shows: each new
