@@ -35,6 +35,18 @@ constexpr float kCloseSize = 1.1f;  // world units: a big target for a small fin
 // A full-screen ad's picture fits in this share of the view, beside its label and close control.
 constexpr float kFullWidth = 0.94f, kFullHeight = 0.86f;
 
+// The boxes the pictures are decoded for, world units: the view's width by the banner's
+// tallest; the room beside a full-screen ad's close control.
+Vec2 bannerRoom() {
+    const Camera& cam = Camera::main();
+    return {cam.viewMax().x - cam.viewMin().x, AdLayer::kMaxBannerHeight};
+}
+Vec2 fullRoom() {
+    const Camera& cam = Camera::main();
+    return {(cam.viewMax().x - cam.viewMin().x) * kFullWidth,
+            (cam.viewMax().y - cam.viewMin().y) * kFullHeight};
+}
+
 Ref<AdLayer>& layerRef() {
     static Ref<AdLayer> r;
     return r;
@@ -192,6 +204,7 @@ void AdLayer::showBanner(const void* owner, std::shared_ptr<AdCreative> creative
     l.bannerAd_ = std::move(creative);
     l.bannerClicked_ = std::move(clicked);
     l.bannerPicture_->sprite = l.bannerAd_->picture;
+    l.pictures_.show(l.bannerPicture_, l.bannerAd_, l.bannerAd_->picture, bannerRoom);
     l.bannerLabel_->setActive(l.bannerAd_->test);
     l.showBannerObject(changed);
 }
@@ -213,6 +226,7 @@ void AdLayer::hideBanner(const void* owner) {
     AdLayer* l = live();
     if (!l || l->bannerOwner_ != owner) return;
     l->banner_->setActive(false);
+    l->pictures_.hide(l->bannerPicture_);
     l->bannerOwner_ = nullptr;
     l->bannerAd_.reset();
     l->bannerClicked_ = nullptr;
@@ -224,19 +238,16 @@ bool AdLayer::bannerShown(const void* owner) {
 }
 
 bool AdLayer::showFullScreen(std::shared_ptr<AdCreative> creative, Hooks hooks) {
-    if (!creative || (!creative->picture && creative->encoded.empty() && !creative->video))
-        return false;
+    if (!creative || (!creative->picture && !creative->encoded && !creative->video)) return false;
     AdLayer& l = ensure();
     if (l.full_->activeSelf()) return false;
     std::shared_ptr<Sprite> picture = creative->picture;
     std::shared_ptr<ImageDecodeJob> job;
-    if (!picture && !creative->encoded.empty()) {
+    if (!picture && creative->encoded) {
         // Decoded now, while the board is covered (not while the ad waited to be shown), on a
         // worker, straight to the size it is drawn at on this window, within the budget of all
         // outside pictures. The veil alone meanwhile; on virtual time it is done at once.
-        Camera& cam = Camera::main();
-        Vec2 room{(cam.viewMax().x - cam.viewMin().x) * kFullWidth,
-                  (cam.viewMax().y - cam.viewMin().y) * kFullHeight};
+        const Vec2 room = fullRoom();
         ImageSize box = PictureBudget::drawnBox(room.x, room.y);
         box = PictureBudget::fit(creative.get(), {box}, "ads").front();
         job = ImageDecodeJob::start(creative->encoded, false, box);
@@ -279,6 +290,7 @@ bool AdLayer::showFullScreen(std::shared_ptr<AdCreative> creative, Hooks hooks) 
 
 void AdLayer::reveal() {
     shownAt_ = engine().time();
+    if (!fullAd_->video) pictures_.show(fullPicture_, fullAd_, fullPicture_->sprite, fullRoom);
     fullPicture_->object().setActive(true);
     fullLabel_->setActive(fullAd_->test);
     layout();
@@ -344,6 +356,7 @@ void AdLayer::close() {
 void AdLayer::dropFullScreen(bool failed) {
     starting_ = false;
     pictureJob_.reset();
+    pictures_.hide(fullPicture_);
     if (fullAd_) PictureBudget::release(fullAd_.get());
     timingStart_ = false;
     if (grownUps_->asking()) grownUps_->dismiss();
@@ -377,6 +390,7 @@ void AdLayer::pictureTapped() {
 }
 
 void AdLayer::onUpdate() {
+    pictures_.update(engine().time());
     if (banner_ && banner_->activeInHierarchy()) bannerSeconds_ += engine().deltaTime();
     if (!full_->activeSelf() || !fullAd_) return;
     if ((starting_ || timingStart_) && engine().frameCount() != showFrame_) {

@@ -5,7 +5,7 @@
 //     answer any board lays out. One banner at a time: the last one shown replaces the other.
 //   - Pictures are decoded on a worker straight to the size they are drawn at (a full-screen
 //     one when it is shown, behind the veil), within the budget of all outside pictures
-//     (PictureBudget).
+//     (PictureBudget), and decoded again, once, when the window grows (AdPictures).
 //   - A full-screen ad (picture or video) covers everything and takes every touch; a large
 //     close control "AdClose" appears after the ad's minimum time. A video plays its sound
 //     and, when it ends, shows its close control at once (or closes itself without one).
@@ -28,6 +28,7 @@
 #include <memory>
 
 #include "platform/ads/ad_creative.h"
+#include "platform/ads/ad_pictures.h"
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
 
@@ -122,6 +123,7 @@ class AdLayer : public Behaviour<AdLayer> {
     double startLongestMs_ = 0;
     bool timingStart_ = false;  // the start's frame times are traced next frame
 
+    AdPictures pictures_;  // decoded again when the window grows
     GrownUpCheck* grownUps_ = nullptr;
     Vec2 laidOutMin_{}, laidOutMax_{};  // the view the objects were last fitted to
     int laidOutHeight_ = 0;
