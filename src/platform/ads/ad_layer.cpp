@@ -1,7 +1,4 @@
 #include "platform/ads/ad_layer.h"
-#include "platform/media/key_role.h"
-
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,16 +7,17 @@
 
 #include "platform/ads/ad_system.h"
 #include "platform/ads/ad_throttle.h"
+#include "platform/ads/ad_video_view.h"
 #include "platform/ads/grown_up_check.h"
 #include "platform/core/class_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/media/audio_device.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/box_collider_2d.h"
 #include "platform/media/button.h"
 #include "platform/media/camera.h"
 #include "platform/media/image.h"
+#include "platform/media/key_role.h"
 #include "platform/media/layout_rect.h"
 #include "platform/media/picture_budget.h"
 #include "platform/media/renderer.h"
@@ -317,13 +315,14 @@ void AdLayer::awaitPicture() {
     reveal();
 }
 
-// A frame of getting the video ready (see VideoClip::prepare): the veil stays while it works;
-// a video that does not play takes the veil away again and the show is reported failed, so
-// the child sees no broken ad and the game goes on.
+// A frame of getting the video ready: the veil stays while it works; a video that does not play
+// takes the veil away again and the show is reported failed, so the child sees no broken ad
+// and the game goes on.
 void AdLayer::prepareVideo() {
     VideoClip& video = *fullAd_->video;
     std::string why;
-    VideoClip::Step step = video.prepare(&why);
+    VideoClip::Step step =
+        AdVideoView::prepare(video, *fullPicture_, *full_->get<AudioSource>(), &why);
     if (step == VideoClip::Step::Working) return;
     starting_ = false;
     if (step == VideoClip::Step::Failed) {
@@ -332,29 +331,9 @@ void AdLayer::prepareVideo() {
                                engine().time());
         return dropFullScreen(true);
     }
-    // Opening the file probed its streams with buffers of its own, freed now: handed back, so
-    // they do not stay resident while the ad plays.
-    malloc_trim(0);
     fullAd_->aspect = static_cast<float>(video.width()) / static_cast<float>(video.height());
-    // One picture for the whole video, its pixels replaced frame after frame: the renderer
-    // keeps one texture for it and updates it in place.
-    auto screen = Sprite::live(video.width(), video.height(), "ad video");
-    if (screen)
-        if (const DecodedImage* first = video.pictureAt(0)) screen->setPixels(*first);
-    fullPicture_->sprite = screen;
-    startSound(video);
     reveal();
     timingStart_ = Settings::getBool("ads.traceFrameTimes", false);
-}
-
-void AdLayer::startSound(VideoClip& clip) {
-    if (!clip.hasSound()) return;
-    // Streamed into the mixer while it plays, decoded a little ahead on a worker; without a
-    // sound device (headless) nothing is decoded and the source keeps its time all the same.
-    auto stream = AudioDevice::playbackAvailable() ? clip.startSound() : nullptr;
-    auto source = full_->get<AudioSource>();
-    source->clip = AudioClip::fromStream(std::move(stream), "ads/video", clip.duration());
-    source->play();
 }
 
 bool AdLayer::fullScreenShown() {
@@ -389,7 +368,7 @@ void AdLayer::dropFullScreen(bool failed) {
     fullPicture_->sprite = nullptr;  // its pixels (or the video's last picture) go with the ad
     fullPicture_->object().setActive(true);
     auto ad = std::move(fullAd_);  // a video's decoders, and FFmpeg with the last of them
-    if (ad && ad->video) ad->video->stopSound();
+    if (ad && ad->video) ad->video->stop();
     Hooks hooks = std::move(hooks_);
     hooks_ = Hooks{};
     if (failed) {
@@ -433,11 +412,7 @@ void AdLayer::onUpdate() {
     double elapsed = engine().time() - shownAt_;
     if (VideoClip* video = fullAd_->video.get()) {
         if (!ended_) {
-            if (const DecodedImage* frame = video->pictureAt(elapsed)) {
-                if (fullPicture_->sprite) fullPicture_->sprite->setPixels(*frame);
-                fullPicture_->object().touch();
-            }
-            if (video->finished() || elapsed >= video->duration() + 0.5) {
+            if (AdVideoView::play(*video, *fullPicture_, elapsed)) {
                 ended_ = true;
                 full_->get<AudioSource>()->stop();
                 if (hooks_.ended) hooks_.ended();
