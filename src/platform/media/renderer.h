@@ -161,8 +161,8 @@ class Renderer {
     static std::string exactKey(const Sprite& sprite, int w, int h, bool silhouette);
     static std::string standInKey(const Sprite& sprite, int w, int h, bool silhouette);
     SDL_Texture* makeTexture(const Sprite& sprite, int w, int h, bool silhouette);
-    SDL_Texture* exactTexture(const Sprite& sprite, int w, int h, bool silhouette, bool appearing);
     struct Seen;
+    SDL_Texture* exactTexture(const Sprite& sprite, int w, int h, bool silhouette, Seen& seen);
     // The sprite's record of this build (made on its first draw in it).
     Seen& seen(const Sprite& sprite, bool silhouette);
     // An exact raster of the sprite already made a pixel or less off w x h, or null (as near
@@ -218,12 +218,17 @@ class Renderer {
     Color lastBackground_{};
     std::uint64_t buildCount_ = 0;
     std::unordered_map<std::string, CachedTexture> textures_;
+    std::uint64_t erasures_ = 0;  // entries erased from textures_ so far (a pointer may dangle)
     // Big pictures that are opaque but for their outermost pixels (blended as a whole; copied
     // where an area lies inside that border).
     std::unordered_set<SDL_Texture*> opaqueInside_;
     struct Seen {
         std::uint64_t last = 0, since = 0;  // builds: last drawn, drawn in every one since
         std::uint64_t exact = 0;            // build it was last drawn from an exact raster
+        // Its exact raster's entry at the size last asked, while no entry has been erased.
+        std::pair<const std::string, CachedTexture>* entry = nullptr;
+        std::uint64_t entryErasures = 0;
+        int entryW = 0, entryH = 0;
     };
     // A stand-in not drawn for this many builds while its sprite is drawn from an exact raster
     // goes at the next eviction (longer than a squash holds its ends).
