@@ -119,6 +119,9 @@ SDL_Texture* Renderer::upload(SDL_Surface* s, int opaque, bool streaming) {
             SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, format, pixels,
                               pitch);
             if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+            // Pictures big enough to hide much of what lies under them (the mascot, a board).
+            if (software_ && !opaque && s->w <= 65535 && static_cast<long>(s->w) * s->h >= 64 * 64)
+                opaqueRuns_[t] = DerivedTextures::opaqueRuns(pixels, pitch, s->w, s->h);
             SDL_UnlockTexture(t);
         }
     } else {
@@ -153,12 +156,14 @@ void Renderer::refresh(SDL_Texture* t, SDL_Surface* s) {
     // transparency may no longer hold.
     derived_.forget(t);
     opaqueInside_.erase(t);
+    opaqueRuns_.erase(t);
 }
 
 void Renderer::destroyTexture(SDL_Texture* t) {
     if (!t) return;
     derived_.forget(t);
     opaqueInside_.erase(t);
+    opaqueRuns_.erase(t);
     SDL_DestroyTexture(t);
 }
 
@@ -485,6 +490,7 @@ void Renderer::clearCache() {
     textures_.clear();
     ++erasures_;
     opaqueInside_.clear();
+    opaqueRuns_.clear();
     quads_.clear();
     previous_.clear();
     sizeChanged_ = true;
