@@ -26,10 +26,6 @@ class AudioDevice {
     static void releaseChannel(int channel);
     // The game paused: every channel and the music stream stop where they are, and go on.
     static void pausePlayback(bool paused);
-    // Decoding on another thread (long clips) holds the device open: shutting it down at exit
-    // waits for those to finish.
-    static void beginDecoding();
-    static void endDecoding();
     static constexpr int kFrequency = 44100;
     static constexpr int kChannels = 2;
     static constexpr int kBytesPerSample = 2;

@@ -226,7 +226,13 @@ std::shared_ptr<Sprite> Sprite::fromSurface(SDL_Surface* surface, std::string na
 
 std::shared_ptr<Sprite> Sprite::fromEncoded(std::vector<std::uint8_t> bytes, int w, int h,
                                             std::string name) {
-    if (bytes.empty() || w <= 0 || h <= 0) return nullptr;
+    return fromEncoded(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)), w, h,
+                       std::move(name));
+}
+
+std::shared_ptr<Sprite> Sprite::fromEncoded(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                            int w, int h, std::string name) {
+    if (!bytes || bytes->empty() || w <= 0 || h <= 0) return nullptr;
     auto s = std::shared_ptr<Sprite>(new Sprite());
     s->name_ = std::move(name);
     s->encoded_ = std::move(bytes);
@@ -236,9 +242,10 @@ std::shared_ptr<Sprite> Sprite::fromEncoded(std::vector<std::uint8_t> bytes, int
 }
 
 SDL_Surface* Sprite::bitmap() const {
-    if (encoded_.empty()) return bitmap_;
+    if (!encoded_) return bitmap_;
     std::call_once(decodeOnce_, [this] {
-        auto image = ImageCodec::decode(encoded_);
+        auto image = ImageCodec::decode(*encoded_);
+        if (image) *image = ImageCodec::shrinkToFit(std::move(*image), width_, height_);
         if (image && image->w == width_ && image->h == height_)
             bitmap_ = ImageSurface::create(*image);  // RGBA32, as fromSurface keeps them
     });
@@ -246,7 +253,7 @@ SDL_Surface* Sprite::bitmap() const {
 }
 
 SDL_Surface* Sprite::rasterize(int w, int h) const {
-    if (!encoded_.empty()) {
+    if (encoded_) {
         SDL_Surface* b = bitmap();
         return b ? SDL_DuplicateSurface(b) : nullptr;
     }

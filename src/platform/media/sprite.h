@@ -46,6 +46,11 @@ class Sprite {
     // bytes or size.
     static std::shared_ptr<Sprite> fromEncoded(std::vector<std::uint8_t> bytes, int w, int h,
                                                std::string name = {});
+    // The same from a file shared with its holder; w x h may be smaller than the file's own
+    // size (the size the picture is drawn at), and it is then made that small when decoded.
+    static std::shared_ptr<Sprite> fromEncoded(
+        std::shared_ptr<const std::vector<std::uint8_t>> bytes, int w, int h,
+        std::string name = {});
 
     // A w x h bitmap whose pixels change (a video's pictures): black until setPixels. nullptr
     // for an empty size.
@@ -91,7 +96,7 @@ class Sprite {
     std::string svg_;
     std::string cacheKey_;
     mutable SDL_Surface* bitmap_ = nullptr;
-    std::vector<std::uint8_t> encoded_;  // fromEncoded: the file, until bitmap() decodes it
+    std::shared_ptr<const std::vector<std::uint8_t>> encoded_;  // fromEncoded: the file
     mutable std::once_flag decodeOnce_;
     int width_ = 1, height_ = 1;
     bool live_ = false;
