@@ -5,7 +5,8 @@
 //   cap   a hostile list: all 31 pictures 4096 x 4096 (the picture cap, made here), a new
 //         version at every start; then the panel is opened
 // For each: milliseconds from entering the menu to the open control being shown, and the
-// longest frame while it loaded; for cap also the longest frame as the panel opens, the peak
+// longest frame while it loaded; for cap also the time from the press to the panel shown and
+// the longest frame meanwhile (its pictures decode on the workers), the peak
 // resident memory of the process and the cache on disk. Prints "bench <name> <value> <unit>"
 // lines for run_bench.sh.
 //   promo_bench [--headless] [--cap]   (--headless: no window, still on the real clock;
@@ -68,7 +69,8 @@ void keepLocal(const JsonValue& v, const std::string& path, const std::string& l
 struct Load {
     double readyMs = -1;
     double longestFrameMs = 0;
-    double openFrameMs = 0;  // the longest of the first frames with the panel open
+    double openFrameMs = 0;  // the longest frame from the press to a few with the panel open
+    double openMs = -1;      // from the press to the first frame with the panel open
 };
 
 Load enterMenu(const fs::path& data, bool headless, const std::function<void()>& settings,
@@ -108,11 +110,23 @@ Load enterMenu(const fs::path& data, bool headless, const std::function<void()>&
         std::this_thread::sleep_until(next);
     }
     if (open && load.readyMs >= 0) {
-        promo->startShowing();
-        for (int i = 0; i < 10; ++i) {
+        // The panel shows once its pictures are decoded (on the workers): every frame from
+        // the press to a few after it is up.
+        const auto pressed = Clock::now();
+        auto due = pressed;
+        for (int after = 0; after < 5 && ms(Clock::now() - pressed) < 10000;) {
+            if (!promo->showBtn) promo->startShowing();
             auto before = Clock::now();
             engine.frame(period);
             load.openFrameMs = std::max(load.openFrameMs, ms(Clock::now() - before));
+            if (std::getenv("LP_TRACE"))
+                std::fprintf(stderr, "open frame at %.1f took %.1f, %s\n", ms(before - pressed),
+                             ms(Clock::now() - before), promo->showing ? "shown" : "decoding");
+            if (promo->showing && load.openMs < 0) load.openMs = ms(Clock::now() - pressed);
+            if (load.openMs >= 0) ++after;
+            due +=
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+            std::this_thread::sleep_until(due);
         }
         // The run goes on until the update check has brought the next version in.
         auto settle = Clock::now();
@@ -176,6 +190,7 @@ int hostileRun(LocalServer& server, const fs::path& shipped,
     std::printf("bench promo-cap-ready-ms %.1f ms\n", hostile.readyMs);
     std::printf("bench promo-cap-longest-frame-ms %.1f ms\n", hostile.longestFrameMs);
     std::printf("bench promo-cap-open-frame-ms %.1f ms\n", hostile.openFrameMs);
+    std::printf("bench promo-cap-open-ms %.1f ms\n", hostile.openMs);
     std::printf("bench promo-cap-peak-rss-mib %.1f MiB\n", peakMiB());
     std::printf("bench promo-cap-cache-mib %.2f MiB\n", cacheMiB);
     return hostile.readyMs < 0 ? 1 : 0;

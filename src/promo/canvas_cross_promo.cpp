@@ -11,7 +11,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/media/picture_budget.h"
-#include "platform/media/screen.h"
 #include "platform/services/address_backoff.h"
 #include "platform/services/cache_budget.h"
 #include "platform/services/data_folder.h"
@@ -45,10 +44,6 @@ const bool registered = ClassState::onReset([] {
     checkedThisRun = false;
     checkedPictures.clear();
 });
-
-// Long enough for a window edge dragged across the screen (a new size every frame) to be one
-// growth, decoded for once, at the size it ends at.
-constexpr double kSettleSeconds = 0.3;
 
 std::optional<std::string> versionOf(const JsonValue& list) {
     JsonValue v = list["lastNetworkUpdate"];
@@ -86,9 +81,7 @@ void CanvasCrossPromo::onStart() {
     AppName = {};
     IsReady = false;
     saveImage = DataFolder::path().string() + "/";
-    measuredW_ = Screen::width();
-    measuredH_ = Screen::height();
-    measuredDensity_ = Screen::pixelDensity();
+    resized_.measured();
     startRoutine(OnCheckUpdate());
     startRoutine(OnStart());
 }
@@ -329,16 +322,7 @@ void CanvasCrossPromo::takeDecoded() {
 }
 
 void CanvasCrossPromo::followWindow() {
-    const int w = Screen::width(), h = Screen::height();
-    const float density = Screen::pixelDensity();
-    if (w != measuredW_ || h != measuredH_ || density != measuredDensity_) {
-        measuredW_ = w;
-        measuredH_ = h;
-        measuredDensity_ = density;
-        resizedAt_ = engine().time();
-    }
-    if (resizedAt_ < 0 || engine().time() - resizedAt_ < kSettleSeconds) return;
-    resizedAt_ = -1;
+    if (!resized_.settled(engine().time())) return;
     if (itemData.size() == 0) return;  // nothing measured yet
     measureSlots();
     for (size_t i = 0; i < static_cast<size_t>(PromoRoles::kCount); ++i)

@@ -37,6 +37,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/media/image.h"
 #include "platform/media/outside_picture.h"
+#include "platform/media/resize_settle.h"
 #include "platform/media/sprite.h"
 #include "platform/media/text.h"
 #include "platform/services/image_codec.h"
@@ -151,11 +152,8 @@ class CanvasCrossPromo : public platform::Behaviour<CanvasCrossPromo> {
     std::array<platform::ImageSize, 32> fit_{};   // 0 x 0: no panel slot, kept whole
     std::array<platform::ImageSize, 32> keep_{};  // the size the slot's file is cached at
     std::array<platform::OutsidePicture, 32> pictures_{};
-    bool opening_ = false;  // the open control was pressed; the pictures are decoding
-    // The window size the slots were measured for, and when it last changed (-1: settled).
-    int measuredW_ = 0, measuredH_ = 0;
-    float measuredDensity_ = 0;
-    double resizedAt_ = -1;
+    bool opening_ = false;            // the open control was pressed; the pictures are decoding
+    platform::ResizeSettle resized_;  // the window size the slots were measured for
 };
 
 }  // namespace promo

@@ -111,9 +111,7 @@ void CanvasCrossPromo::measureSlots() {
     std::copy(fit.begin(), fit.end(), fit_.begin());
     auto keep = PictureBudget::onDisk(largest, boxes);
     std::copy(keep.begin(), keep.end(), keep_.begin());
-    measuredW_ = Screen::width();
-    measuredH_ = Screen::height();
-    measuredDensity_ = Screen::pixelDensity();
+    resized_.measured();
 }
 
 }  // namespace promo
