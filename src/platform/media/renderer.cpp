@@ -185,7 +185,7 @@ void Renderer::drawSprite(const Sprite& sprite, const Placement& where, Color co
         int ew = std::max(1, static_cast<int>(std::lround(w)));
         int eh = std::max(1, static_cast<int>(std::lround(h)));
         Seen& s = seen(sprite, silhouette);
-        tex = exactTexture(sprite, ew, eh, silhouette, s.since == buildCount_);
+        tex = exactTexture(sprite, ew, eh, silhouette, s);
         // A squash or a pulse passing a size it was held at: that raster, 1:1, rather than a
         // copy of the stand-in scaled to about the same size.
         if (!tex && where.angle == 0) near = (tex = nearExactTexture(sprite, ew, eh, silhouette));

@@ -99,6 +99,7 @@ class Renderer {
     // The surface a software renderer draws into (null: unknown, or not software; a new target
     // forgets it): a background copied over a changed area is then copied row by row.
     void setTargetSurface(SDL_Surface* surface) { targetSurface_ = surface; }
+    SDL_Surface* targetSurface() const { return targetSurface_; }
     // The last build drew a picture from a stand-in at a size it has held: its exact raster
     // comes after a few more builds in a row, so a loop that sleeps should build again soon.
     bool settling() const { return settling_; }
@@ -161,8 +162,8 @@ class Renderer {
     static std::string exactKey(const Sprite& sprite, int w, int h, bool silhouette);
     static std::string standInKey(const Sprite& sprite, int w, int h, bool silhouette);
     SDL_Texture* makeTexture(const Sprite& sprite, int w, int h, bool silhouette);
-    SDL_Texture* exactTexture(const Sprite& sprite, int w, int h, bool silhouette, bool appearing);
     struct Seen;
+    SDL_Texture* exactTexture(const Sprite& sprite, int w, int h, bool silhouette, Seen& seen);
     // The sprite's record of this build (made on its first draw in it).
     Seen& seen(const Sprite& sprite, bool silhouette);
     // An exact raster of the sprite already made a pixel or less off w x h, or null (as near
@@ -188,9 +189,19 @@ class Renderer {
     const std::vector<std::pair<SceneObject*, Graphic*>>& drawOrder();
     void computeDamage();
     void drawQuads(const SDL_Rect* clip);
+    // A later quad drawn 1:1 over the first, and the pixels of it that are opaque: what it
+    // covers of the first need not be drawn.
+    struct Cover {
+        SDL_Rect at;
+        const DerivedTextures::OpaqueRuns* runs;  // null: opaque all over
+    };
+    // The quads after the first that cover some of `area` with opaque pixels.
+    void findCovers(const SDL_Rect& area, std::vector<Cover>& covers) const;
     // Copies q's texture 1:1 into the target surface within `area` (a plain row copy: the
-    // pixels there are opaque); false when it cannot, and SDL is to draw it.
-    bool copyRows(const Quad& q, const SDL_Rect& area);
+    // pixels there are opaque), but for what `covers` paint over; false when it cannot, and
+    // SDL is to draw it.
+    bool copyRows(const Quad& q, const SDL_Rect& area, const std::vector<Cover>& covers);
+
     void evict();
     void dropUndrawn();
     static bool isFlat(SDL_Surface* s);
@@ -215,15 +226,23 @@ class Renderer {
     bool sizeChanged_ = true;
     bool fullDamage_ = true;
     std::vector<SDL_Rect> damage_;
+    std::vector<Cover> covers_;
     Color lastBackground_{};
     std::uint64_t buildCount_ = 0;
     std::unordered_map<std::string, CachedTexture> textures_;
+    std::uint64_t erasures_ = 0;  // entries erased from textures_ so far (a pointer may dangle)
     // Big pictures that are opaque but for their outermost pixels (blended as a whole; copied
     // where an area lies inside that border).
     std::unordered_set<SDL_Texture*> opaqueInside_;
+    // Pictures with transparent pixels, software only: the rows' opaque runs.
+    std::unordered_map<SDL_Texture*, DerivedTextures::OpaqueRuns> opaqueRuns_;
     struct Seen {
         std::uint64_t last = 0, since = 0;  // builds: last drawn, drawn in every one since
         std::uint64_t exact = 0;            // build it was last drawn from an exact raster
+        // Its exact raster's entry at the size last asked, while no entry has been erased.
+        std::pair<const std::string, CachedTexture>* entry = nullptr;
+        std::uint64_t entryErasures = 0;
+        int entryW = 0, entryH = 0;
     };
     // A stand-in not drawn for this many builds while its sprite is drawn from an exact raster
     // goes at the next eviction (longer than a squash holds its ends).

@@ -119,6 +119,9 @@ SDL_Texture* Renderer::upload(SDL_Surface* s, int opaque, bool streaming) {
             SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, format, pixels,
                               pitch);
             if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+            // Pictures big enough to hide much of what lies under them (the mascot, a board).
+            if (software_ && !opaque && s->w <= 65535 && static_cast<long>(s->w) * s->h >= 64 * 64)
+                opaqueRuns_[t] = DerivedTextures::opaqueRuns(pixels, pitch, s->w, s->h);
             SDL_UnlockTexture(t);
         }
     } else {
@@ -153,12 +156,14 @@ void Renderer::refresh(SDL_Texture* t, SDL_Surface* s) {
     // transparency may no longer hold.
     derived_.forget(t);
     opaqueInside_.erase(t);
+    opaqueRuns_.erase(t);
 }
 
 void Renderer::destroyTexture(SDL_Texture* t) {
     if (!t) return;
     derived_.forget(t);
     opaqueInside_.erase(t);
+    opaqueRuns_.erase(t);
     SDL_DestroyTexture(t);
 }
 
@@ -236,14 +241,25 @@ bool Renderer::adoptStandIn(const Sprite& sprite, int w, int h, bool silhouette,
     if (scaleMode_ >= 0)
         SDL_SetTextureScaleMode(exact.texture, static_cast<SDL_ScaleMode>(scaleMode_));
     textures_.erase(it);
+    ++erasures_;
     return true;
 }
 
 SDL_Texture* Renderer::exactTexture(const Sprite& sprite, int w, int h, bool silhouette,
-                                    bool appearing) {
-    auto [it, added] = textures_.try_emplace(exactKey(sprite, w, h, silhouette));
-    CachedTexture& e = it->second;
-    if (!added && e.lastUsed + 1 < buildCount_) e.pending = 0;  // not held: start counting again
+                                    Seen& seen) {
+    const bool appearing = seen.since == buildCount_;
+    // The entry of the size this sprite was last drawn at, found again without making its
+    // key: a still or breathing picture is drawn at the same few sizes build after build.
+    if (!seen.entry || seen.entryErasures != erasures_ || seen.entryW != w || seen.entryH != h) {
+        auto it = textures_.try_emplace(exactKey(sprite, w, h, silhouette)).first;
+        seen.entry = &*it;
+        seen.entryErasures = erasures_;
+        seen.entryW = w;
+        seen.entryH = h;
+    }
+    const std::string& key = seen.entry->first;
+    CachedTexture& e = seen.entry->second;
+    if (e.lastUsed + 1 < buildCount_) e.pending = 0;  // not held: start counting again
     e.lastUsed = buildCount_;
     e.owner = ownerKey(sprite, silhouette);
     if (e.texture) return e.texture;
@@ -259,7 +275,7 @@ SDL_Texture* Renderer::exactTexture(const Sprite& sprite, int w, int h, bool sil
     }
     if (!adoptStandIn(sprite, w, h, silhouette, e)) {
         if (collecting_ && sprite.isVector()) {
-            jobs_.push_back({it->first, &sprite, w, h, silhouette});
+            jobs_.push_back({key, &sprite, w, h, silhouette});
             return nullptr;
         }
         e.texture = makeTexture(sprite, w, h, silhouette);
@@ -333,7 +349,10 @@ SDL_Texture* Renderer::textTexture(std::string_view text, const TextStyle& style
         h = it->second.h;
         return it->second.texture;
     }
-    if (it != textures_.end()) textures_.erase(it);
+    if (it != textures_.end()) {
+        textures_.erase(it);
+        ++erasures_;
+    }
     CachedTexture entry;
     entry.lastUsed = buildCount_;
     auto font = Resources::font(style.font, px);
@@ -438,6 +457,7 @@ void Renderer::evict() {
         } else {
             destroyTexture(t.texture);
             it = textures_.erase(it);
+            ++erasures_;
         }
     }
 }
@@ -451,6 +471,7 @@ void Renderer::dropUndrawn() {
         }
         destroyTexture(it->second.texture);
         it = textures_.erase(it);
+        ++erasures_;
     }
     std::erase_if(seen_, [&](const auto& s) { return s.second.last != buildCount_; });
 }
@@ -467,7 +488,9 @@ void Renderer::clearCache() {
     for (auto& [key, t] : textures_)
         if (t.texture) SDL_DestroyTexture(t.texture);
     textures_.clear();
+    ++erasures_;
     opaqueInside_.clear();
+    opaqueRuns_.clear();
     quads_.clear();
     previous_.clear();
     sizeChanged_ = true;

@@ -117,6 +117,9 @@ TEST(MusicStreamTest, TheLoopHeardIsTheFileRoundAndRoundWithNoGap) {
     }
     fs::remove_all(dir);
     if (heard.empty()) GTEST_SKIP() << "no disk audio driver";
+    // The device may mix a buffer of silence between the stop and its close (the file's
+    // samples are never 0).
+    while (!heard.empty() && heard.back() == 0) heard.pop_back();
     // Silence until the hook, then sample after sample of the file from 6 s in.
     std::size_t at = 0;
     while (at < heard.size() && heard[at] == 0) ++at;
