@@ -68,18 +68,24 @@ Stream gStream;
 
 constexpr int kFrameBytes = AudioDevice::kChannels * AudioDevice::kBytesPerSample;
 
-// Runs on the audio thread; the mixer has silenced the buffer and mixes the sound channels on
-// top afterwards. What the worker has not decoded yet (only ever at the very start) is silence.
-// The music is the first thing on the silence and the mixer always runs in the ring's format
-// (16-bit, SDL converts for a device that differs), so it is copied straight from the ring and
-// scaled in place: what mixing onto silence gives, to the sample, without a copy between.
+// Runs on the audio thread, first into the buffer: the mixer mixes the sound channels on top
+// afterwards. The music is copied straight from the ring and scaled in place (the mixer runs
+// in the ring's format, 16-bit, SDL converts for a device that differs): what mixing onto
+// silence gives, to the sample, with the buffer written once. Whatever the worker has not
+// filled yet (only ever at the very start), paused music or none is silence.
 void SDLCALL feed(void*, Uint8* out, int len) {
     Stream& s = gStream;
-    if (!s.ring || s.done.load(std::memory_order_relaxed) || len <= 0) return;
-    if (s.paused.load(std::memory_order_relaxed)) return;
-    const int volume = s.volume.load(std::memory_order_relaxed);
+    if (len <= 0) return;
+    const std::size_t frames = static_cast<std::size_t>(len) / kFrameBytes;
     auto* samples = reinterpret_cast<std::int16_t*>(out);
-    const std::size_t n = s.ring->read(samples, static_cast<std::size_t>(len) / kFrameBytes);
+    if (!s.ring || s.done.load(std::memory_order_relaxed) ||
+        s.paused.load(std::memory_order_relaxed)) {
+        std::memset(out, 0, static_cast<std::size_t>(len));
+        return;
+    }
+    const std::size_t n = s.ring->read(samples, frames);
+    std::memset(out + n * kFrameBytes, 0, static_cast<std::size_t>(len) - n * kFrameBytes);
+    const int volume = s.volume.load(std::memory_order_relaxed);
     if (volume < SDL_MIX_MAXVOLUME)
         for (std::size_t i = 0; i < n * AudioDevice::kChannels; ++i)
             samples[i] = static_cast<std::int16_t>(samples[i] * volume / SDL_MIX_MAXVOLUME);

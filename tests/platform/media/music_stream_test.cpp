@@ -1,5 +1,6 @@
 #include "platform/media/music_stream.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,7 +77,7 @@ void writeNumbered(const fs::path& file, int frames) {
 // from `seconds` in, over `rounds` times round the loop; the left samples (each frame's right
 // one is checked to be its negative). Empty when there is no disk driver.
 std::vector<std::int16_t> heardFromDisk(const fs::path& dir, double seconds, double rounds,
-                                        int frames) {
+                                        int frames, float volume = 1.f) {
     const fs::path output = dir / "device.raw";
     const fs::path savedRoot = Assets::root();
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -90,7 +91,7 @@ std::vector<std::int16_t> heardFromDisk(const fs::path& dir, double seconds, dou
             auto clip = Resources::clip("audio/theme");
             EXPECT_TRUE(clip && clip->isLong());
             EXPECT_EQ(clip ? clip->pcmBytes() : 1u, 0u);
-            EXPECT_TRUE(MusicStream::play(clip, seconds, true, 1.f));
+            EXPECT_TRUE(MusicStream::play(clip, seconds, true, volume));
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
             while (fs::file_size(output) < static_cast<std::uintmax_t>(frames * 4 * rounds) &&
                    std::chrono::steady_clock::now() < until)
@@ -122,7 +123,8 @@ std::vector<std::int16_t> heardFromDisk(const fs::path& dir, double seconds, dou
 
 // Silence until the hook, then sample after sample of the numbered file from `start` on,
 // round and round, at least `rounds` times.
-void expectTheLoop(std::vector<std::int16_t> heard, int start, int frames, double rounds) {
+void expectTheLoop(std::vector<std::int16_t> heard, int start, int frames, double rounds,
+                   int volume = SDL_MIX_MAXVOLUME) {
     // The device may mix a buffer of silence between the stop and its close (the file's
     // samples are never 0).
     while (!heard.empty() && heard.back() == 0) heard.pop_back();
@@ -134,14 +136,16 @@ void expectTheLoop(std::vector<std::int16_t> heard, int start, int frames, doubl
     int frame = start;
     std::size_t wrong = 0, first = 0;
     for (std::size_t i = at; i < heard.size(); ++i, frame = (frame + 1) % frames)
-        if (heard[i] != frame % 30000 + 1 && wrong++ == 0) first = i - at;
+        if (heard[i] != (frame % 30000 + 1) * volume / SDL_MIX_MAXVOLUME && wrong++ == 0)
+            first = i - at;
     EXPECT_EQ(wrong, 0u) << "first off at frame " << first << " of what was heard";
 }
 
 // The loop heard is the file's samples from where game time says, round and round with no
 // sample lost, doubled or late, though only a second and a half of it is ever held ahead:
 // decoded while its cached copy is made (and taken over from it at the same sample), read
-// back from that copy (not written again), and decoded all along where no copy can be kept.
+// back from that copy (not written again), and decoded all along where no copy can be kept
+// (there at half volume: each sample as SDL would mix it onto silence).
 TEST(MusicStreamTest, TheLoopHeardIsTheFileRoundAndRoundWithNoGap) {
     const fs::path dir = fs::temp_directory_path() / ("lp-music-" + std::to_string(::getpid()));
     fs::create_directories(dir / "audio");
@@ -152,23 +156,26 @@ TEST(MusicStreamTest, TheLoopHeardIsTheFileRoundAndRoundWithNoGap) {
         const char* what;
         fs::path cache;
         bool kept;  // a cached copy is there after
+        int volume;
     } cases[] = {
-        {"decoded while its copy is made", dir / "cache", true},
-        {"read back from its copy", dir / "cache", true},
-        {"decoded where no copy can be kept", dir / "not-a-folder" / "cache", false},
+        {"decoded while its copy is made", dir / "cache", true, SDL_MIX_MAXVOLUME},
+        {"read back from its copy", dir / "cache", true, SDL_MIX_MAXVOLUME},
+        {"decoded where no copy can be kept", dir / "not-a-folder" / "cache", false,
+         SDL_MIX_MAXVOLUME / 2},
     };
     fs::path kept;
     std::uintmax_t keptInode = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MusicCache::setFolder(c.cache);
-        auto heard = heardFromDisk(dir, 6.0, 2.2, frames);
+        auto heard =
+            heardFromDisk(dir, 6.0, 2.2, frames, static_cast<float>(c.volume) / SDL_MIX_MAXVOLUME);
         if (heard.empty()) {
             MusicCache::setFolder({});
             fs::remove_all(dir);
             GTEST_SKIP() << "no disk audio driver";
         }
-        expectTheLoop(heard, 6 * 44100, frames, 2);
+        expectTheLoop(heard, 6 * 44100, frames, 2, c.volume);
         const fs::path file = MusicCache::fileFor(dir / "audio/theme.wav");
         struct stat st {};
         const bool there = ::stat(file.c_str(), &st) == 0;
