@@ -147,8 +147,9 @@ TEST_F(CrossPromoGrowthTest, ACopyCachedSmallerIsFetchedAgainOnceOrKeptScaledUp)
         EXPECT_NEAR(backgroundWidth(run), 740, 1);
         const auto opened = decodes();
         resize(run, 2048, 1536);
-        if (online) {
-            ASSERT_TRUE(run.until([&] { return backgroundWidth(run) > 1000; }));
+        if (online) {  // each download takes its real time
+            ASSERT_TRUE(run.until([&] { return decodes() - opened >= 2u * PromoRoles::kCount; }));
+            run.settle();
         }
         EXPECT_NEAR(backgroundWidth(run), online ? 1480 : 740, 1);
         EXPECT_EQ(server.hits(path(1)) - before, online ? 1 : 0);
