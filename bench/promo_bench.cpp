@@ -28,6 +28,8 @@
 #include "platform/core/assets.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/media/raster_prep.h"
+#include "platform/media/renderer.h"
 #include "platform/services/data_folder.h"
 #include "platform/services/json_value.h"
 #include "platform/services/settings.h"
@@ -69,6 +71,7 @@ struct Load {
     double readyMs = -1;
     double longestFrameMs = 0;
     double openFrameMs = 0;  // the longest of the first frames with the panel open
+    double prepareMs = 0;    // from ready until the panel's rasters were made ahead
 };
 
 Load enterMenu(const fs::path& data, bool headless, const std::function<void()>& settings,
@@ -108,6 +111,15 @@ Load enterMenu(const fs::path& data, bool headless, const std::function<void()>&
         std::this_thread::sleep_until(next);
     }
     if (open && load.readyMs >= 0) {
+        // A child sees the open control appear and then taps it: the panel opens a second
+        // later (sooner when its rasters are ready, made ahead in the background by then).
+        auto shown = Clock::now();
+        const RasterPrep* prep = Renderer::current() ? Renderer::current()->preparer() : nullptr;
+        while (ms(Clock::now() - shown) < 1000 && prep && !prep->idle()) {
+            engine.frame(period);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        load.prepareMs = prep ? ms(Clock::now() - shown) : 0;
         promo->startShowing();
         for (int i = 0; i < 10; ++i) {
             auto before = Clock::now();
@@ -176,6 +188,7 @@ int hostileRun(LocalServer& server, const fs::path& shipped,
     std::printf("bench promo-cap-ready-ms %.1f ms\n", hostile.readyMs);
     std::printf("bench promo-cap-longest-frame-ms %.1f ms\n", hostile.longestFrameMs);
     std::printf("bench promo-cap-open-frame-ms %.1f ms\n", hostile.openFrameMs);
+    std::printf("bench promo-cap-prepare-ms %.1f ms\n", hostile.prepareMs);
     std::printf("bench promo-cap-peak-rss-mib %.1f MiB\n", peakMiB());
     std::printf("bench promo-cap-cache-mib %.2f MiB\n", cacheMiB);
     return hostile.readyMs < 0 ? 1 : 0;
@@ -228,7 +241,8 @@ int main(int argc, char** argv) {
         if (settingsFile) keepLocal(*settingsFile, "", server.url("/offsite"));
         Settings::set("promo.feed", server.url("/crosspromo.json"));
     });
-    Load warm = enterMenu(data, headless, [] { Settings::set("net.offline", "true"); });
+    Load warm = enterMenu(
+        data, headless, [] { Settings::set("net.offline", "true"); }, true);
 
     server.stop();
     fs::remove_all(data);
@@ -237,5 +251,7 @@ int main(int argc, char** argv) {
     std::printf("bench promo-cold-longest-frame-ms %.1f ms\n", cold.longestFrameMs);
     std::printf("bench promo-warm-ready-ms %.1f ms\n", warm.readyMs);
     std::printf("bench promo-warm-longest-frame-ms %.1f ms\n", warm.longestFrameMs);
+    std::printf("bench promo-warm-open-frame-ms %.1f ms\n", warm.openFrameMs);
+    std::printf("bench promo-warm-prepare-ms %.1f ms\n", warm.prepareMs);
     return cold.readyMs < 0 || warm.readyMs < 0 ? 1 : 0;
 }

@@ -289,6 +289,7 @@ void CanvasCrossPromo::onUpdate() {
     showing = false;
     if (btnReady) btnReady->setActive(true);
     Log::trace("promo ready");
+    prepareOpening();
 }
 
 }  // namespace promo

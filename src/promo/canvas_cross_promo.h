@@ -16,7 +16,8 @@
 //                  other pictures' loads go on, so nothing that arrived is lost.
 // Each frame, in this order: the pictures are put on the panel once (the first frame it is
 // open after readiness), then readiness is tested (every slot filled: `promo ready`, the open
-// control is shown).
+// control is shown, and the panel's rasters are made ahead in the background so opening it
+// reads them instead of decoding and rasterising in that frame).
 #pragma once
 
 #include <array>
@@ -118,6 +119,8 @@ class CanvasCrossPromo : public platform::Behaviour<CanvasCrossPromo> {
     // is not JSON or has no scalar version.
     bool takeList(const std::string& text);
     void applyPictures();
+    // The panel's rasters made ahead, in the background, for its first frame (at readiness).
+    void prepareOpening();
     platform::Image* panelImage(int slot) const;
     // The size each slot's picture is kept at (fit_), from the panel's layout on this window.
     void measureSlots();

@@ -10,6 +10,7 @@
 #include "platform/media/camera.h"
 #include "platform/media/layout_rect.h"
 #include "platform/media/picture_budget.h"
+#include "platform/media/renderer.h"
 #include "platform/media/screen.h"
 #include "platform/services/settings.h"
 #include "platform/services/url.h"
@@ -69,6 +70,23 @@ void CanvasCrossPromo::applyPictures() {
     }
     showing = true;
     engine().touch();
+}
+
+// The pictures go on the hidden panel only while the renderer notes what it will draw, and off
+// again (they are put on when it opens): the rasters that frame asks for are then made in the
+// background and waiting in the disk cache, and the frame only reads and uploads them.
+void CanvasCrossPromo::prepareOpening() {
+    auto* renderer = Renderer::current();
+    if (!renderer || !CrossPromoCanvas || showing) return;
+    std::array<std::shared_ptr<Sprite>, PromoRoles::kCount> before{};
+    for (int i = 0; i < PromoRoles::kCount; ++i)
+        if (Image* image = panelImage(i)) {
+            before[static_cast<size_t>(i)] = image->sprite;
+            if (UIObj[static_cast<size_t>(i)]) image->sprite = UIObj[static_cast<size_t>(i)];
+        }
+    renderer->prepare(*CrossPromoCanvas);
+    for (int i = 0; i < PromoRoles::kCount; ++i)
+        if (Image* image = panelImage(i)) image->sprite = before[static_cast<size_t>(i)];
 }
 
 void CanvasCrossPromo::pressBtnLink(int num) {

@@ -5,6 +5,7 @@
 // one texture rather than making a new one per frame.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -20,7 +21,7 @@ struct SDL_Surface;
 
 namespace platform {
 
-class Sprite {
+class Sprite : public std::enable_shared_from_this<Sprite> {
   public:
     ~Sprite();
     Sprite(const Sprite&) = delete;
@@ -72,13 +73,19 @@ class Sprite {
     // Natural size in world units at the design scale of 100 px per unit.
     Vec2 naturalSize() const { return {width_ / 100.f, height_ / 100.f}; }
 
-    // Names this picture's contents for rasters kept between runs (asset path, file size and
-    // time); empty when it has no lasting name (built from bytes or text).
+    // Names this picture's contents for rasters kept between runs: an asset's path, file size
+    // and time; for SVG text and encoded files (outside pictures) a hash of the bytes. Empty
+    // for decoded pixels (a video's, an ad's), which are not kept.
     const std::string& cacheKey() const { return cacheKey_; }
+    // Made with fromEncoded: its pixels are decoded only when first asked for.
+    bool isEncoded() const { return !encoded_.empty(); }
+    // Whether bitmap() has decoded it already (always true for other bitmaps).
+    bool isDecoded() const;
 
     // A new RGBA32 surface of this picture at w x h pixels (the caller frees it): vectors are
     // rasterised at that size (stretched when w x h has another aspect); bitmaps are returned at
-    // their own size (the GPU scales them).
+    // their own size (the GPU scales them). An encoded picture not decoded yet is decoded into
+    // the new surface alone, so the sprite does not keep its pixels for it.
     SDL_Surface* rasterize(int w, int h) const;
     // The decoded bitmap (null for vectors); owned by the sprite. Decodes a sprite made with
     // fromEncoded on the first call (from any thread).
@@ -93,6 +100,7 @@ class Sprite {
     mutable SDL_Surface* bitmap_ = nullptr;
     std::vector<std::uint8_t> encoded_;  // fromEncoded: the file, until bitmap() decodes it
     mutable std::once_flag decodeOnce_;
+    mutable std::atomic<bool> decoded_{false};
     int width_ = 1, height_ = 1;
     bool live_ = false;
     std::uint64_t frame_ = 0;
