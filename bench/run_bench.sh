@@ -208,7 +208,7 @@ if [ -x "$build/promo_bench" ]; then
     cap=$("$build/promo_bench" --cap 2>/dev/null)
     echo "promo with pictures at the cap: ready $(capv promo-cap-ready-ms) ms, longest frame" \
         "$(capv promo-cap-longest-frame-ms) ms while loading and $(capv promo-cap-open-frame-ms) ms" \
-        "as the panel opens (target < 50), peak RSS $(capv promo-cap-peak-rss-mib) MiB," \
+        "as the panel opens (target < 50; shown $(capv promo-cap-open-ms) ms after the press), peak RSS $(capv promo-cap-peak-rss-mib) MiB," \
         "cache on disk $(capv promo-cap-cache-mib) MiB after three versions"
 fi
 

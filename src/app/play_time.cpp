@@ -26,6 +26,10 @@ constexpr const char* kExtraDayKey = "playTimeExtraDay";
 constexpr const char* kExtraMinutesKey = "playTimeExtraMinutes";
 constexpr const char* kEndedDayKey = "playTimeEndedDay";
 
+// Bumped whenever a grown-up's choice is saved: the limit each frame looks at is kept until then
+// (or until the day turns), instead of reading the saves every frame.
+int gChoicesVersion = 0;
+
 int today() {
     return static_cast<int>(platform::Calendar::now().localDay());
 }
@@ -50,6 +54,7 @@ int PlayTime::minutes() {
 void PlayTime::setMinutes(int m) {
     if (std::find(kChoices.begin(), kChoices.end(), m) == kChoices.end()) m = 0;
     platform::SaveStore::setInt(kMinutesKey, m);
+    ++gChoicesVersion;
 }
 
 double PlayTime::usedSeconds() const {
@@ -83,12 +88,14 @@ void PlayTime::addMinutes(int extra) {
     platform::SaveStore::setInt(kExtraDayKey, day);
     platform::SaveStore::setInt(kExtraMinutesKey,
                                 static_cast<int>(std::ceil((target - base * 60.0) / 60.0)));
+    ++gChoicesVersion;
     warnedDay_ = -1;
     platform::Log::info("play time: " + std::to_string(extra) + " more minutes today");
 }
 
 void PlayTime::endLimitForToday() {
     platform::SaveStore::setInt(kEndedDayKey, today());
+    ++gChoicesVersion;
     platform::Log::info("play time: no limit for the rest of today");
 }
 
@@ -159,7 +166,13 @@ void PlayTime::onUpdate() {
     if (scene == scene::TimeUp) leaving_ = false;
     // Away from the game there is no question to finish: a used up time rests at once.
     if (leaving_ || scene == scene::Game || !childScreen(scene)) return;
-    if (timeUp()) rest();
+    const int day = today();
+    if (cachedVersion_ != gChoicesVersion || cachedDay_ != day) {
+        cachedLimit_ = limitSeconds();
+        cachedVersion_ = gChoicesVersion;
+        cachedDay_ = day;
+    }
+    if (cachedLimit_ && usedSeconds() >= *cachedLimit_) rest();
 }
 
 }  // namespace app

@@ -61,6 +61,10 @@ class PlayTime : public platform::Behaviour<PlayTime>, public PlayTimeCheck {
 
     std::int64_t warnedDay_ = -1;  // the day the warning was spoken
     bool leaving_ = false;         // on the way to the calm screen
+    // What limitSeconds() said, for the day and the saved choices it was read for.
+    std::optional<double> cachedLimit_;
+    int cachedVersion_ = -1;
+    int cachedDay_ = -1;
 };
 
 }  // namespace app

@@ -5,7 +5,7 @@
 //
 // How the fragments join (keep it so: the joins are as tight as in the sentence spoken whole).
 // The routine waits each fragment's length, which the game clock rounds up to the next frame
-// (0-33 ms), and the mixer starts a clip on its next 512-sample buffer: started from the
+// (0-33 ms), and the mixer starts a clip on its next 1024-sample buffer: started from the
 // routine, every join had a pause of its own and now and then a cut. So the first fragment,
 // when it starts, lines up all the others behind it on the device (AudioSource::queue): the
 // mixer starts each on the sample after the previous one's last (media/channel_chain.h),

@@ -1,5 +1,6 @@
 #include "promo/canvas_cross_promo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -7,6 +8,7 @@
 
 #include "app/messages.h"
 #include "platform/core/class_state.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/media/picture_budget.h"
 #include "platform/services/address_backoff.h"
@@ -31,23 +33,17 @@ namespace {
 bool checkedThisRun = false;
 // The cached pictures this run has read and checked, by file name (which holds the app, the
 // picture and the feed's version): a menu entered again takes them from here instead of
-// reading the 31 files and checking their chunks once more (about 200 KB of files in all;
-// the pixels are not kept, each panel decodes what it shows).
+// reading the 31 files and checking their chunks once more (the files only; each panel decodes
+// what it shows).
 struct CheckedPicture {
-    std::vector<std::uint8_t> bytes;
-    int w = 0, h = 0;
+    OutsidePicture::File bytes;
+    ImageSize size;
 };
 std::map<std::string, CheckedPicture> checkedPictures;
 const bool registered = ClassState::onReset([] {
     checkedThisRun = false;
     checkedPictures.clear();
 });
-
-std::shared_ptr<Sprite> checkedSprite(const std::string& file, std::vector<std::uint8_t> bytes,
-                                      int w, int h) {
-    checkedPictures[file] = {bytes, w, h};
-    return Sprite::fromEncoded(std::move(bytes), w, h, file);
-}
 
 std::optional<std::string> versionOf(const JsonValue& list) {
     JsonValue v = list["lastNetworkUpdate"];
@@ -85,6 +81,7 @@ void CanvasCrossPromo::onStart() {
     AppName = {};
     IsReady = false;
     saveImage = DataFolder::path().string() + "/";
+    resized_.measured();
     startRoutine(OnCheckUpdate());
     startRoutine(OnStart());
 }
@@ -173,35 +170,40 @@ Routine CanvasCrossPromo::btn(int num, int numUI) {
     if ((*loading_)[slot]) co_return;
     SlotLoading busy(loading_, slot);
     if (auto it = checkedPictures.find(file); it != checkedPictures.end()) {
-        UIObj[slot] = Sprite::fromEncoded(it->second.bytes, it->second.w, it->second.h, file);
-        loadedFrom_[slot] = file;
+        takePicture(slot, file, it->second.bytes, it->second.size);
         co_return;
     }
     if (auto bytes = DataFolder::readBytes(file)) {
-        // A file larger than its slot (cached before pictures were kept at their drawn size)
-        // is made smaller once and cached again. Any other is our own file, decoded and
-        // checked when it was cached: its chunks are checked now (a damaged or cut file is
-        // fetched again), its pixels when the panel first shows it.
+        // A file larger than this display ever draws its slot (cached before pictures were kept
+        // at their drawn size) is made smaller once and cached again. Any other is our own
+        // file, decoded and checked when it was cached: its chunks are checked now (a damaged
+        // or cut file is fetched again), its pixels when the panel first shows it.
         auto declared = ImageCodec::declaredSize(*bytes);
-        const ImageSize fit = fit_[slot];
-        const bool shrink = declared && fit.w > 0 && (declared->w > fit.w || declared->h > fit.h);
+        const ImageSize keep = keep_[slot];
+        const bool shrink =
+            declared && keep.w > 0 && (declared->w > keep.w || declared->h > keep.h);
         std::string why;
         if (!shrink) {
             if (auto size = ImageCodec::check(*bytes, ImageLimits::forDownloads(), &why)) {
-                UIObj[slot] = checkedSprite(file, std::move(*bytes), size->w, size->h);
-                loadedFrom_[slot] = file;
+                auto file_bytes =
+                    std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
+                checkedPictures[file] = {file_bytes, *size};
+                takePicture(slot, file, std::move(file_bytes), *size);
                 co_return;
             }
         }
-        auto job = shrink ? ImageDecodeJob::start(*bytes, true, fit) : nullptr;
+        auto job = shrink ? ImageDecodeJob::start(*bytes, true, fit_[slot], keep) : nullptr;
         if (job && !job->done()) co_await WaitFor<ImageDecodeJob>{job};
         if (job && job->image()) {
-            if (!job->png().empty()) {
+            auto smaller = ImageCodec::declaredSize(job->png());
+            if (smaller && job->png().size() <= ImageLimits::forDownloads().maxBytes) {
                 *bytes = job->png();
                 CacheBudget::write(file, *bytes);
+                declared = smaller;
             }
-            UIObj[slot] = checkedSprite(file, std::move(*bytes), job->image()->w, job->image()->h);
-            loadedFrom_[slot] = file;
+            auto file_bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
+            checkedPictures[file] = {file_bytes, *declared};
+            takePicture(slot, file, std::move(file_bytes), *declared);
             co_return;
         }
         if (job) why = job->error();
@@ -220,20 +222,25 @@ Routine CanvasCrossPromo::btn(int num, int numUI) {
     // layer's byte limit is the server's bad picture, as a wrong one would be.
     if (d->progress() < 1.0f && !error.starts_with("body larger than")) co_return;
     if (error.empty()) {
-        // Too big, cut short, not a picture at all: as bad as a failed download.
-        auto job = ImageDecodeJob::start(d->bytes(), true, fit_[slot]);
+        // Too big, cut short, not a picture at all: as bad as a failed download. Cached at
+        // the size the largest window here draws it at; kept, until shown, as that file.
+        auto job = ImageDecodeJob::start(d->bytes(), true, fit_[slot], keep_[slot]);
         if (!job->done()) co_await WaitFor<ImageDecodeJob>{job};
         if (job->image()) {
-            UIObj[slot] = Sprite::fromEncoded(job->png().empty() ? d->bytes() : job->png(),
-                                              job->image()->w, job->image()->h, file);
+            auto pngSize = ImageCodec::declaredSize(job->png());
+            const bool png = pngSize.has_value();
+            auto kept =
+                std::make_shared<const std::vector<std::uint8_t>>(png ? job->png() : d->bytes());
+            ImageSize size =
+                png ? *pngSize : ImageCodec::declaredSize(d->bytes()).value_or(ImageSize{});
             // Named with the version in use now, which the update check may have moved on.
             std::string target = CacheFileName::forImage(AppID, imageName, jsonVersion);
-            // Cached as kept (the size it is drawn at), and only what a later start can read
-            // back: a file past the picture byte cap would be fetched and written at every start.
-            if (job->png().empty() || job->png().size() > ImageLimits::forDownloads().maxBytes ||
-                !CacheBudget::write(target, job->png()))
+            // Only what a later start can read back: a file past the picture byte cap would
+            // be fetched and written at every start.
+            if (!png || kept->size() > ImageLimits::forDownloads().maxBytes ||
+                !CacheBudget::write(target, *kept))
                 Log::warning("promo: could not cache " + target);
-            loadedFrom_[slot] = target;
+            takePicture(slot, target, std::move(kept), size);
             AddressBackoff::succeeded(*address);
             co_return;
         }
@@ -280,7 +287,70 @@ Routine CanvasCrossPromo::loadAgainAfter(double pause) {
     startRoutine(OnStart());
 }
 
+void CanvasCrossPromo::takePicture(size_t slot, const std::string& file, OutsidePicture::File bytes,
+                                   ImageSize size) {
+    pictures_[slot].setFile(std::move(bytes), size, fit_[slot], file);
+    UIObj[slot] = pictures_[slot].sprite();
+    loadedFrom_[slot] = file;
+    shareBudget();
+}
+
+bool CanvasCrossPromo::decodePictures() {
+    for (size_t i = 0; i < static_cast<size_t>(PromoRoles::kCount); ++i)
+        pictures_[i].want(fit_[i], true);
+    takeDecoded();  // on virtual time they are done already
+    for (const auto& p : pictures_)
+        if (p.decoding()) return false;
+    return true;
+}
+
+void CanvasCrossPromo::takeDecoded() {
+    bool changed = false;
+    for (size_t i = 0; i < pictures_.size(); ++i) {
+        if (!pictures_[i].poll()) continue;
+        auto old = UIObj[i];
+        UIObj[i] = pictures_[i].sprite();
+        // The panel shows what was put on it once; a picture decoded again for a larger
+        // window is the same picture, sharper.
+        if (Image* image = panelImage(static_cast<int>(i)); image && old && image->sprite == old)
+            image->sprite = UIObj[i];
+        changed = true;
+    }
+    if (!changed) return;
+    shareBudget();
+    engine().touch();
+}
+
+void CanvasCrossPromo::followWindow() {
+    if (!resized_.settled(engine().time())) return;
+    if (itemData.size() == 0) return;  // nothing measured yet
+    measureSlots();
+    for (size_t i = 0; i < static_cast<size_t>(PromoRoles::kCount); ++i)
+        pictures_[i].want(fit_[i], pictures_[i].decoded());
+    takeDecoded();
+    shareBudget();
+}
+
+// What the pictures hold, or are to hold: a window that shrank leaves the larger pixels in
+// place, and they count.
+void CanvasCrossPromo::shareBudget() {
+    double bytes = 0;
+    for (size_t i = 0; i < pictures_.size(); ++i) {
+        const ImageSize fit =
+            fit_[i].w > 0 ? ImageCodec::fittedSize(pictures_[i].fileSize(), fit_[i].w, fit_[i].h)
+                          : pictures_[i].fileSize();
+        bytes += std::max(pictures_[i].bytes(), 4.0 * fit.w * fit.h);
+    }
+    PictureBudget::hold(this, bytes);
+}
+
 void CanvasCrossPromo::onUpdate() {
+    takeDecoded();
+    followWindow();
+    if (opening_ && decodePictures()) {
+        opening_ = false;
+        if (showBtn && CrossPromoCanvas) CrossPromoCanvas->setActive(true);
+    }
     applyPictures();
     if (IsReady) return;
     for (int i = 0; i < PromoRoles::kCount; ++i)
@@ -289,7 +359,6 @@ void CanvasCrossPromo::onUpdate() {
     showing = false;
     if (btnReady) btnReady->setActive(true);
     Log::trace("promo ready");
-    prepareOpening();
 }
 
 }  // namespace promo

@@ -9,15 +9,21 @@
 //                  preference "jsonversion" and the list is written for the next start
 //   OnStart        reads the cached list (a damaged one counts as absent) or downloads it,
 //                  then starts the 31 picture routines btn(slot, role), all downloads at once
-//   btn            cached PNG (its chunks checked, decoded when first shown), else download,
-//                  decode (off the main thread with a window), re-encode as PNG and cache. A
+//   btn            cached PNG (its chunks checked), else download, decode (off the main
+//                  thread with a window), re-encode as PNG and cache. A
 //                  failed picture starts the load again after its address's pause
 //                  (AddressBackoff: doubling from 1 s to 5 minutes, for the whole run); the
 //                  other pictures' loads go on, so nothing that arrived is lost.
-// Each frame, in this order: the pictures are put on the panel once (the first frame it is
-// open after readiness), then readiness is tested (every slot filled: `promo ready`, the open
-// control is shown, and the panel's rasters are made ahead in the background so opening it
-// reads them instead of decoding and rasterising in that frame).
+// Pictures (OutsidePicture): each is cached at the size the largest window of this display
+// draws its slot at, and waits as its file until the panel is first opened; they are then
+// decoded on workers at the size their slots are drawn at on this window, and the panel shows
+// once they all are (its first frame decodes nothing). When the window grows, the pictures
+// held are decoded again from their files, once, when the size has settled; a smaller window
+// keeps them as they are. All within PictureBudget.
+// Each frame, in this order: decoded pictures are taken in (a grown picture replaces its old
+// one on the panel), then the pictures are put on the panel once (the first frame it is open
+// after readiness and their decoding), then readiness is tested (every slot filled:
+// `promo ready`, the open control is shown).
 #pragma once
 
 #include <array>
@@ -30,6 +36,8 @@
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
 #include "platform/media/image.h"
+#include "platform/media/outside_picture.h"
+#include "platform/media/resize_settle.h"
 #include "platform/media/sprite.h"
 #include "platform/media/text.h"
 #include "platform/services/image_codec.h"
@@ -119,19 +127,33 @@ class CanvasCrossPromo : public platform::Behaviour<CanvasCrossPromo> {
     // is not JSON or has no scalar version.
     bool takeList(const std::string& text);
     void applyPictures();
-    // The panel's rasters made ahead, in the background, for its first frame (at readiness).
-    void prepareOpening();
     platform::Image* panelImage(int slot) const;
-    // The size each slot's picture is kept at (fit_), from the panel's layout on this window.
+    // The size each slot's picture is kept at (fit_) and cached at (keep_), from the panel's
+    // layout on this window and on the largest this display can give.
     void measureSlots();
     void removeOtherVersions();
+    // A slot's picture is this file (of `size` pixels), waiting to be decoded.
+    void takePicture(size_t slot, const std::string& file, platform::OutsidePicture::File bytes,
+                     platform::ImageSize size);
+    // Decodes each picture for its slot (those not held at that size yet); false while any is
+    // still decoding.
+    bool decodePictures();
+    // Finished decodes go into UIObj and, where the panel shows the old picture, onto it.
+    void takeDecoded();
+    // A window that has grown and settled: the held pictures are decoded again for it.
+    void followWindow();
+    void shareBudget();
 
     std::shared_ptr<LoadingSlots> loading_ = std::make_shared<LoadingSlots>();
     bool reloadPending_ = false;
     double lastPause_ = 0;
     bool linkPending_ = false;
-    std::array<std::string, 32> loadedFrom_{};   // the cache file each slot's picture came from
-    std::array<platform::ImageSize, 32> fit_{};  // 0 x 0: no panel slot, kept whole
+    std::array<std::string, 32> loadedFrom_{};    // the cache file each slot's picture came from
+    std::array<platform::ImageSize, 32> fit_{};   // 0 x 0: no panel slot, kept whole
+    std::array<platform::ImageSize, 32> keep_{};  // the size the slot's file is cached at
+    std::array<platform::OutsidePicture, 32> pictures_{};
+    bool opening_ = false;            // the open control was pressed; the pictures are decoding
+    platform::ResizeSettle resized_;  // the window size the slots were measured for
 };
 
 }  // namespace promo

@@ -10,7 +10,6 @@
 #include "platform/media/camera.h"
 #include "platform/media/layout_rect.h"
 #include "platform/media/picture_budget.h"
-#include "platform/media/renderer.h"
 #include "platform/media/screen.h"
 #include "platform/services/settings.h"
 #include "platform/services/url.h"
@@ -20,13 +19,17 @@ namespace promo {
 
 using namespace platform;
 
+// The panel shows once its pictures are decoded (on workers: the frame it appears in decodes
+// nothing), a frame or two after the press; on virtual time at once.
 void CanvasCrossPromo::startShowing() {
     showBtn = true;
-    if (CrossPromoCanvas) CrossPromoCanvas->setActive(true);
+    opening_ = IsReady && !showing && !decodePictures();
+    if (!opening_ && CrossPromoCanvas) CrossPromoCanvas->setActive(true);
 }
 
 void CanvasCrossPromo::OnDestroyClose() {
     showBtn = false;
+    opening_ = false;
     if (CrossPromoCanvas) CrossPromoCanvas->setActive(false);
 }
 
@@ -58,7 +61,8 @@ Image* CanvasCrossPromo::panelImage(int slot) const {
 // Once, in the first frame the panel is open after the feed became ready; pictures that a later
 // reload brings do not reach the panel.
 void CanvasCrossPromo::applyPictures() {
-    if (!IsReady || showing || !showBtn) return;
+    if (!IsReady || showing || !showBtn || opening_) return;
+    if (!decodePictures()) return;  // opened before the feed was ready: a frame or two more
     for (int i = 0; i < PromoRoles::kCount; ++i) {
         auto& texture = UIObj[static_cast<size_t>(i)];
         if (!texture) continue;
@@ -70,23 +74,6 @@ void CanvasCrossPromo::applyPictures() {
     }
     showing = true;
     engine().touch();
-}
-
-// The pictures go on the hidden panel only while the renderer notes what it will draw, and off
-// again (they are put on when it opens): the rasters that frame asks for are then made in the
-// background and waiting in the disk cache, and the frame only reads and uploads them.
-void CanvasCrossPromo::prepareOpening() {
-    auto* renderer = Renderer::current();
-    if (!renderer || !CrossPromoCanvas || showing) return;
-    std::array<std::shared_ptr<Sprite>, PromoRoles::kCount> before{};
-    for (int i = 0; i < PromoRoles::kCount; ++i)
-        if (Image* image = panelImage(i)) {
-            before[static_cast<size_t>(i)] = image->sprite;
-            if (UIObj[static_cast<size_t>(i)]) image->sprite = UIObj[static_cast<size_t>(i)];
-        }
-    renderer->prepare(*CrossPromoCanvas);
-    for (int i = 0; i < PromoRoles::kCount; ++i)
-        if (Image* image = panelImage(i)) image->sprite = before[static_cast<size_t>(i)];
 }
 
 void CanvasCrossPromo::pressBtnLink(int num) {
@@ -109,16 +96,22 @@ void CanvasCrossPromo::OnGoToLink(const Message&) {
 // 4096 x 4096 icon is 64 MiB decoded and a few hundred pixels on screen. All of them, with the
 // ads' pictures, stay within the budget of pictures from outside (PictureBudget): past it, every
 // slot shrinks by the same factor (no slot is ever left empty for it), and the log says so once.
+// Their files are cached at the size the largest window of this display draws them at, within
+// the disk's budget, so a window that grows has a sharp copy to decode again from.
 void CanvasCrossPromo::measureSlots() {
-    std::vector<ImageSize> boxes(fit_.size());
+    std::vector<ImageSize> boxes(fit_.size()), largest(fit_.size());
     for (int i = 0; i < PromoRoles::kCount; ++i) {
         Image* image = panelImage(i);
         auto* rect = image ? image->object().get<LayoutRect>() : nullptr;
-        if (rect)
-            boxes[static_cast<size_t>(i)] = PictureBudget::drawnBox(rect->size.x, rect->size.y);
+        if (!rect) continue;
+        boxes[static_cast<size_t>(i)] = PictureBudget::drawnBox(rect->size.x, rect->size.y);
+        largest[static_cast<size_t>(i)] = PictureBudget::largestBox(rect->size.x, rect->size.y);
     }
     auto fit = PictureBudget::fit(this, boxes, "promo");
     std::copy(fit.begin(), fit.end(), fit_.begin());
+    auto keep = PictureBudget::onDisk(largest, boxes);
+    std::copy(keep.begin(), keep.end(), keep_.begin());
+    resized_.measured();
 }
 
 }  // namespace promo

@@ -69,9 +69,11 @@ struct Start {
     Engine engine;
     Runtime runtime{engine, {}};
 
-    explicit Start(const fs::path& data) {
+    // `setup` runs on the new engine before the menu is loaded (a display to pretend).
+    explicit Start(const fs::path& data, const std::function<void()>& setup = {}) {
         DataFolder::setOverride(data);
         Log::setTracing(true);
+        if (setup) setup();
         scenes::registerAll(engine);
         engine.loadScene("MainMenuScene");
     }

@@ -245,11 +245,13 @@ TEST_F(CrossPromoTest, PicturesAreKeptAndCachedAtTheSizeTheyAreDrawnWithinTheBud
         EXPECT_LE(background->naturalWidth(), 7.4 * perUnit + 1);
         EXPECT_LE(run.promo().UIObj[8]->naturalWidth(), 0.84 * perUnit + 1);  // an icon
         EXPECT_LE(pixels * 4, std::stod(c.budget));
+        // The file is cached at the size the slot is drawn at on the largest window here (this
+        // one, headless), whatever the budget leaves the pixels in memory.
         auto cachedFile = fileText(folder.path() / "littleparrot_Pic1_v1.png");
         auto size = ImageCodec::declaredSize(
             std::vector<std::uint8_t>(cachedFile.begin(), cachedFile.end()));
         ASSERT_TRUE(size);
-        EXPECT_EQ(size->w, background->naturalWidth());
+        EXPECT_NEAR(size->w, 7.4 * perUnit, 1);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ads/video_clip.h"
+#include "platform/media/outside_picture.h"
 #include "platform/media/picture_budget.h"
 #include "platform/media/sprite.h"
 
@@ -23,11 +24,13 @@ struct AdCreative {
     // Its pictures' share of the budget of outside pictures goes with it.
     ~AdCreative() { PictureBudget::release(this); }
 
-    std::string network;                // "general" or "kids"
-    std::string format;                 // "banner", "interstitial" or "video"
-    std::string address;                // where the picture or video came from
-    std::shared_ptr<Sprite> picture;    // banners
-    std::vector<std::uint8_t> encoded;  // full-screen pictures: the PNG or JPEG file
+    std::string network;              // "general" or "kids"
+    std::string format;               // "banner", "interstitial" or "video"
+    std::string address;              // where the picture or video came from
+    std::shared_ptr<Sprite> picture;  // banners
+    // The picture's PNG or JPEG file: a full-screen picture waits as it and is decoded from it
+    // when shown; a banner's is kept to decode again from when the window grows (AdPictures).
+    OutsidePicture::File encoded;
     std::shared_ptr<VideoClip> video;
     float aspect = 1;       // width / height as shown (a video's: its own once it is ready)
     std::string click;      // "" when a tap opens nothing

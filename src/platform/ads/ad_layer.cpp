@@ -1,7 +1,4 @@
 #include "platform/ads/ad_layer.h"
-#include "platform/media/key_role.h"
-
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,16 +7,17 @@
 
 #include "platform/ads/ad_system.h"
 #include "platform/ads/ad_throttle.h"
+#include "platform/ads/ad_video_view.h"
 #include "platform/ads/grown_up_check.h"
 #include "platform/core/class_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/media/audio_device.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/box_collider_2d.h"
 #include "platform/media/button.h"
 #include "platform/media/camera.h"
 #include "platform/media/image.h"
+#include "platform/media/key_role.h"
 #include "platform/media/layout_rect.h"
 #include "platform/media/picture_budget.h"
 #include "platform/media/renderer.h"
@@ -37,6 +35,18 @@ constexpr float kCloseSize = 1.1f;  // world units: a big target for a small fin
 // A full-screen ad's picture fits in this share of the view, beside its label and close control.
 constexpr float kFullWidth = 0.94f, kFullHeight = 0.86f;
 
+// The boxes the pictures are decoded for, world units: the view's width by the banner's
+// tallest; the room beside a full-screen ad's close control.
+Vec2 bannerRoom() {
+    const Camera& cam = Camera::main();
+    return {cam.viewMax().x - cam.viewMin().x, AdLayer::kMaxBannerHeight};
+}
+Vec2 fullRoom() {
+    const Camera& cam = Camera::main();
+    return {(cam.viewMax().x - cam.viewMin().x) * kFullWidth,
+            (cam.viewMax().y - cam.viewMin().y) * kFullHeight};
+}
+
 Ref<AdLayer>& layerRef() {
     static Ref<AdLayer> r;
     return r;
@@ -51,6 +61,18 @@ const bool registered = ClassState::onReset([] {
     layerRef() = Ref<AdLayer>();
     bannerHolds() = 0;
 });
+
+// The veil's flat colour: a few pixels stretched over the window. (The vector square would be
+// rasterised at the window's size, 3 MiB at 1024 x 768, while a video needs the memory.)
+std::shared_ptr<Sprite> flatSquare() {
+    static std::shared_ptr<Sprite> s = [] {
+        DecodedImage white;
+        white.w = white.h = 4;
+        white.rgba.assign(4 * 4 * 4, 255);
+        return Sprite::fromImage(white, "ad veil");
+    }();
+    return s;
+}
 
 // A part of the layer, placed by layout(): the sprite kept in its aspect, or stretched over the
 // part (a backdrop).
@@ -112,9 +134,9 @@ void AdLayer::build() {
     bannerLabel_ = &testMark(*banner_, "AdBannerLabel", 0.2f, {1.5f, 0.3f}, kSorting + 2).object();
     banner_->setActive(false);
 
-    full_ = &picture(root, kFullScreenName, Sprite::whiteSquare(), Color::rgb(16, 20, 32),
-                     kSorting + 10, false)
-                 .object();
+    full_ =
+        &picture(root, kFullScreenName, flatSquare(), Color::rgb(16, 20, 32), kSorting + 10, false)
+             .object();
     full_->add<BoxCollider2D>();  // the game below gets no touch while an ad is up
     full_->add<AudioSource>();
     fullPicture_ = &picture(*full_, kPictureName, nullptr, Color::white(), kSorting + 11, true);
@@ -182,6 +204,7 @@ void AdLayer::showBanner(const void* owner, std::shared_ptr<AdCreative> creative
     l.bannerAd_ = std::move(creative);
     l.bannerClicked_ = std::move(clicked);
     l.bannerPicture_->sprite = l.bannerAd_->picture;
+    l.pictures_.show(l.bannerPicture_, l.bannerAd_, l.bannerAd_->picture, bannerRoom);
     l.bannerLabel_->setActive(l.bannerAd_->test);
     l.showBannerObject(changed);
 }
@@ -203,6 +226,7 @@ void AdLayer::hideBanner(const void* owner) {
     AdLayer* l = live();
     if (!l || l->bannerOwner_ != owner) return;
     l->banner_->setActive(false);
+    l->pictures_.hide(l->bannerPicture_);
     l->bannerOwner_ = nullptr;
     l->bannerAd_.reset();
     l->bannerClicked_ = nullptr;
@@ -214,19 +238,16 @@ bool AdLayer::bannerShown(const void* owner) {
 }
 
 bool AdLayer::showFullScreen(std::shared_ptr<AdCreative> creative, Hooks hooks) {
-    if (!creative || (!creative->picture && creative->encoded.empty() && !creative->video))
-        return false;
+    if (!creative || (!creative->picture && !creative->encoded && !creative->video)) return false;
     AdLayer& l = ensure();
     if (l.full_->activeSelf()) return false;
     std::shared_ptr<Sprite> picture = creative->picture;
     std::shared_ptr<ImageDecodeJob> job;
-    if (!picture && !creative->encoded.empty()) {
+    if (!picture && creative->encoded) {
         // Decoded now, while the board is covered (not while the ad waited to be shown), on a
         // worker, straight to the size it is drawn at on this window, within the budget of all
         // outside pictures. The veil alone meanwhile; on virtual time it is done at once.
-        Camera& cam = Camera::main();
-        Vec2 room{(cam.viewMax().x - cam.viewMin().x) * kFullWidth,
-                  (cam.viewMax().y - cam.viewMin().y) * kFullHeight};
+        const Vec2 room = fullRoom();
         ImageSize box = PictureBudget::drawnBox(room.x, room.y);
         box = PictureBudget::fit(creative.get(), {box}, "ads").front();
         job = ImageDecodeJob::start(creative->encoded, false, box);
@@ -269,6 +290,7 @@ bool AdLayer::showFullScreen(std::shared_ptr<AdCreative> creative, Hooks hooks) 
 
 void AdLayer::reveal() {
     shownAt_ = engine().time();
+    if (!fullAd_->video) pictures_.show(fullPicture_, fullAd_, fullPicture_->sprite, fullRoom);
     fullPicture_->object().setActive(true);
     fullLabel_->setActive(fullAd_->test);
     layout();
@@ -293,13 +315,14 @@ void AdLayer::awaitPicture() {
     reveal();
 }
 
-// A frame of getting the video ready (see VideoClip::prepare): the veil stays while it works;
-// a video that does not play takes the veil away again and the show is reported failed, so
-// the child sees no broken ad and the game goes on.
+// A frame of getting the video ready: the veil stays while it works; a video that does not play
+// takes the veil away again and the show is reported failed, so the child sees no broken ad
+// and the game goes on.
 void AdLayer::prepareVideo() {
     VideoClip& video = *fullAd_->video;
     std::string why;
-    VideoClip::Step step = video.prepare(&why);
+    VideoClip::Step step =
+        AdVideoView::prepare(video, *fullPicture_, *full_->get<AudioSource>(), &why);
     if (step == VideoClip::Step::Working) return;
     starting_ = false;
     if (step == VideoClip::Step::Failed) {
@@ -308,29 +331,9 @@ void AdLayer::prepareVideo() {
                                engine().time());
         return dropFullScreen(true);
     }
-    // Opening the file probed its streams with buffers of its own, freed now: handed back, so
-    // they do not stay resident while the ad plays.
-    malloc_trim(0);
     fullAd_->aspect = static_cast<float>(video.width()) / static_cast<float>(video.height());
-    // One picture for the whole video, its pixels replaced frame after frame: the renderer
-    // keeps one texture for it and updates it in place.
-    auto screen = Sprite::live(video.width(), video.height(), "ad video");
-    if (screen)
-        if (const DecodedImage* first = video.pictureAt(0)) screen->setPixels(*first);
-    fullPicture_->sprite = screen;
-    startSound(video);
     reveal();
     timingStart_ = Settings::getBool("ads.traceFrameTimes", false);
-}
-
-void AdLayer::startSound(VideoClip& clip) {
-    if (!clip.hasSound()) return;
-    // Streamed into the mixer while it plays, decoded a little ahead on a worker; without a
-    // sound device (headless) nothing is decoded and the source keeps its time all the same.
-    auto stream = AudioDevice::playbackAvailable() ? clip.startSound() : nullptr;
-    auto source = full_->get<AudioSource>();
-    source->clip = AudioClip::fromStream(std::move(stream), "ads/video", clip.duration());
-    source->play();
 }
 
 bool AdLayer::fullScreenShown() {
@@ -353,6 +356,7 @@ void AdLayer::close() {
 void AdLayer::dropFullScreen(bool failed) {
     starting_ = false;
     pictureJob_.reset();
+    pictures_.hide(fullPicture_);
     if (fullAd_) PictureBudget::release(fullAd_.get());
     timingStart_ = false;
     if (grownUps_->asking()) grownUps_->dismiss();
@@ -364,7 +368,7 @@ void AdLayer::dropFullScreen(bool failed) {
     fullPicture_->sprite = nullptr;  // its pixels (or the video's last picture) go with the ad
     fullPicture_->object().setActive(true);
     auto ad = std::move(fullAd_);  // a video's decoders, and FFmpeg with the last of them
-    if (ad && ad->video) ad->video->stopSound();
+    if (ad && ad->video) ad->video->stop();
     Hooks hooks = std::move(hooks_);
     hooks_ = Hooks{};
     if (failed) {
@@ -386,6 +390,7 @@ void AdLayer::pictureTapped() {
 }
 
 void AdLayer::onUpdate() {
+    pictures_.update(engine().time());
     if (banner_ && banner_->activeInHierarchy()) bannerSeconds_ += engine().deltaTime();
     if (!full_->activeSelf() || !fullAd_) return;
     if ((starting_ || timingStart_) && engine().frameCount() != showFrame_) {
@@ -407,11 +412,7 @@ void AdLayer::onUpdate() {
     double elapsed = engine().time() - shownAt_;
     if (VideoClip* video = fullAd_->video.get()) {
         if (!ended_) {
-            if (const DecodedImage* frame = video->pictureAt(elapsed)) {
-                if (fullPicture_->sprite) fullPicture_->sprite->setPixels(*frame);
-                fullPicture_->object().touch();
-            }
-            if (video->finished() || elapsed >= video->duration() + 0.5) {
+            if (AdVideoView::play(*video, *fullPicture_, elapsed)) {
                 ended_ = true;
                 full_->get<AudioSource>()->stop();
                 if (hooks_.ended) hooks_.ended();

@@ -5,16 +5,17 @@
 //     answer any board lays out. One banner at a time: the last one shown replaces the other.
 //   - Pictures are decoded on a worker straight to the size they are drawn at (a full-screen
 //     one when it is shown, behind the veil), within the budget of all outside pictures
-//     (PictureBudget).
+//     (PictureBudget), and decoded again, once, when the window grows (AdPictures).
 //   - A full-screen ad (picture or video) covers everything and takes every touch; a large
 //     close control "AdClose" appears after the ad's minimum time. A video plays its sound
 //     and, when it ends, shows its close control at once (or closes itself without one).
-//   - A video is made ready when it is shown (VideoClip::prepare, a step per frame, FFmpeg
-//     loaded for it): meanwhile only the full-screen ad's dark veil is up, taking the touches,
-//     and the video appears on it once its first picture is ready, drawn into one picture
-//     whose pixels each new frame replaces; its sound streams into the mixer while it plays
-//     (VideoClip::startSound), nothing of it on the disk. One that does not play
-//     takes the veil away again and the show fails (Hooks::failed), with no error to see.
+//   - A video is made ready when it is shown (AdVideoView: its clip's worker loads FFmpeg,
+//     opens the file and decodes the pictures): meanwhile only the full-screen ad's dark veil
+//     is up, taking the touches, and nothing of the game under it is drawn (its textures go);
+//     the video appears on the veil once its first picture is ready, drawn into one picture
+//     whose pixels each new frame replaces; its sound streams into the mixer while it plays,
+//     nothing of it on the disk. One that does not play takes the veil away again and the
+//     show fails (Hooks::failed), with no error to see.
 //   - A tap on an ad with a click-through address asks the grown-up's question first
 //     (GrownUpCheck); nothing opens without a pass.
 // With --trace: "ad shown <network> <format>", "ad closed <network> <format>"; with
@@ -27,6 +28,7 @@
 #include <memory>
 
 #include "platform/ads/ad_creative.h"
+#include "platform/ads/ad_pictures.h"
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
 
@@ -97,7 +99,6 @@ class AdLayer : public Behaviour<AdLayer> {
     void prepareVideo();
     void awaitPicture();
     void dropFullScreen(bool failed);
-    void startSound(VideoClip& clip);
 
     SceneObject* banner_ = nullptr;
     Image* bannerPicture_ = nullptr;
@@ -122,6 +123,7 @@ class AdLayer : public Behaviour<AdLayer> {
     double startLongestMs_ = 0;
     bool timingStart_ = false;  // the start's frame times are traced next frame
 
+    AdPictures pictures_;  // decoded again when the window grows
     GrownUpCheck* grownUps_ = nullptr;
     Vec2 laidOutMin_{}, laidOutMax_{};  // the view the objects were last fitted to
     int laidOutHeight_ = 0;

@@ -23,6 +23,10 @@ double now() {
     return e ? e->time() : 0;
 }
 
+// A banner's file up to this size is kept as it came; a larger one as a PNG of the largest
+// size it is drawn at here, when that is smaller.
+constexpr std::size_t kKeptFileBytes = 256 * 1024;
+
 }  // namespace
 
 std::shared_ptr<AdLoader> AdLoader::make(std::string network, std::string format) {
@@ -146,6 +150,8 @@ void AdLoader::tick() {
             auto job = std::move(decode_);
             auto creative = std::move(decoding_);
             if (!job->image() || job->image()->empty()) return fail("ad creative: " + job->error());
+            if (!job->png().empty() && job->png().size() < creative->encoded->size())
+                creative->encoded = std::make_shared<const std::vector<std::uint8_t>>(job->png());
             creative->picture = Sprite::fromImage(*job->image(), answer_.creative);
             if (!creative->picture) return fail("ad creative: picture cannot be shown");
             creative->aspect = answer_.width > 0 && answer_.height > 0
@@ -168,11 +174,19 @@ void AdLoader::tick() {
                     // Decoded away from the drawing thread, no larger than the banner strip is
                     // drawn on this window (the design's banner height times the window's
                     // scale, the view's width), within the budget of all outside pictures.
+                    // Its file is kept to decode again from when the window grows: a large
+                    // one as a PNG of the size the strip has on the largest window here.
                     const Camera& cam = Camera::main();
-                    ImageSize box = PictureBudget::drawnBox(cam.viewMax().x - cam.viewMin().x,
-                                                            AdLayer::kMaxBannerHeight);
+                    const float wide = cam.viewMax().x - cam.viewMin().x;
+                    ImageSize box = PictureBudget::drawnBox(wide, AdLayer::kMaxBannerHeight);
                     box = PictureBudget::fit(creative.get(), {box}, "ads").front();
-                    decode_ = ImageDecodeJob::start(download_->bytes(), false, box);
+                    creative->encoded =
+                        std::make_shared<const std::vector<std::uint8_t>>(download_->bytes());
+                    const bool large = creative->encoded->size() > kKeptFileBytes;
+                    decode_ = ImageDecodeJob::start(
+                        creative->encoded, large, box,
+                        large ? PictureBudget::largestBox(wide, AdLayer::kMaxBannerHeight)
+                              : ImageSize{});
                     decoding_ = std::move(creative);
                     download_.reset();
                     stage_ = Stage::Decoding;
@@ -184,7 +198,8 @@ void AdLoader::tick() {
                         ImageCodec::check(download_->bytes(), ImageLimits::forDownloads(), &why);
                     if (!size) return fail("ad creative: " + why);
                     aspect = static_cast<float>(size->w) / static_cast<float>(size->h);
-                    creative->encoded = download_->bytes();
+                    creative->encoded =
+                        std::make_shared<const std::vector<std::uint8_t>>(download_->bytes());
                 }
                 download_.reset();
                 // The decoded picture (3 MiB for a 1024 x 768 one) was made in a decoding

@@ -1,14 +1,10 @@
 #include "platform/ads/ffmpeg_library.h"
 
-#include <dlfcn.h>
 #include <malloc.h>
 
-#include <chrono>
-#include <future>
+#include <mutex>
 #include <string>
-#include <utility>
 
-#include "platform/core/engine.h"
 #include "platform/core/lazy_library.h"
 
 namespace platform {
@@ -89,43 +85,28 @@ Library& library() {
     return l;
 }
 
+// Guards the libraries' loading and closing, and the count of holds: videos take and drop
+// them on their workers.
+std::mutex& lock() {
+    static std::mutex m;
+    return m;
+}
 int holdCount = 0;
-std::string testName;  // libavformat's name in use when not the real one
-
-const char* formatName() {
-    return testName.empty() ? "libavformat.so." LP_STR(LIBAVFORMAT_VERSION_MAJOR)
-                            : testName.c_str();
-}
-
-// The worker's own handles: they keep the libraries mapped until the hold that follows has
-// its own, then go (the loader counts handles, so nothing is unmapped or mapped twice).
-struct Mapped {
-    void* format = nullptr;
-    void* scale = nullptr;
-    void close() {
-        if (format) dlclose(format);
-        if (scale) dlclose(scale);
-        format = scale = nullptr;
-    }
-};
-std::future<Mapped> mapping;
-
-bool useWorker() {
-    Engine* engine = Engine::current();
-    return engine && engine->wallClock();
-}
 
 }  // namespace
 
 const FfmpegApi* FfmpegLibrary::get() {
+    std::lock_guard<std::mutex> guard(lock());
     return library().get();
 }
 
 std::shared_ptr<const FfmpegApi> FfmpegLibrary::hold() {
+    std::lock_guard<std::mutex> guard(lock());
     const FfmpegApi* api = library().get();
     if (!api) return nullptr;
     ++holdCount;
     return std::shared_ptr<const FfmpegApi>(api, [](const FfmpegApi*) {
+        std::lock_guard<std::mutex> guard(lock());
         if (--holdCount > 0) return;
         library().release();
         scaleLibrary().release();
@@ -134,35 +115,13 @@ std::shared_ptr<const FfmpegApi> FfmpegLibrary::hold() {
     });
 }
 
-std::shared_ptr<const FfmpegApi> FfmpegLibrary::holdWhenMapped(bool* ready) {
-    *ready = true;
-    if (holdCount > 0 || !useWorker()) return hold();
-    if (!mapping.valid()) {
-        std::string format = formatName();
-        mapping = std::async(std::launch::async, [format] {
-            Mapped m;
-            m.format = dlopen(format.c_str(), RTLD_NOW | RTLD_LOCAL);
-            m.scale =
-                dlopen("libswscale.so." LP_STR(LIBSWSCALE_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
-            return m;
-        });
-    }
-    if (mapping.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-        *ready = false;
-        return nullptr;
-    }
-    Mapped m = mapping.get();  // the future is empty again: the next first hold maps anew
-    auto held = hold();
-    m.close();
-    return held;
-}
-
 int FfmpegLibrary::holds() {
+    std::lock_guard<std::mutex> guard(lock());
     return holdCount;
 }
 
 void FfmpegLibrary::useNameForTesting(const char* soname) {
-    testName = soname ? soname : "";
+    std::lock_guard<std::mutex> guard(lock());
     library().useNameForTesting(soname);
 }
 

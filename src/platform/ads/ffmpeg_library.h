@@ -79,14 +79,10 @@ class FfmpegLibrary {
     // The loaded libraries, or nullptr when they cannot be loaded (logged once as a warning).
     static const FfmpegApi* get();
     // The same table, kept loaded while the hold lives; the libraries close when the last hold
-    // goes (the next hold opens them again, about 30 ms). nullptr when they cannot be loaded.
+    // goes (the next hold opens them again: 20-30 ms of mapping and relocating, which is why a
+    // video's worker takes it). nullptr when they cannot be loaded. Any thread; a hold may go
+    // on another thread than the one that took it.
     static std::shared_ptr<const FfmpegApi> hold();
-    // hold() without a long frame: mapping and relocating the libraries is most of a first
-    // hold's 20-30 ms, so while no hold is alive this maps them on a worker thread first and
-    // gives nullptr with *ready false; a later call (one per frame) then holds them in a
-    // moment, *ready true (and nullptr when they cannot be loaded). On virtual time (headless
-    // runs, tests) there is no worker: ready at once, so such runs give the same frames.
-    static std::shared_ptr<const FfmpegApi> holdWhenMapped(bool* ready);
     // Holds alive now (tests).
     static int holds();
     // Tests: load libavformat under another name from the next get() on ("" for the real one).

@@ -166,6 +166,7 @@ void Runtime::createOffscreen(int w, int h) {
         renderer_->setTarget(sdl);
     else
         renderer_ = std::make_unique<Renderer>(engine_, sdl);
+    if (sdl) renderer_->setTargetSurface(surface);
     renderer_->setOutputSize(w, h);
     renderer_->setExactAtOnce(!options_.renderHeadlessFrames);
     Screen::setSize(w, h, 1);

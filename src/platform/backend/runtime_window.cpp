@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -118,7 +119,10 @@ void Runtime::createWindow() {
     // Pictures rasterised for the window are kept for the next start.
     RasterCache::setFolder(DataFolder::path() / "cache" / "pictures");
     renderer_ = std::make_unique<Renderer>(engine_, sdlRenderer_);
-    if (surfaceRenderer_) renderer_->setTargetFormat(targetFormat_);
+    if (surfaceRenderer_) {
+        renderer_->setTargetFormat(targetFormat_);
+        renderer_->setTargetSurface(SDL_GetWindowSurface(window_));
+    }
     updateScreenSize();
 }
 
@@ -154,6 +158,7 @@ bool Runtime::attachSurfaceRenderer() {
     if (renderer_) {
         renderer_->setTarget(sdl);
         renderer_->setTargetFormat(targetFormat_);
+        renderer_->setTargetSurface(surface);
     }
     return true;
 }
@@ -238,7 +243,21 @@ void Runtime::updateScreenSize() {
     }
     if (ow < 1 || oh < 1) ow = lw, oh = lh;
     renderer_->setOutputSize(ow, oh);
-    Screen::setSize(lw, lh, static_cast<float>(ow) / static_cast<float>(lw));
+    const float density = static_cast<float>(ow) / static_cast<float>(lw);
+    // The largest window it may become: the desktop at full screen, on the display that draws
+    // the design largest (desktop modes are in the same units as the window's size).
+    int bestW = 0, bestH = 0;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDesktopDisplayMode(i, &mode) != 0 || mode.w < 1 || mode.h < 1) continue;
+        auto scale = [](int w, int h) {
+            return std::min(w / float(Screen::kDesignWidth), h / float(Screen::kDesignHeight));
+        };
+        if (bestW == 0 || scale(mode.w, mode.h) > scale(bestW, bestH))
+            bestW = mode.w, bestH = mode.h;
+    }
+    Screen::setLargest(bestW, bestH, density);
+    Screen::setSize(lw, lh, density);
 }
 
 void Runtime::pollEvents() {
@@ -249,8 +268,13 @@ void Runtime::pollEvents() {
                 windowClosed_ = true;
                 engine_.quit();
                 break;
+            case SDL_DISPLAYEVENT:  // a display came or went: the largest window may differ
+                updateScreenSize();
+                break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScreenSize();
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                    updateScreenSize();
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED) renderer_->invalidate();
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_HIDDEN:

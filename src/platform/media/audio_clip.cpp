@@ -10,9 +10,7 @@
 namespace platform {
 
 AudioClip::~AudioClip() {
-    if (pcmThread_.joinable()) pcmThread_.join();
     if (chunk_) mix_->freeChunk(chunk_);
-    if (Mix_Chunk* pcm = pcm_.load()) mix_->freeChunk(pcm);
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromFile(const std::filesystem::path& file,
@@ -77,28 +75,6 @@ void AudioClip::decodePcm() const {
     constexpr double bytesPerSecond = static_cast<double>(AudioDevice::kFrequency) *
                                       AudioDevice::kChannels * AudioDevice::kBytesPerSample;
     if (length_ <= 0) length_ = chunk->alen / bytesPerSecond;
-}
-
-Mix_Chunk* AudioClip::longPcm() const {
-    if (!isLong()) return nullptr;
-    if (!pcmThread_.joinable()) {
-        // Decoding 23 s takes ~100 ms of CPU: not on the drawing thread. The mixer stays open
-        // in one format for the whole process, so the PCM made here stays valid. The log is
-        // the main thread's, so a failure is written from here.
-        AudioDevice::beginDecoding();
-        pcmThread_ = std::thread([this, name = file_.string()] {
-            Mix_Chunk* pcm = mix_->loadWav(name.c_str());
-            if (!pcm) pcmError_ = SDL_GetError();
-            pcm_.store(pcm);
-            pcmState_.store(pcm ? PcmState::Ready : PcmState::Failed);
-            AudioDevice::endDecoding();
-        });
-    }
-    if (pcmState_.load() == PcmState::Failed) {
-        pcmState_.store(PcmState::Reported);
-        Log::warning("cannot decode " + path_ + ", it is silent: " + pcmError_);
-    }
-    return pcm_.load();
 }
 
 std::shared_ptr<AudioClip> AudioClip::silent(std::string path, double seconds) {

@@ -3,22 +3,19 @@
 // the mixer library is not loaded before the first frame. The length comes from the file's
 // headers. Short clips are decoded once to PCM (in the mixer's format) when a sound device is
 // open (or when first played), so playing never touches the disk; without a device (headless)
-// only the headers are read. Long ones (music) are read for
-// their length only, and decoded to PCM once, on a thread of their own, the first time they are
-// played on a real device: a few megabytes (4 MB for 23 s), where decoding the stream anew in
-// every audio callback cost more CPU than everything else on a still screen. Either way the
-// length is exact. A clip that cannot be decoded (or no mixer library) is silent with length 0.
-// Clips decode headless too: the mixer is opened on the dummy driver when there is no device.
-// A streamed clip (a video's sound) is decoded by its producer while it plays (PcmStream).
+// only the headers are read. Long ones (music) are read for their length only: they are decoded
+// from their file while they play (MusicStream), a little ahead of what is heard, so 23 s of
+// music hold a quarter of a megabyte instead of 4 MB. Either way the length is exact. A clip
+// that cannot be decoded (or no mixer library) is silent with length 0. Clips decode headless
+// too: the mixer is opened on the dummy driver when there is no device. A streamed clip (a
+// video's sound) is decoded by its producer while it plays (PcmStream).
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -45,7 +42,8 @@ class AudioClip {
     const std::shared_ptr<PcmStream>& stream() const { return stream_; }
 
     const std::string& path() const { return path_; }  // the resource path it was loaded by
-    double length() const {                            // seconds
+    const std::filesystem::path& file() const { return file_; }  // empty for a silent clip
+    double length() const {                                      // seconds
         decode();
         return length_;
     }
@@ -66,9 +64,6 @@ class AudioClip {
         decode();
         return long_;
     }
-    // A long clip's PCM: starts decoding it in the background on the first call and is null
-    // until that is done (or when it cannot be decoded).
-    Mix_Chunk* longPcm() const;
     // Clips longer than this are long.
     static constexpr double kLongSeconds = 8;
 
@@ -93,12 +88,6 @@ class AudioClip {
     mutable const MixerApi* mix_ = nullptr;  // the table that decoded it
     mutable std::uint64_t used_ = 0;
     static inline std::uint64_t useClock_ = 0;
-    // A long clip's PCM, filled in by pcmThread_.
-    enum class PcmState { Decoding, Ready, Failed, Reported };
-    mutable std::atomic<Mix_Chunk*> pcm_{nullptr};
-    mutable std::atomic<PcmState> pcmState_{PcmState::Decoding};
-    mutable std::string pcmError_;  // written by the thread before pcmState_
-    mutable std::thread pcmThread_;
 };
 
 }  // namespace platform

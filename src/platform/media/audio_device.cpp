@@ -2,10 +2,7 @@
 
 #include <SDL.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -27,15 +24,10 @@ DeviceState& state() {
     return s;
 }
 
-std::atomic<int> gDecoding{0};
-
 void shutdown() {
     auto& s = state();
     if (!s.open) return;
-    // A decode still running uses the mixer's format and converters (a second at most).
-    for (int i = 0; i < 1000 && gDecoding.load() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    MusicStream::stop();  // lets go of its clip while the mixer is still there
+    MusicStream::stop();  // its worker goes, and it lets go of its clip
     s.mix->haltChannel(-1);
     s.mix->closeAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -94,14 +86,6 @@ bool AudioDevice::ensureDecoder() {
     if (openMixer(mix, true)) return true;
     Log::warning(std::string("audio decoder unavailable: ") + SDL_GetError());
     return false;
-}
-
-void AudioDevice::beginDecoding() {
-    ++gDecoding;
-}
-
-void AudioDevice::endDecoding() {
-    --gDecoding;
 }
 
 void AudioDevice::pausePlayback(bool paused) {

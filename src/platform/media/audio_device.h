@@ -1,5 +1,5 @@
 // The SDL_mixer device, opened once per process in one fixed format (44.1 kHz, 16-bit, stereo,
-// 512-sample buffers) so decoded clips stay valid. Playback needs a real device; decoding works
+// 1024-sample buffers) so decoded clips stay valid. Playback needs a real device; decoding works
 // without one because the mixer is then opened on SDL's dummy driver. The mixer library itself is
 // loaded on the first open (media/mixer_library.h); without it nothing opens and sounds are
 // silent.
@@ -26,16 +26,14 @@ class AudioDevice {
     static void releaseChannel(int channel);
     // The game paused: every channel and the music stream stop where they are, and go on.
     static void pausePlayback(bool paused);
-    // Decoding on another thread (long clips) holds the device open: shutting it down at exit
-    // waits for those to finish.
-    static void beginDecoding();
-    static void endDecoding();
     static constexpr int kFrequency = 44100;
     static constexpr int kChannels = 2;
     static constexpr int kBytesPerSample = 2;
-    // Samples the mixer mixes at a time: 11.6 ms, so a sound starts at most that late (joins of
-    // the voice do not depend on it, see ChannelChain).
-    static constexpr int kBufferFrames = 512;
+    // Samples the mixer mixes at a time: 23 ms, so a sound starts at most that late (joins of
+    // the voice do not depend on it, see ChannelChain). Every buffer wakes the device's thread,
+    // and a wake costs far more than mixing it: at 512 samples the thread took about as much
+    // CPU as the whole still menu, at 1024 half of it.
+    static constexpr int kBufferFrames = 1024;
 };
 
 }  // namespace platform

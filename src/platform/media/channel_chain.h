@@ -1,7 +1,7 @@
 // The sound device's side of a voice that speaks clip after clip: joins with no gap, and cuts
 // without a click.
 //
-// Joins. The game decides in frames (1/30 s), the device mixes in buffers of 512 samples: a
+// Joins. The game decides in frames (1/30 s), the device mixes in buffers of 1024 samples: a
 // clip started from a routine's wait starts up to a frame late, and on a buffer boundary. So
 // the clip that is to follow is queued on the mixer channel of the clip before it
 // (AudioSource::queue). When that clip's last sample has been mixed, SDL_mixer calls its

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -10,6 +11,29 @@
 #include "platform/media/raster_transform.h"
 
 namespace platform {
+
+DerivedTextures::OpaqueRuns DerivedTextures::opaqueRuns(const void* pixels, int pitch, int w,
+                                                        int h) {
+    OpaqueRuns runs(static_cast<std::size_t>(std::max(h, 0)));
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+        int best = 0, bestAt = 0;
+        for (int x = 0; x < w;) {
+            if (row[x] >> 24 != 255) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < w && row[end] >> 24 == 255) ++end;
+            if (end - x > best) best = end - x, bestAt = x;
+            x = end;
+        }
+        runs[static_cast<std::size_t>(y)] = {static_cast<std::uint16_t>(bestAt),
+                                             static_cast<std::uint16_t>(bestAt + best)};
+    }
+    return runs;
+}
 
 std::size_t DerivedTextures::Hash::operator()(const Key& k) const {
     std::size_t h = std::hash<const void*>()(k.source);
@@ -74,6 +98,9 @@ DerivedTextures::Copy DerivedTextures::get(SDL_Renderer* sdl, SDL_Texture* sourc
         // A turned copy has transparent corners; a scaled one is as opaque as its source.
         SDL_SetTextureBlendMode(t, key.angle != 0 ? SDL_BLENDMODE_BLEND : mode);
         e.copy = {t, made->w, made->h};
+        if (made->format->format == SDL_PIXELFORMAT_ARGB8888 && made->w <= 65535 &&
+            !SDL_MUSTLOCK(made))
+            runs_[t] = opaqueRuns(made->pixels, made->pitch, made->w, made->h);
         e.bytes = static_cast<std::size_t>(made->h) * made->pitch;
         bytes_ += e.bytes;
     }
@@ -82,7 +109,10 @@ DerivedTextures::Copy DerivedTextures::get(SDL_Renderer* sdl, SDL_Texture* sourc
 }
 
 void DerivedTextures::drop(std::unordered_map<Key, Entry, Hash>::iterator it) {
-    if (it->second.copy.texture) SDL_DestroyTexture(it->second.copy.texture);
+    if (it->second.copy.texture) {
+        runs_.erase(it->second.copy.texture);
+        SDL_DestroyTexture(it->second.copy.texture);
+    }
     bytes_ -= it->second.bytes;
     entries_.erase(it);
 }
@@ -127,6 +157,7 @@ void DerivedTextures::clear() {
     for (auto& [key, e] : entries_)
         if (e.copy.texture) SDL_DestroyTexture(e.copy.texture);
     entries_.clear();
+    runs_.clear();
     bytes_ = 0;
 }
 

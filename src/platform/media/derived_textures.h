@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -15,6 +17,11 @@ namespace platform {
 
 class DerivedTextures {
   public:
+    // Per row of a picture, its longest run of fully opaque pixels, [first, second) (empty
+    // when none): whatever lies under those pixels is painted over when it is drawn.
+    using OpaqueRuns = std::vector<std::pair<std::uint16_t, std::uint16_t>>;
+    // The runs of ARGB8888 pixels (alpha in the top byte).
+    static OpaqueRuns opaqueRuns(const void* pixels, int pitch, int w, int h);
     struct Copy {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;  // its size in pixels (turned: the turned rectangle's)
@@ -42,6 +49,11 @@ class DerivedTextures {
     void forgetNear(SDL_Texture* source, int w, int h, std::uint64_t inUse);
     void clear();
     std::size_t bytes() const { return bytes_; }
+    // The opaque runs of a copy with transparent pixels (null for any other texture).
+    const OpaqueRuns* runsOf(SDL_Texture* copy) const {
+        auto it = runs_.find(copy);
+        return it == runs_.end() ? nullptr : &it->second;
+    }
 
   private:
     struct Key {
@@ -60,6 +72,7 @@ class DerivedTextures {
     };
     void drop(std::unordered_map<Key, Entry, Hash>::iterator it);
     std::unordered_map<Key, Entry, Hash> entries_;
+    std::unordered_map<SDL_Texture*, OpaqueRuns> runs_;
     std::size_t budget_, bytes_ = 0;
 };
 

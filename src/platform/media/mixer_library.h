@@ -2,7 +2,7 @@
 // (fluidsynth, glib, jack, sndfile, ...) cost the dynamic loader tens of milliseconds before
 // main, and nothing needs a sound before the first frame. <SDL_mixer.h> is included for its
 // types and constants only; every call goes through the table below. All calls happen on the
-// main thread, except the decoding of long clips (AudioClip does that on a thread of its own).
+// main thread (music is decoded on a worker without it: SoundDecoder).
 #pragma once
 
 #include <SDL_mixer.h>

@@ -1,6 +1,9 @@
-// The mixer's one music stream, fed from a long clip's PCM in memory: the audio callback only
-// copies (and scales) samples, it never decodes. One long clip plays at a time; playing
-// another takes the stream over. Main thread only; the callback reads what play() set up.
+// The mixer's one music stream, read from the long clip's file while it plays: a worker decodes
+// a little ahead into a bounded ring (PcmStream) and the audio callback only copies (and
+// scales) samples from it, so the music never sits whole in memory and is never decoded on the
+// audio or the drawing thread. A loop goes on from its first sample right after its last. One
+// long clip plays at a time; playing another takes the stream over. Main thread only; the
+// callback reads what play() set up.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +15,8 @@ class AudioClip;
 
 class MusicStream {
   public:
-    // Plays the clip's PCM (AudioClip::longPcm(), which must be ready) from `seconds` in,
-    // looping or once. False when there is no device or no PCM.
+    // Plays the clip from `seconds` in, looping or once. False when there is no device or no
+    // decoder.
     static bool play(std::shared_ptr<const AudioClip> clip, double seconds, bool loop,
                      float volume);
     static void setVolume(float volume);  // 0..1
@@ -22,23 +25,14 @@ class MusicStream {
     static void stop();
     static bool playing();  // still has samples to give (a clip played once runs out)
 
-    // The two computations under play() and the audio callback (public for the tests).
-    // A PCM buffer being played: `at` bytes in.
-    struct Cursor {
-        const std::uint8_t* data = nullptr;
-        std::uint32_t length = 0;  // bytes, whole sample frames
-        std::uint32_t at = 0;
-        bool loop = false;
-        bool done = false;  // a clip played once has run out
-    };
-    // Mixes the next `len` bytes from the cursor into `out` (SDL_MixAudioFormat, `format`,
-    // `volume` 0..128), wrapping when looping, and advances it.
-    static void mixInto(Cursor& c, std::uint8_t* out, std::uint32_t len, std::uint16_t format,
-                        int volume);
-    // Where `seconds` in is, in bytes, on a whole sample frame: wrapped into the clip when
-    // looping, at most its end when not.
-    static std::uint32_t offsetOf(double seconds, bool loop, std::uint32_t length,
-                                  std::uint32_t frameBytes, int frequency);
+    // The decoded music held ahead of what is heard, at most (stereo frames).
+    static constexpr std::size_t kAheadFrames = 44100 * 3 / 2;
+    // The worker tops the ring up when this much has been heard since.
+    static constexpr std::size_t kRefillFrames = kAheadFrames / 2;
+
+    // Where `seconds` in is, in sample frames: wrapped into the clip when looping, at most its
+    // end when not (public for the tests).
+    static std::int64_t frameAt(double seconds, bool loop, std::int64_t frames, int frequency);
 };
 
 }  // namespace platform

@@ -80,4 +80,47 @@ ImageSize PictureBudget::drawnBox(float designW, float designH) {
             std::max(1, static_cast<int>(std::ceil(designH * perUnit)))};
 }
 
+ImageSize PictureBudget::largestBox(float designW, float designH) {
+    // The camera shows the whole design at any shape, so the design's scale on a w x h window
+    // is the smaller of its two ratios; the largest window's over this one's.
+    auto designScale = [](int w, int h, float density) {
+        return std::min(w / float(Screen::kDesignWidth), h / float(Screen::kDesignHeight)) *
+               std::max(1.f, density);
+    };
+    const float now = designScale(Screen::width(), Screen::height(), Screen::pixelDensity());
+    const float largest =
+        designScale(Screen::largestWidth(), Screen::largestHeight(), Screen::largestDensity());
+    const ImageSize drawn = drawnBox(designW, designH);
+    const float grow = std::max(1.f, largest / now);
+    return {std::max(drawn.w, static_cast<int>(std::ceil(drawn.w * grow))),
+            std::max(drawn.h, static_cast<int>(std::ceil(drawn.h * grow)))};
+}
+
+std::vector<ImageSize> PictureBudget::onDisk(const std::vector<ImageSize>& largest,
+                                             const std::vector<ImageSize>& atLeast) {
+    const double room =
+        Settings::getFloat("cache.maxBytes", 64.0 * 1024 * 1024, 0, 1024.0 * 1024 * 1024 * 1024) /
+        2;
+    double asked = 0;
+    for (auto b : largest) asked += bytesOf(b);
+    const double factor = asked > room ? std::sqrt(room / asked) : 1.0;
+    std::vector<ImageSize> out;
+    out.reserve(largest.size());
+    for (size_t i = 0; i < largest.size(); ++i) {
+        ImageSize b = largest[i];
+        ImageSize floor = i < atLeast.size() ? atLeast[i] : ImageSize{};
+        if (b.w <= 0 || b.h <= 0) {
+            out.push_back({});
+            continue;
+        }
+        out.push_back({std::max(floor.w, std::max(1, static_cast<int>(b.w * factor))),
+                       std::max(floor.h, std::max(1, static_cast<int>(b.h * factor)))});
+    }
+    return out;
+}
+
+void PictureBudget::hold(const void* holder, double bytes) {
+    shares()[holder] = bytes;
+}
+
 }  // namespace platform

@@ -4,7 +4,10 @@
 // to keep its pictures at, from the boxes they are drawn in on this window; when what the
 // budget leaves beside the other holders' pictures is less than it asks for, all of its boxes
 // shrink alike (none to nothing: a slot is never left empty for it) and the log says so, once
-// per ask. Main thread only.
+// per ask. A holder keeps each picture's file at the size the largest window on this display
+// draws it at (largestBox, onDisk), so that when the window grows its pictures are decoded again
+// from it, sharp (OutsidePicture); a window that shrinks keeps the larger pixels (hold).
+// Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +33,17 @@ class PictureBudget {
     // The drawn box of a picture of design size `design` world units on this window (the
     // camera's pixels per unit, times the display's density), at least 1 x 1.
     static ImageSize drawnBox(float designW, float designH);
+    // The same box when the window fills the largest screen of this display (Screen::largest*),
+    // never smaller than drawnBox.
+    static ImageSize largestBox(float designW, float designH);
+    // The sizes to keep files at for pictures whose largest boxes are `largest`: all alike
+    // within half of cache.maxBytes as 4-byte pixels (a PNG is seldom larger), never below
+    // `atLeast` (what is drawn now; 0 x 0 boxes stay 0 x 0).
+    static std::vector<ImageSize> onDisk(const std::vector<ImageSize>& largest,
+                                         const std::vector<ImageSize>& atLeast);
+    // The holder holds `bytes` of pixels now: more than fit() gave when the window shrank and
+    // it kept its larger pictures. Counted against the others until it asks again.
+    static void hold(const void* holder, double bytes);
 };
 
 }  // namespace platform

@@ -22,18 +22,13 @@ void whiten(SDL_Surface* s) {
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
-// Pictures whose rasters the disk cache keeps: SVGs at any size, encoded files at their own.
+// Pictures whose rasters the disk cache keeps: SVGs, at any size (bitmaps are their own).
 bool kept(const Sprite& sprite) {
-    return (sprite.isVector() || sprite.isEncoded()) && !sprite.cacheKey().empty() &&
-           RasterCache::enabled();
+    return sprite.isVector() && !sprite.cacheKey().empty() && RasterCache::enabled();
 }
 }  // namespace
 
 SDL_Surface* RasterPrep::make(const Sprite& sprite, int w, int h, bool silhouette) {
-    if (!sprite.isVector()) {
-        w = sprite.naturalWidth();
-        h = sprite.naturalHeight();
-    }
     const bool cached = kept(sprite);
     if (cached)
         if (SDL_Surface* s = RasterCache::load(sprite, w, h, silhouette)) return s;
@@ -42,7 +37,7 @@ SDL_Surface* RasterPrep::make(const Sprite& sprite, int w, int h, bool silhouett
     made.fetch_add(1, std::memory_order_relaxed);
     if (silhouette) whiten(s);
     // The format textures are made in (and the window's), so uploading is a copy.
-    if (sprite.isVector() || cached) {
+    if (sprite.isVector()) {
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(s);
         s = argb;
@@ -57,7 +52,6 @@ std::uint64_t RasterPrep::madeCount() {
 }
 
 std::string RasterPrep::keyOf(const Sprite& sprite, int w, int h, bool silhouette) {
-    if (!sprite.isVector()) w = h = 0;  // a bitmap has one raster
     return std::to_string(sprite.id()) + (silhouette ? "!" : ":") + std::to_string(w) + "x" +
            std::to_string(h);
 }
@@ -111,8 +105,7 @@ void RasterPrep::work() {
         busy_ = true;
         lock.unlock();
         const Sprite& sprite = *job.sprite;
-        const int w = sprite.isVector() ? job.w : sprite.naturalWidth();
-        const int h = sprite.isVector() ? job.h : sprite.naturalHeight();
+        const int w = job.w, h = job.h;
         if (!RasterCache::has(sprite, w, h, job.silhouette))
             if (SDL_Surface* s = make(sprite, w, h, job.silhouette)) SDL_FreeSurface(s);
         // Not kept when the disk is full or the folder cannot be written: drawn as before then.

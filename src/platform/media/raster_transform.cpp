@@ -28,6 +28,23 @@ inline std::uint32_t unpremultiply(std::uint32_t p) {
     };
     return a << 24 | ch(16) << 16 | ch(8) << 8 | ch(0);
 }
+// Narrows [x0, x1) to the output columns whose centre maps inside (-0.5, size + 0.5) along one
+// picture axis, where that axis's coordinate is base + slope * (x + 0.5 - centre); a pixel of
+// margin on each side, so that rounding never leaves out one the picture covers.
+void coveredSpan(float base, float slope, int size, float centre, int& x0, int& x1) {
+    if (std::abs(slope) < 1e-6f) {
+        if (base <= -0.5f || base >= size + 0.5f) x1 = x0;
+        return;
+    }
+    float a = (-0.5f - base) / slope, b = (size + 0.5f - base) / slope;
+    if (a > b) std::swap(a, b);
+    // In columns: x + 0.5 - centre lies in (a, b).
+    const float lo = std::floor(a + centre - 0.5f) - 1, hi = std::ceil(b + centre - 0.5f) + 2;
+    x0 = std::max(x0, static_cast<int>(std::max(lo, -1.f)));
+    x1 = std::min(x1, static_cast<int>(std::min(hi, 1e8f)));
+    x0 = std::max(x0, 0);
+    if (x1 < x0) x1 = x0;
+}
 }  // namespace
 
 SDL_Surface* RasterTransform::scaled(SDL_Surface* src, int w, int h, bool opaque) {
@@ -109,7 +126,12 @@ SDL_Surface* RasterTransform::apply(SDL_Surface* src, int w, int h, float degree
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) +
                                                      y * out->pitch);
         const float dy = y + 0.5f - ocy;
-        for (int x = 0; x < ow; ++x) {
+        // Only the pixels the turned picture can cover are sampled (the rest stay transparent,
+        // as the new surface is): about half of a turned rectangle's box lies outside it.
+        int x0 = 0, x1 = ow;
+        coveredSpan(dy * sn + w * 0.5f, cs, w, ocx, x0, x1);
+        coveredSpan(dy * cs + h * 0.5f, -sn, h, ocx, x0, x1);
+        for (int x = x0; x < x1; ++x) {
             const float dx = x + 0.5f - ocx;
             // Undo the turn (clockwise on screen), then the mirroring and the scale.
             float ux = dx * cs + dy * sn + w * 0.5f, uy = -dx * sn + dy * cs + h * 0.5f;

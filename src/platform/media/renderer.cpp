@@ -67,6 +67,7 @@ void Renderer::setOutputSize(int w, int h) {
 void Renderer::setTarget(SDL_Renderer* sdl) {
     clearCache();
     sdl_ = sdl;
+    targetSurface_ = nullptr;
     software_ = isSoftware(sdl_);
     if (sdl_) {
         int w = outW_, h = outH_;
@@ -196,7 +197,7 @@ void Renderer::drawSprite(const Sprite& sprite, const Placement& where, Color co
         int eh = std::max(1, static_cast<int>(std::lround(h)));
         Seen& s = seen(sprite, silhouette);
         bool queued = false;
-        tex = exactTexture(sprite, ew, eh, silhouette, s.since == buildCount_, queued);
+        tex = exactTexture(sprite, ew, eh, silhouette, s, queued);
         // Read from the disk cache with the frame's other rasters: the frame is collected
         // again after them, with this one in place (a stand-in would only be made in vain).
         if (queued) return;
@@ -333,6 +334,10 @@ bool Renderer::build() {
     if (changed && !fullDamage_) computeDamage();
     sizeChanged_ = false;
     lastBackground_ = bg;
+    if (coverRaised_) {
+        coverRaised_ = false;
+        dropUndrawn();
+    }
     evict();
     // A third of a second into a scene (its own pictures made by then), its hidden parts.
     if (engine_.sceneId() != preparedScene_) {
@@ -371,13 +376,11 @@ std::size_t Renderer::prepare(const SceneObject& root, std::int64_t maxPixels) {
 }
 
 void Renderer::prepareSprite(const Sprite& sprite, int w, int h, bool silhouette) {
-    // Only what the first draw would make: an SVG's raster, or the decoding of a picture.
-    if (!sprite.isVector() && (!sprite.isEncoded() || sprite.isDecoded() || silhouette)) return;
-    if (!sprite.isVector()) {
-        w = sprite.naturalWidth();
-        h = sprite.naturalHeight();
-    }
-    if (sprite.isVector() && textures_.count(exactKey(sprite, w, h, silhouette))) return;
+    // Only what the first draw would rasterise: an SVG at a size not held already.
+    if (!sprite.isVector()) return;
+    if (auto it = textures_.find(exactKey(sprite, w, h, silhouette));
+        it != textures_.end() && it->second.texture)
+        return;
     const std::int64_t pixels = static_cast<std::int64_t>(w) * h;
     if (pixels > prepareLeft_) return;
     if (!prep_) prep_ = std::make_unique<RasterPrep>();

@@ -100,14 +100,23 @@ class Renderer {
     // The pixel format of the surface a software renderer draws into: opaque pictures are
     // kept in it (XRGB8888 windows), so drawing them is a plain copy.
     void setTargetFormat(std::uint32_t format);
+    // The surface a software renderer draws into (null: unknown, or not software; a new target
+    // forgets it): a background copied over a changed area is then copied row by row.
+    void setTargetSurface(SDL_Surface* surface) { targetSurface_ = surface; }
+    SDL_Surface* targetSurface() const { return targetSurface_; }
     // The last build drew a picture from a stand-in at a size it has held: its exact raster
     // comes after a few more builds in a row, so a loop that sleeps should build again soon.
     bool settling() const { return settling_; }
     // The next build() reports a change (the window was exposed, say).
     void invalidate() { sizeChanged_ = true; }
     // An opaque cover over the whole screen from this sorting order up (a full-screen ad):
-    // graphics below it are not drawn, so their textures go while it is up. INT_MIN: none.
-    void setCoverFrom(int sortingOrder) { coverFrom_ = sortingOrder; }
+    // graphics below it are not drawn, and their textures go with the first build under it
+    // (not a second later as other undrawn ones: a video ad loads its decoders meanwhile).
+    // INT_MIN: none.
+    void setCoverFrom(int sortingOrder) {
+        if (sortingOrder > coverFrom_) coverRaised_ = true;
+        coverFrom_ = sortingOrder;
+    }
     // Frames built only now and then (headless grabs) rasterise at the exact size at once
     // instead of showing a stand-in first.
     void setExactAtOnce(bool on) { exactAtOnce_ = on; }
@@ -116,12 +125,12 @@ class Renderer {
 
     // ---- parts not shown yet ----
     // The rasters that `root` and what is below it (as it would draw if it were shown now,
-    // once its ViewLayout components have laid it out) will ask for when first shown: SVGs at
-    // their exact size, encoded pictures not decoded yet. They are made on a background thread
+    // once its ViewLayout components have laid it out) will ask for when first shown: its
+    // SVGs at their exact size. They are made on a background thread
     // into the disk cache, at most `maxPixels` of them; nothing without a disk cache (headless
     // runs) or an SDL target. Hidden parts of every scene are prepared on their own a third of
-    // a second after it is first drawn; a part that fills in later (a panel whose pictures
-    // arrive) asks again then. Returns how many rasters were asked for.
+    // a second after it is first drawn, and again once a new window size has held; a part that
+    // fills in later may ask again then. Returns how many rasters were asked for.
     std::size_t prepare(const SceneObject& root, std::int64_t maxPixels = kPreparePixels);
     // The background preparer, once anything was asked of it (tests and benches wait on it).
     const RasterPrep* preparer() const { return prep_.get(); }
@@ -171,10 +180,10 @@ class Renderer {
     static std::string exactKey(const Sprite& sprite, int w, int h, bool silhouette);
     static std::string standInKey(const Sprite& sprite, int w, int h, bool silhouette);
     SDL_Texture* makeTexture(const Sprite& sprite, int w, int h, bool silhouette);
-    // queued: it is read or made with the frame's other rasters (no stand-in is needed then).
-    SDL_Texture* exactTexture(const Sprite& sprite, int w, int h, bool silhouette, bool appearing,
-                              bool& queued);
     struct Seen;
+    // queued: it is read or made with the frame's other rasters (no stand-in is needed then).
+    SDL_Texture* exactTexture(const Sprite& sprite, int w, int h, bool silhouette, Seen& seen,
+                              bool& queued);
     // The sprite's record of this build (made on its first draw in it).
     Seen& seen(const Sprite& sprite, bool silhouette);
     // An exact raster of the sprite already made a pixel or less off w x h, or null (as near
@@ -200,13 +209,29 @@ class Renderer {
     const std::vector<std::pair<SceneObject*, Graphic*>>& drawOrder();
     void computeDamage();
     void drawQuads(const SDL_Rect* clip);
+    // A later quad drawn 1:1 over the first, and the pixels of it that are opaque: what it
+    // covers of the first need not be drawn.
+    struct Cover {
+        SDL_Rect at;
+        const DerivedTextures::OpaqueRuns* runs;  // null: opaque all over
+    };
+    // The quads after the first that cover some of `area` with opaque pixels.
+    void findCovers(const SDL_Rect& area, std::vector<Cover>& covers) const;
+    // Copies q's texture 1:1 into the target surface within `area` (a plain row copy: the
+    // pixels there are opaque), but for what `covers` paint over; false when it cannot, and
+    // SDL is to draw it.
+    bool copyRows(const Quad& q, const SDL_Rect& area, const std::vector<Cover>& covers);
+
     void evict();
+    void dropUndrawn();
+    static bool isFlat(SDL_Surface* s);
 
     Engine& engine_;
     SDL_Renderer* sdl_;
     bool software_ = false;
     std::uint32_t opaqueFormat_;  // set in the constructor: ARGB8888 until told the target's
-    int scaleMode_ = -1;          // what new textures get (an adopted stand-in gets it back)
+    SDL_Surface* targetSurface_ = nullptr;
+    int scaleMode_ = -1;  // what new textures get (an adopted stand-in gets it back)
     static constexpr std::size_t kDerivedBudget = 4u << 20;
     // Frames in a row a size must be held before it is rasterised exactly (a third of a
     // second: a squash or a pulse passes through its sizes quicker, and is drawn from one
@@ -229,15 +254,23 @@ class Renderer {
     bool sizeChanged_ = true;
     bool fullDamage_ = true;
     std::vector<SDL_Rect> damage_;
+    std::vector<Cover> covers_;
     Color lastBackground_{};
     std::uint64_t buildCount_ = 0;
     std::unordered_map<std::string, CachedTexture> textures_;
+    std::uint64_t erasures_ = 0;  // entries erased from textures_ so far (a pointer may dangle)
     // Big pictures that are opaque but for their outermost pixels (blended as a whole; copied
     // where an area lies inside that border).
     std::unordered_set<SDL_Texture*> opaqueInside_;
+    // Pictures with transparent pixels, software only: the rows' opaque runs.
+    std::unordered_map<SDL_Texture*, DerivedTextures::OpaqueRuns> opaqueRuns_;
     struct Seen {
         std::uint64_t last = 0, since = 0;  // builds: last drawn, drawn in every one since
         std::uint64_t exact = 0;            // build it was last drawn from an exact raster
+        // Its exact raster's entry at the size last asked, while no entry has been erased.
+        std::pair<const std::string, CachedTexture>* entry = nullptr;
+        std::uint64_t entryErasures = 0;
+        int entryW = 0, entryH = 0;
     };
     // A stand-in not drawn for this many builds while its sprite is drawn from an exact raster
     // goes at the next eviction (longer than a squash holds its ends).
@@ -258,6 +291,7 @@ class Renderer {
     bool exactAtOnce_ = false;
     bool settling_ = false;
     int coverFrom_ = std::numeric_limits<int>::min();
+    bool coverRaised_ = false;                    // the next build drops what it did not draw
     std::unordered_set<std::uint64_t> tooLarge_;  // sprites already reported over the caps
     void rasteriseJobs();
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <numbers>
 #include <tuple>
@@ -117,6 +118,98 @@ bool Renderer::firstQuadCovers(const SDL_Rect& area, bool& inside) const {
            q.y + q.h >= area.y + area.h + m;
 }
 
+void Renderer::findCovers(const SDL_Rect& area, std::vector<Cover>& covers) const {
+    covers.clear();
+    for (std::size_t i = 1; i < quads_.size(); ++i) {
+        const Quad& q = quads_[i];
+        if (q.rgba != 0xffffffff || q.angle != 0 || q.flip != 0 || q.x != std::floor(q.x) ||
+            q.y != std::floor(q.y))
+            continue;
+        int tw = 0, th = 0;
+        SDL_QueryTexture(q.texture, nullptr, nullptr, &tw, &th);
+        const SDL_Rect at{static_cast<int>(q.x), static_cast<int>(q.y), tw, th};
+        if (q.w != static_cast<float>(tw) || q.h != static_cast<float>(th) ||
+            !SDL_HasIntersection(&at, &area))
+            continue;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(q.texture, &mode);
+        const DerivedTextures::OpaqueRuns* runs = nullptr;
+        if (mode != SDL_BLENDMODE_NONE) {  // an opaque picture is copied over the whole of it
+            auto it = opaqueRuns_.find(q.texture);
+            runs = it != opaqueRuns_.end() ? &it->second : derived_.runsOf(q.texture);
+            if (!runs || runs->size() != static_cast<std::size_t>(th)) continue;
+        }
+        covers.push_back({at, runs});
+    }
+}
+
+bool Renderer::copyRows(const Quad& q, const SDL_Rect& area, const std::vector<Cover>& covers) {
+    // SDL copies a picture with an alpha channel into a window without one pixel by pixel,
+    // masking each: slower than copying rows, and this is under every changed area. Where a
+    // later quad's opaque pixels will lie, nothing is copied: on a changed area this touches
+    // a good deal less memory (the mascot, a board).
+    SDL_Surface* target = targetSurface_;
+    if (!target || target->format->BytesPerPixel != 4 || SDL_MUSTLOCK(target)) return false;
+    std::uint32_t format = 0;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(q.texture, &format, nullptr, &tw, &th);
+    const SDL_PixelFormat* tf = target->format;
+    const bool sameLayout =
+        (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) &&
+        tf->Rmask == 0xff0000 && tf->Gmask == 0xff00 && tf->Bmask == 0xff;
+    if (!sameLayout || q.angle != 0 || q.flip != 0 || q.w != static_cast<float>(tw) ||
+        q.h != static_cast<float>(th) || q.x != std::floor(q.x) || q.y != std::floor(q.y))
+        return false;
+    const SDL_Rect placed{static_cast<int>(q.x), static_cast<int>(q.y), tw, th};
+    const SDL_Rect bounds{0, 0, target->w, target->h};
+    SDL_Rect inArea, part;
+    if (!SDL_IntersectRect(&placed, &area, &inArea) || !SDL_IntersectRect(&inArea, &bounds, &part))
+        return true;  // nothing of it to draw here
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(q.texture, nullptr, &pixels, &pitch) != 0) return false;
+    SDL_RenderFlush(sdl_);  // what SDL still holds is drawn before the rows go under it
+    const auto* src = static_cast<const std::uint8_t*>(pixels) +
+                      static_cast<std::ptrdiff_t>(part.y - placed.y) * pitch +
+                      static_cast<std::ptrdiff_t>(part.x - placed.x) * 4;
+    auto* dst = static_cast<std::uint8_t*>(target->pixels) +
+                static_cast<std::ptrdiff_t>(part.y) * target->pitch +
+                static_cast<std::ptrdiff_t>(part.x) * 4;
+    const int end = part.x + part.w;
+    constexpr std::size_t kMaxCuts = 8;
+    std::pair<int, int> cuts[kMaxCuts];
+    for (int y = part.y; y < part.y + part.h; ++y, src += pitch, dst += target->pitch) {
+        std::size_t n = 0;
+        for (const Cover& c : covers) {
+            if (y < c.at.y || y >= c.at.y + c.at.h || n == kMaxCuts) continue;
+            int a = c.at.x, b = c.at.x + c.at.w;
+            if (c.runs) {
+                const auto& run = (*c.runs)[static_cast<std::size_t>(y - c.at.y)];
+                a = c.at.x + run.first;
+                b = c.at.x + run.second;
+            }
+            a = std::max(a, part.x);
+            b = std::min(b, end);
+            if (a < b) cuts[n++] = {a, b};
+        }
+        for (std::size_t i = 1; i < n; ++i)  // a few at most: in order of where they start
+            for (std::size_t j = i; j > 0 && cuts[j].first < cuts[j - 1].first; --j)
+                std::swap(cuts[j], cuts[j - 1]);
+        int x = part.x;
+        auto copy = [&](int from, int to) {
+            const auto at = static_cast<std::ptrdiff_t>(from - part.x) * 4;
+            std::memcpy(dst + at, src + at, static_cast<std::size_t>(to - from) * 4);
+        };
+        for (std::size_t i = 0; i < n; ++i) {
+            if (cuts[i].first > x) copy(x, cuts[i].first);
+            x = std::max(x, cuts[i].second);
+        }
+        if (x < end) copy(x, end);
+    }
+    SDL_UnlockTexture(q.texture);
+    return true;
+}
+
 void Renderer::drawQuads(const SDL_Rect* clip) {
     std::uint32_t c = pack(Camera::main().backgroundColor);
     SDL_SetRenderDrawColor(sdl_, c >> 24, (c >> 16) & 255, (c >> 8) & 255, 255);
@@ -134,6 +227,10 @@ void Renderer::drawQuads(const SDL_Rect* clip) {
     }
     for (const Quad& q : quads_) {
         // A background opaque inside its border, over an area inside it: copied.
+        if (copyFirst && (findCovers(area, covers_), copyRows(q, area, covers_))) {
+            copyFirst = false;
+            continue;
+        }
         if (copyFirst) {
             SDL_SetTextureColorMod(q.texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(q.texture, 255);

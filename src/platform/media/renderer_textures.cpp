@@ -90,6 +90,9 @@ SDL_Texture* Renderer::upload(SDL_Surface* s, int opaque, bool streaming) {
             SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, format, pixels,
                               pitch);
             if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+            // Pictures big enough to hide much of what lies under them (the mascot, a board).
+            if (software_ && !opaque && s->w <= 65535 && static_cast<long>(s->w) * s->h >= 64 * 64)
+                opaqueRuns_[t] = DerivedTextures::opaqueRuns(pixels, pitch, s->w, s->h);
             SDL_UnlockTexture(t);
         }
     } else {
@@ -124,30 +127,41 @@ void Renderer::refresh(SDL_Texture* t, SDL_Surface* s) {
     // transparency may no longer hold.
     derived_.forget(t);
     opaqueInside_.erase(t);
+    opaqueRuns_.erase(t);
 }
 
 void Renderer::destroyTexture(SDL_Texture* t) {
     if (!t) return;
     derived_.forget(t);
     opaqueInside_.erase(t);
+    opaqueRuns_.erase(t);
     SDL_DestroyTexture(t);
+}
+
+// A small bitmap whose pixels are all the same.
+bool Renderer::isFlat(SDL_Surface* s) {
+    if (s->w * s->h > 64 || s->format->BytesPerPixel != 4) return false;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    auto* first = static_cast<const std::uint32_t*>(s->pixels);
+    bool flat = true;
+    for (int y = 0; y < s->h && flat; ++y) {
+        auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w && flat; ++x) flat = row[x] == *first;
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return flat;
 }
 
 SDL_Texture* Renderer::makeTexture(const Sprite& sprite, int w, int h, bool silhouette) {
     if (!sdl_) return nullptr;
     SDL_Texture* tex = nullptr;
-    // An encoded picture made ahead (prepare) is read from the disk cache, not decoded here;
-    // the sprite then never holds its pixels beside the texture.
-    if (!sprite.isVector() && !silhouette && sprite.isEncoded() && !sprite.isDecoded() &&
-        RasterCache::enabled())
-        if (SDL_Surface* s =
-                RasterCache::load(sprite, sprite.naturalWidth(), sprite.naturalHeight(), false)) {
-            tex = upload(s);
-            SDL_FreeSurface(s);
-            return tex;
-        }
     if (!sprite.isVector() && !silhouette && sprite.bitmap()) {
         tex = upload(sprite.bitmap(), -1, sprite.isLive());
+        // A few pixels of one colour stretched over an area (a veil): nearest scaling draws
+        // the same, while SDL's smooth scaling of a tinted texture first makes a copy at the
+        // whole drawn size, every time it is drawn.
+        if (tex && isFlat(sprite.bitmap())) SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
     } else if (SDL_Surface* s = RasterPrep::make(sprite, w, h, silhouette)) {
         tex = upload(s);
         SDL_FreeSurface(s);
@@ -198,14 +212,25 @@ bool Renderer::adoptStandIn(const Sprite& sprite, int w, int h, bool silhouette,
     if (scaleMode_ >= 0)
         SDL_SetTextureScaleMode(exact.texture, static_cast<SDL_ScaleMode>(scaleMode_));
     textures_.erase(it);
+    ++erasures_;
     return true;
 }
 
-SDL_Texture* Renderer::exactTexture(const Sprite& sprite, int w, int h, bool silhouette,
-                                    bool appearing, bool& queued) {
-    auto [it, added] = textures_.try_emplace(exactKey(sprite, w, h, silhouette));
-    CachedTexture& e = it->second;
-    if (!added && e.lastUsed + 1 < buildCount_) e.pending = 0;  // not held: start counting again
+SDL_Texture* Renderer::exactTexture(const Sprite& sprite, int w, int h, bool silhouette, Seen& seen,
+                                    bool& queued) {
+    const bool appearing = seen.since == buildCount_;
+    // The entry of the size this sprite was last drawn at, found again without making its
+    // key: a still or breathing picture is drawn at the same few sizes build after build.
+    if (!seen.entry || seen.entryErasures != erasures_ || seen.entryW != w || seen.entryH != h) {
+        auto it = textures_.try_emplace(exactKey(sprite, w, h, silhouette)).first;
+        seen.entry = &*it;
+        seen.entryErasures = erasures_;
+        seen.entryW = w;
+        seen.entryH = h;
+    }
+    const std::string& key = seen.entry->first;
+    CachedTexture& e = seen.entry->second;
+    if (e.lastUsed + 1 < buildCount_) e.pending = 0;  // not held: start counting again
     e.lastUsed = buildCount_;
     e.owner = ownerKey(sprite, silhouette);
     if (e.texture) return e.texture;
@@ -223,7 +248,7 @@ SDL_Texture* Renderer::exactTexture(const Sprite& sprite, int w, int h, bool sil
     }
     if (!adoptStandIn(sprite, w, h, silhouette, e)) {
         if (collecting_ && sprite.isVector()) {
-            jobs_.push_back({it->first, &sprite, w, h, silhouette});
+            jobs_.push_back({key, &sprite, w, h, silhouette});
             queued = true;
             return nullptr;
         }
@@ -298,7 +323,10 @@ SDL_Texture* Renderer::textTexture(std::string_view text, const TextStyle& style
         h = it->second.h;
         return it->second.texture;
     }
-    if (it != textures_.end()) textures_.erase(it);
+    if (it != textures_.end()) {
+        textures_.erase(it);
+        ++erasures_;
+    }
     CachedTexture entry;
     entry.lastUsed = buildCount_;
     auto font = Resources::font(style.font, px);
@@ -403,8 +431,23 @@ void Renderer::evict() {
         } else {
             destroyTexture(t.texture);
             it = textures_.erase(it);
+            ++erasures_;
         }
     }
+}
+
+void Renderer::dropUndrawn() {
+    derived_.evict(buildCount_, 0);
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.lastUsed == buildCount_) {
+            ++it;
+            continue;
+        }
+        destroyTexture(it->second.texture);
+        it = textures_.erase(it);
+        ++erasures_;
+    }
+    std::erase_if(seen_, [&](const auto& s) { return s.second.last != buildCount_; });
 }
 
 std::size_t Renderer::textureBytes() const {
@@ -419,7 +462,9 @@ void Renderer::clearCache() {
     for (auto& [key, t] : textures_)
         if (t.texture) SDL_DestroyTexture(t.texture);
     textures_.clear();
+    ++erasures_;
     opaqueInside_.clear();
+    opaqueRuns_.clear();
     quads_.clear();
     previous_.clear();
     sizeChanged_ = true;

@@ -1,5 +1,6 @@
 #include "platform/media/screen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/class_state.h"
@@ -12,6 +13,8 @@ struct ScreenState {
     int height = Screen::kDesignHeight;
     float density = 1;
     bool fullScreen = false;
+    int largestW = 0, largestH = 0;
+    float largestDensity = 1;
     std::function<bool(bool)> fullScreenHandler;
     Event resized;
 };
@@ -25,6 +28,8 @@ const bool registered = ClassState::onReset([] {
     s.height = Screen::kDesignHeight;
     s.density = 1;
     s.fullScreen = false;
+    s.largestW = s.largestH = 0;
+    s.largestDensity = 1;
     s.resized.clear();
 });
 }  // namespace
@@ -38,6 +43,23 @@ int Screen::height() {
 float Screen::pixelDensity() {
     return state().density;
 }
+int Screen::largestWidth() {
+    return std::max(state().width, state().largestW);
+}
+int Screen::largestHeight() {
+    return std::max(state().height, state().largestH);
+}
+float Screen::largestDensity() {
+    return std::max(state().density, state().largestDensity);
+}
+
+void Screen::setLargest(int width, int height, float pixelDensity) {
+    auto& s = state();
+    s.largestW = std::max(0, width);
+    s.largestH = std::max(0, height);
+    s.largestDensity = pixelDensity > 0 ? pixelDensity : 1;
+}
+
 Event& Screen::resized() {
     return state().resized;
 }

@@ -237,40 +237,34 @@ std::shared_ptr<Sprite> Sprite::fromSurface(SDL_Surface* surface, std::string na
 
 std::shared_ptr<Sprite> Sprite::fromEncoded(std::vector<std::uint8_t> bytes, int w, int h,
                                             std::string name) {
-    if (bytes.empty() || w <= 0 || h <= 0) return nullptr;
+    return fromEncoded(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)), w, h,
+                       std::move(name));
+}
+
+std::shared_ptr<Sprite> Sprite::fromEncoded(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                            int w, int h, std::string name) {
+    if (!bytes || bytes->empty() || w <= 0 || h <= 0) return nullptr;
     auto s = std::shared_ptr<Sprite>(new Sprite());
     s->name_ = std::move(name);
     s->encoded_ = std::move(bytes);
-    s->cacheKey_ = contentKey(
-        "encoded " + std::to_string(w) + "x" + std::to_string(h),
-        std::string_view(reinterpret_cast<const char*>(s->encoded_.data()), s->encoded_.size()));
     s->width_ = w;
     s->height_ = h;
     return s;
 }
 
 SDL_Surface* Sprite::bitmap() const {
-    if (encoded_.empty()) return bitmap_;
+    if (!encoded_) return bitmap_;
     std::call_once(decodeOnce_, [this] {
-        auto image = ImageCodec::decode(encoded_);
+        auto image = ImageCodec::decode(*encoded_);
+        if (image) *image = ImageCodec::shrinkToFit(std::move(*image), width_, height_);
         if (image && image->w == width_ && image->h == height_)
             bitmap_ = ImageSurface::create(*image);  // RGBA32, as fromSurface keeps them
-        decoded_.store(true, std::memory_order_release);
     });
     return bitmap_;
 }
 
-bool Sprite::isDecoded() const {
-    return encoded_.empty() || decoded_.load(std::memory_order_acquire);
-}
-
 SDL_Surface* Sprite::rasterize(int w, int h) const {
-    if (!encoded_.empty()) {
-        if (!isDecoded()) {
-            auto image = ImageCodec::decode(encoded_);
-            return image && image->w == width_ && image->h == height_ ? ImageSurface::create(*image)
-                                                                      : nullptr;
-        }
+    if (encoded_) {
         SDL_Surface* b = bitmap();
         return b ? SDL_DuplicateSurface(b) : nullptr;
     }

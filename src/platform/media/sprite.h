@@ -5,7 +5,6 @@
 // one texture rather than making a new one per frame.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -47,6 +46,11 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
     // bytes or size.
     static std::shared_ptr<Sprite> fromEncoded(std::vector<std::uint8_t> bytes, int w, int h,
                                                std::string name = {});
+    // The same from a file shared with its holder; w x h may be smaller than the file's own
+    // size (the size the picture is drawn at), and it is then made that small when decoded.
+    static std::shared_ptr<Sprite> fromEncoded(
+        std::shared_ptr<const std::vector<std::uint8_t>> bytes, int w, int h,
+        std::string name = {});
 
     // A w x h bitmap whose pixels change (a video's pictures): black until setPixels. nullptr
     // for an empty size.
@@ -74,18 +78,13 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
     Vec2 naturalSize() const { return {width_ / 100.f, height_ / 100.f}; }
 
     // Names this picture's contents for rasters kept between runs: an asset's path, file size
-    // and time; for SVG text and encoded files (outside pictures) a hash of the bytes. Empty
-    // for decoded pixels (a video's, an ad's), which are not kept.
+    // and time, or for SVG text a hash of it; empty when it has no lasting name (bitmaps built
+    // from bytes or pixels).
     const std::string& cacheKey() const { return cacheKey_; }
-    // Made with fromEncoded: its pixels are decoded only when first asked for.
-    bool isEncoded() const { return !encoded_.empty(); }
-    // Whether bitmap() has decoded it already (always true for other bitmaps).
-    bool isDecoded() const;
 
     // A new RGBA32 surface of this picture at w x h pixels (the caller frees it): vectors are
     // rasterised at that size (stretched when w x h has another aspect); bitmaps are returned at
-    // their own size (the GPU scales them). An encoded picture not decoded yet is decoded into
-    // the new surface alone, so the sprite does not keep its pixels for it.
+    // their own size (the GPU scales them).
     SDL_Surface* rasterize(int w, int h) const;
     // The decoded bitmap (null for vectors); owned by the sprite. Decodes a sprite made with
     // fromEncoded on the first call (from any thread).
@@ -98,9 +97,8 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
     std::string svg_;
     std::string cacheKey_;
     mutable SDL_Surface* bitmap_ = nullptr;
-    std::vector<std::uint8_t> encoded_;  // fromEncoded: the file, until bitmap() decodes it
+    std::shared_ptr<const std::vector<std::uint8_t>> encoded_;  // fromEncoded: the file
     mutable std::once_flag decodeOnce_;
-    mutable std::atomic<bool> decoded_{false};
     int width_ = 1, height_ = 1;
     bool live_ = false;
     std::uint64_t frame_ = 0;

@@ -297,14 +297,21 @@ std::optional<DecodedImage> ImageCodec::decode(std::span<const std::uint8_t> byt
     return image;
 }
 
+ImageSize ImageCodec::fittedSize(ImageSize size, int maxW, int maxH) {
+    if (size.w <= 0 || size.h <= 0 || maxW <= 0 || maxH <= 0 || (size.w <= maxW && size.h <= maxH))
+        return size;
+    double scale = std::min(static_cast<double>(maxW) / size.w, static_cast<double>(maxH) / size.h);
+    return {std::clamp(static_cast<int>(size.w * scale), 1, maxW),
+            std::clamp(static_cast<int>(size.h * scale), 1, maxH)};
+}
+
 DecodedImage ImageCodec::shrinkToFit(DecodedImage image, int maxW, int maxH) {
     if (image.empty() || maxW <= 0 || maxH <= 0 || (image.w <= maxW && image.h <= maxH))
         return image;
-    double scale =
-        std::min(static_cast<double>(maxW) / image.w, static_cast<double>(maxH) / image.h);
+    const ImageSize size = fittedSize({image.w, image.h}, maxW, maxH);
     DecodedImage out;
-    out.w = std::clamp(static_cast<int>(image.w * scale), 1, maxW);
-    out.h = std::clamp(static_cast<int>(image.h * scale), 1, maxH);
+    out.w = size.w;
+    out.h = size.h;
     out.rgba.resize(static_cast<size_t>(out.w) * out.h * 4);
     for (int y = 0; y < out.h; ++y) {
         int y0 = static_cast<int>(static_cast<std::int64_t>(y) * image.h / out.h);

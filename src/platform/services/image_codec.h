@@ -67,6 +67,8 @@ class ImageCodec {
     // does not shimmer) to fit inside maxW x maxH, keeping its shape; unchanged when it already
     // fits. Never smaller than 1 x 1.
     static DecodedImage shrinkToFit(DecodedImage image, int maxW, int maxH);
+    // The size shrinkToFit makes of a picture of `size` (0 x 0 stays 0 x 0).
+    static ImageSize fittedSize(ImageSize size, int maxW, int maxH);
     // PNG file bytes, or empty when the image is empty or encoding failed.
     static std::vector<std::uint8_t> encodePng(const DecodedImage& image);
 

@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -82,15 +84,26 @@ struct DecodeWorkers {
 
 namespace {
 std::optional<bool> threadedChoice;
-}
+std::atomic<std::uint64_t> started{0};
+}  // namespace
 
 std::shared_ptr<ImageDecodeJob> ImageDecodeJob::start(std::vector<std::uint8_t> bytes,
-                                                      bool reencodePng, ImageSize fit) {
+                                                      bool reencodePng, ImageSize fit,
+                                                      ImageSize keep) {
+    return start(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)), reencodePng,
+                 fit, keep);
+}
+
+std::shared_ptr<ImageDecodeJob> ImageDecodeJob::start(
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes, bool reencodePng, ImageSize fit,
+    ImageSize keep) {
+    ++started;
     auto job = std::make_shared<ImageDecodeJob>();
-    job->bytes_ = std::move(bytes);
+    job->bytes_ = bytes ? std::move(bytes) : std::make_shared<const std::vector<std::uint8_t>>();
     job->reencode_ = reencodePng;
     job->fit_ = fit;
-    if (auto size = ImageCodec::declaredSize(job->bytes_))
+    job->keep_ = keep;
+    if (auto size = ImageCodec::declaredSize(*job->bytes_))
         job->cost_ = static_cast<std::uint64_t>(size->w) * static_cast<std::uint64_t>(size->h) * 4;
     job->limits_ = ImageLimits::forDownloads();  // settings are read here, never on a worker
     if (threaded()) {
@@ -101,13 +114,40 @@ std::shared_ptr<ImageDecodeJob> ImageDecodeJob::start(std::vector<std::uint8_t> 
     return job;
 }
 
+std::uint64_t ImageDecodeJob::startedCount() {
+    return started.load();
+}
+
 void ImageDecodeJob::run() {
-    image_ = ImageCodec::decode(bytes_, limits_, &error_);
-    bytes_ = {};
-    if (image_ && fit_.w > 0 && fit_.h > 0)
+    image_ = ImageCodec::decode(*bytes_, limits_, &error_);
+    bytes_.reset();
+    if (image_ && reencode_ && keep_.w > 0 && keep_.h > 0) {
+        // The whole picture goes as soon as the copy for the disk is made from it.
+        DecodedImage kept = ImageCodec::shrinkToFit(std::move(*image_), keep_.w, keep_.h);
+        image_ = fit_.w > 0 && fit_.h > 0 ? ImageCodec::shrinkToFit(kept, fit_.w, fit_.h) : kept;
+        encodeKept(std::move(kept));
+    } else if (image_ && fit_.w > 0 && fit_.h > 0) {
         image_ = ImageCodec::shrinkToFit(std::move(*image_), fit_.w, fit_.h);
-    if (image_ && reencode_) png_ = ImageCodec::encodePng(*image_);
+    }
+    if (image_ && reencode_ && png_.empty()) png_ = ImageCodec::encodePng(*image_);
     done_.store(true, std::memory_order_release);
+}
+
+// The copy for the disk, within the byte cap a later start reads it back under: a noisy
+// picture's PNG is about 4 bytes a pixel, so one that comes out past the cap is made smaller
+// by what it is over (twice at most), never below the picture kept in memory. None (the kept
+// picture's own PNG is made instead) when even that is too large.
+void ImageDecodeJob::encodeKept(DecodedImage kept) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        png_ = ImageCodec::encodePng(kept);
+        if (png_.size() <= limits_.maxBytes) return;
+        if (kept.w <= image_->w && kept.h <= image_->h) break;
+        const double scale = std::sqrt(0.9 * limits_.maxBytes / static_cast<double>(png_.size()));
+        kept = ImageCodec::shrinkToFit(std::move(kept),
+                                       std::max(image_->w, static_cast<int>(kept.w * scale)),
+                                       std::max(image_->h, static_cast<int>(kept.h * scale)));
+    }
+    png_.clear();
 }
 
 void ImageDecodeJob::setThreaded(std::optional<bool> threaded) {

@@ -29,9 +29,19 @@ class ImageDecodeJob {
   public:
     // reencodePng: also make the PNG file bytes of the decoded picture (for a cache). fit: the
     // largest size the picture is drawn at; a larger one is made smaller on the worker
-    // (ImageCodec::shrinkToFit), so only that size is kept and cached. 0 x 0 keeps it whole.
+    // (ImageCodec::shrinkToFit), so only that size is kept. 0 x 0 keeps it whole. keep: the
+    // size of the PNG when it is to be larger than the picture kept (a copy on disk for a
+    // window that may grow; 0 x 0: the PNG is of the picture kept). A PNG that would be past
+    // the picture byte cap is made smaller until it is within it, never below fit.
     static std::shared_ptr<ImageDecodeJob> start(std::vector<std::uint8_t> bytes,
-                                                 bool reencodePng = false, ImageSize fit = {});
+                                                 bool reencodePng = false, ImageSize fit = {},
+                                                 ImageSize keep = {});
+    // The same from a file that stays shared with its holder (no copy is made).
+    static std::shared_ptr<ImageDecodeJob> start(
+        std::shared_ptr<const std::vector<std::uint8_t>> bytes, bool reencodePng = false,
+        ImageSize fit = {}, ImageSize keep = {});
+    // Jobs started in this process, for tests and benches that count decodes.
+    static std::uint64_t startedCount();
 
     bool done() const { return done_.load(std::memory_order_acquire); }
     // After done(): the picture, or none and why.
@@ -49,10 +59,12 @@ class ImageDecodeJob {
     friend struct DecodeWorkers;
     void run();
 
-    std::vector<std::uint8_t> bytes_;
+    void encodeKept(DecodedImage kept);
+
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
     ImageLimits limits_;
     bool reencode_ = false;
-    ImageSize fit_;
+    ImageSize fit_, keep_;
     std::uint64_t cost_ = 0;  // bytes of pixels while it decodes (the declared size)
     std::optional<DecodedImage> image_;
     std::string error_;

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "ad_sdk_fixture.h"
+#include "platform/media/picture_budget.h"
+#include "platform/media/screen.h"
 #include "platform/services/image_codec.h"
+#include "platform/services/image_decode_job.h"
 
 using namespace platform;
 using namespace ad_sdk_test;
@@ -303,4 +306,56 @@ TEST_F(AdSdkTest, AdPicturesAreKeptAtTheSizeTheyAreDrawnWithinTheBudget) {
         AdLayer::closeFullScreen();
         banner.hide();
     }
+}
+
+// Ad pictures on the screen follow a growing window: the banner's and a full-screen one are
+// each decoded again from their files, once for a growth dragged over several frames, at the
+// size they are drawn at on the larger window; a smaller window decodes nothing.
+TEST_F(AdSdkTest, ShownAdPicturesAreDecodedAgainOnceWhenTheWindowGrows) {
+    DecodedImage big;
+    big.w = 3000;
+    big.h = 1500;
+    big.rgba.assign(static_cast<size_t>(big.w) * big.h * 4, 180);
+    auto png = ImageCodec::encodePng(big);
+    for (const char* format : {"banner", "interstitial"})
+        ads.serve(std::string("/general/") + format + ".json", {200, R"({"picture": "p.png"})"});
+    ads.serve("/general/p.png", {200, std::string(png.begin(), png.end()), "image/png"});
+    Screen::setLargest(2048, 1536);
+
+    BannerView banner("ca-app-pub-0000000000000000/0000000001", AdSize::SmartBanner,
+                      AdPosition::Bottom);
+    int loaded = 0;
+    banner.onAdLoaded.addListener(HandlerKey::owned(this), [&] { ++loaded; });
+    banner.show();
+    banner.loadAd(AdRequest::Builder().Build());
+    InterstitialAd ad("ca-app-pub-0000000000000000/0000000002");
+    ad.onAdLoaded.addListener(HandlerKey::owned(this), [&] { ++loaded; });
+    ad.loadAd(AdRequest::Builder().Build());
+    ASSERT_TRUE(until([&] { return loaded == 2; }));
+    ASSERT_TRUE(ad.show());
+    auto sprite = [](const char* name) { return Engine::get().find(name)->get<Image>()->sprite; };
+    const auto strip = sprite("AdBannerPicture"), full = sprite("AdPicture");
+    ASSERT_TRUE(strip && full);
+
+    const auto before = ImageDecodeJob::startedCount();
+    for (int w : {1300, 1700}) {
+        h->runtime.resize(w, w * 3 / 4);
+        frames(1);
+    }
+    h->runtime.resize(2048, 1536);
+    frames(20);
+    EXPECT_EQ(ImageDecodeJob::startedCount() - before, 2u);
+    const auto grownStrip = sprite("AdBannerPicture"), grownFull = sprite("AdPicture");
+    EXPECT_NEAR(grownStrip->naturalHeight(), 2 * strip->naturalHeight(), 2);
+    EXPECT_NEAR(grownFull->naturalWidth(), 2 * full->naturalWidth(), 2);
+    EXPECT_LE(PictureBudget::held(), PictureBudget::budget());
+
+    const auto grown = ImageDecodeJob::startedCount();
+    h->runtime.resize(1024, 768);
+    frames(20);
+    EXPECT_EQ(ImageDecodeJob::startedCount(), grown);
+    EXPECT_EQ(sprite("AdPicture"), grownFull);
+    EXPECT_EQ(sprite("AdBannerPicture"), grownStrip);
+    AdLayer::closeFullScreen();
+    banner.hide();
 }

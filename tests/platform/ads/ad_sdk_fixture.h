@@ -161,6 +161,15 @@ class AdSdkTest : public ::testing::Test {
     void frames(int n) {
         for (int i = 0; i < n; ++i) h->engine.step();
     }
+    // On a wall clock (a video's worker runs): frames a few ms apart until `done`, at most 10 s.
+    bool untilOnWallClock(const std::function<bool()>& done) {
+        for (int i = 0; i < 2000; ++i) {
+            if (done()) return true;
+            h->engine.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    }
     static Vec2 screenOf(const char* name) {
         return Camera::main().worldToScreen(Engine::get().find(name)->position());
     }

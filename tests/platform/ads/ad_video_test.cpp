@@ -94,11 +94,18 @@ TEST_F(AdSdkTest, WithoutItsCloseButtonAVideoClosesItselfAtTheEnd) {
 
 // Loaded, a file that begins as a WebM file but does not decode, or a video with no video
 // library to decode it, fails when shown: the veil goes, the SDK reports a failed show, and
-// the next video plays as usual.
+// the next video plays as usual. So too when it fails on its worker (a wall clock).
 TEST_F(AdSdkTest, AVideoThatDoesNotPlayIsAFailedShow) {
     const std::string cut = houseVideo().substr(0, 700);  // the container's header, no more
-    for (bool noLibrary : {false, true}) {
-        SCOPED_TRACE(noLibrary ? "no video library" : "cut short");
+    struct Case {
+        const char* what;
+        bool noLibrary, wallClock;
+    } cases[] = {{"cut short", false, false},
+                 {"no video library", true, false},
+                 {"cut short, on the worker", false, true},
+                 {"no video library, on the worker", true, true}};
+    for (const auto& [what, noLibrary, wallClock] : cases) {
+        SCOPED_TRACE(what);
         fresh();
         ads.serve("/kids/video.xml", {200, vast("v.webm"), "text/xml"});
         ads.serve("/kids/v.webm", {200, noLibrary ? houseVideo() : cut, "video/webm"});
@@ -111,8 +118,11 @@ TEST_F(AdSdkTest, AVideoThatDoesNotPlayIsAFailedShow) {
         ASSERT_TRUE(until([&] { return !events.got.empty(); }));
         ASSERT_EQ(events.got[0].second, KidsAdEvent::adLoaded);
 
+        h->engine.setWallClock(wallClock);
         KidsVideoAd::play(3);
-        bool failed = until([&] { return events.saw(KidsAdEvent::adFailedToShow); }, 60);
+        auto failedToShow = [&] { return events.saw(KidsAdEvent::adFailedToShow); };
+        bool failed = wallClock ? untilOnWallClock(failedToShow) : until(failedToShow, 60);
+        h->engine.setWallClock(false);
         FfmpegLibrary::useNameForTesting("");
         ASSERT_TRUE(failed);
         EXPECT_FALSE(events.saw(KidsAdEvent::adShown));
@@ -135,6 +145,43 @@ TEST_F(AdSdkTest, AVideoThatDoesNotPlayIsAFailedShow) {
         ASSERT_TRUE(until([&] { return events.count(KidsAdEvent::adLoaded) == 2; }, 600));
         KidsVideoAd::play(3);
         EXPECT_TRUE(until([&] { return events.saw(KidsAdEvent::adShown); }, 60));
+    }
+}
+
+// On a wall clock the video is opened and decoded on a worker: the frames go on meanwhile, the
+// pictures move on in the one picture, and closing the ad, while it plays or while it is still
+// getting ready, ends the workers there and then (FFmpeg is let go with them).
+TEST_F(AdSdkTest, OnAWallClockAVideoDecodesOnItsWorkerAndStopsWithItsAd) {
+    Settings::set("ads.kids.server", "asset://ads/kids");
+    for (bool whilePlaying : {true, false}) {
+        SCOPED_TRACE(whilePlaying ? "closed while it plays" : "closed while it gets ready");
+        fresh();
+        Settings::set("ads.kids.server", "asset://ads/kids");
+        KidsEvents events;
+        KidsVideoAd::enableCloseButton();
+        KidsVideoAd::setCallback(events.callback());
+        KidsVideoAd::load(3);
+        ASSERT_TRUE(until([&] { return events.saw(KidsAdEvent::adLoaded); }));
+        h->engine.setWallClock(true);
+        KidsVideoAd::play(3);
+        frames(1);
+        ASSERT_TRUE(AdLayer::fullScreenShown());
+        if (whilePlaying) {
+            ASSERT_TRUE(untilOnWallClock([&] { return events.saw(KidsAdEvent::adShown); }));
+            auto picture = Engine::get().find("AdPicture")->get<Image>()->sprite;
+            ASSERT_NE(picture, nullptr);
+            const std::uint64_t first = picture->frame();
+            untilOnWallClock([&] { return picture->frame() > first + 5; });
+            EXPECT_GT(picture->frame(), first + 5) << "the worker's pictures are shown";
+            EXPECT_GT(FfmpegLibrary::holds(), 0);
+        }
+        EXPECT_TRUE(AdLayer::closeFullScreen());
+        EXPECT_EQ(FfmpegLibrary::holds(), 0) << "the workers have ended";
+        EXPECT_FALSE(AdLayer::fullScreenShown());
+        frames(2);
+        EXPECT_EQ(events.count(whilePlaying ? KidsAdEvent::adClosed : KidsAdEvent::adFailedToShow),
+                  1);
+        h->engine.setWallClock(false);
     }
 }
 

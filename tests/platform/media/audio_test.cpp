@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <vector>
 
 #include "platform/core/assets.h"
@@ -74,23 +72,15 @@ TEST_F(AudioTest, ClipLengthIsExact) {
     }
 }
 
-// Music is decoded once, in the background, to PCM in the device's format: the audio callback
-// then only copies samples.
-TEST_F(AudioTest, ALongClipIsDecodedOnceInTheBackgroundToTheDeviceFormat) {
+// Music is read for its length only: it is decoded while it plays (MusicStream), so a long clip
+// never holds its PCM.
+TEST_F(AudioTest, ALongClipHoldsNoPcm) {
     auto clip = Resources::clip("audio/long");
     ASSERT_TRUE(clip);
     EXPECT_TRUE(clip->isLong());
     EXPECT_NEAR(clip->length(), 9.0, 0.002);
     EXPECT_EQ(clip->chunk(), nullptr);
-    Mix_Chunk* pcm = clip->longPcm();
-    for (int i = 0; i < 400 && !pcm; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        pcm = clip->longPcm();
-    }
-    ASSERT_NE(pcm, nullptr);
-    EXPECT_EQ(clip->longPcm(), pcm) << "once";
-    constexpr double kBytesPerSecond = 44100.0 * 2 * 2;
-    EXPECT_NEAR(pcm->alen / kBytesPerSecond, 9.0, 0.01);
+    EXPECT_EQ(clip->pcmBytes(), 0u);
     EXPECT_FALSE(Resources::clip("audio/second")->isLong());
 }
 

@@ -7,7 +7,6 @@
 #include "platform/media/raster_prep.h"
 #include "platform/media/renderer.h"
 #include "platform/media/view_layout.h"
-#include "platform/services/image_codec.h"
 #include "platform/services/temp_folder.h"
 
 using namespace platform;
@@ -29,25 +28,25 @@ struct RasterPrepTest : ::testing::Test {
         RasterCache::setFolder(folder.path() / "cache");
         renderer.setExactAtOnce(false);  // as in a window: stand-ins first, unless prepared
         ppu = renderer.outputPixelsPerUnit();
-        // A red SVG and a blue PNG that is decoded only when first drawn (as the promotion
-        // panel's pictures are).
+        // A red and a blue SVG, as the built-in square of a veil, made from text.
         vector = Sprite::fromSvg(R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" )"
                                  R"(height="10"><rect width="10" height="10" fill="red"/></svg>)",
                                  "test/red");
-        DecodedImage blue{40, 30, {}};
-        for (int i = 0; i < 40 * 30; ++i) blue.rgba.insert(blue.rgba.end(), {0, 0, 255, 255});
-        encoded = Sprite::fromEncoded(ImageCodec::encodePng(blue), 40, 30, "test/blue.png");
+        other = Sprite::fromSvg(R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" )"
+                                R"(height="3"><rect width="4" height="3" fill="blue"/></svg>)",
+                                "test/blue");
     }
     ~RasterPrepTest() override { RasterCache::setFolder({}); }
 
-    // A hidden panel: the SVG stretched by its layout, the PNG, and a part hidden on its own.
+    // A hidden panel: the red SVG stretched by its layout, the blue one, and a part hidden on
+    // its own.
     SceneObject& panel() {
         auto& root = h.engine.createObject("Panel");
         auto& red = makePictureObject(h.engine, "Red", vector, {-2, 0, 0}, {1, 1}, &root, 0,
                                       Color::white());
         red.get<Image>()->preserveAspect = false;
         red.add<StretchToView>();
-        makePictureObject(h.engine, "Blue", encoded, {2, 0, 0}, {0.4f, 0.3f}, &root, 0,
+        makePictureObject(h.engine, "Blue", other, {2, 0, 0}, {0.4f, 0.3f}, &root, 0,
                           Color::white());
         auto& inner = makePictureObject(h.engine, "Inner", vector, {0, 2, 0}, {0.5f, 0.5f}, &root,
                                         0, Color::white());
@@ -62,7 +61,7 @@ struct RasterPrepTest : ::testing::Test {
     media_test::Headless h;
     Renderer& renderer = h.runtime.renderer();
     float ppu = 0;
-    std::shared_ptr<Sprite> vector, encoded;
+    std::shared_ptr<Sprite> vector, other;
 };
 
 TEST_F(RasterPrepTest, AHiddenPartOpensFromRastersMadeAhead) {
@@ -72,22 +71,21 @@ TEST_F(RasterPrepTest, AHiddenPartOpensFromRastersMadeAhead) {
     for (int i = 0; i < 60; ++i) renderer.build();  // its stand-in gone
     const std::size_t shown = renderer.textureBytes();
     EXPECT_EQ(shown, static_cast<std::size_t>(px(1) * px(1)) * 4);
-    EXPECT_EQ(renderer.prepare(root), 2u) << "the stretched SVG and the PNG; not the inner part";
+    EXPECT_EQ(renderer.prepare(root), 2u) << "the stretched SVG and the other; not the inner part";
     ASSERT_NE(renderer.preparer(), nullptr);
     renderer.preparer()->waitIdle();
     EXPECT_TRUE(RasterCache::has(*vector, px(3), px(2), false)) << "at the laid-out size";
     EXPECT_FALSE(RasterCache::has(*vector, px(0.5f), px(0.5f), false));
-    EXPECT_FALSE(encoded->isDecoded()) << "made ahead without keeping its pixels";
+    EXPECT_TRUE(RasterCache::has(*other, px(0.4f), px(0.3f), false));
 
     const auto made = RasterPrep::madeCount();
     root.setActive(true);
     h.engine.step();
     renderer.build();
-    EXPECT_EQ(RasterPrep::madeCount(), made) << "nothing rasterised or decoded as it opens";
-    EXPECT_FALSE(encoded->isDecoded());
+    EXPECT_EQ(RasterPrep::madeCount(), made) << "nothing rasterised as it opens";
     // The exact rasters alone: no stand-in on the way to them.
     EXPECT_EQ(renderer.textureBytes(),
-              shown + static_cast<std::size_t>(px(3) * px(2) + 40 * 30) * 4);
+              shown + static_cast<std::size_t>(px(3) * px(2) + px(0.4f) * px(0.3f)) * 4);
     Vec2 red = media_test::Headless::px(-2, 0), blue = media_test::Headless::px(2, 0);
     EXPECT_EQ(h.runtime.grabPixel(static_cast<int>(red.x), static_cast<int>(red.y)),
               (Color32{255, 0, 0, 255}));
@@ -101,7 +99,7 @@ TEST_F(RasterPrepTest, HiddenPartsOfAShownSceneArePreparedOnTheirOwn) {
     ASSERT_NE(renderer.preparer(), nullptr);
     renderer.preparer()->waitIdle();
     EXPECT_TRUE(RasterCache::has(*vector, px(3), px(2), false));
-    EXPECT_TRUE(RasterCache::has(*encoded, 40, 30, false));
+    EXPECT_TRUE(RasterCache::has(*other, px(0.4f), px(0.3f), false));
 }
 
 TEST_F(RasterPrepTest, NothingIsPreparedWithoutADiskCache) {

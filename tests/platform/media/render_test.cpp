@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <filesystem>
 #include <limits>
 
@@ -14,6 +15,7 @@
 #include "platform/media/screen.h"
 #include "platform/media/sprite_renderer.h"
 #include "platform/media/text.h"
+#include "platform/services/decoded_image.h"
 #include "platform/services/temp_folder.h"
 
 using namespace platform;
@@ -179,6 +181,77 @@ TEST_F(RenderTest, AFrameIsRedrawnExactlyWhenWhatItShowsChanged) {
     EXPECT_TRUE(renderer.build()) << "an object hidden";
 }
 
+// A frame redrawn only where it changed, as in a window (the background's rows copied under the
+// changed areas, but not where an opaque part of a picture is drawn over them), shows what SDL
+// drawing the whole frame shows.
+TEST_F(RenderTest, AFrameRedrawnWhereItChangedShowsWhatTheWholeFrameShows) {
+    Renderer& renderer = h.runtime.renderer();
+    const float ppu = renderer.outputPixelsPerUnit();
+    auto picture = [](int w, int ht, auto&& pixel) {
+        DecodedImage image;
+        image.w = w;
+        image.h = ht;
+        image.rgba.resize(static_cast<std::size_t>(w) * ht * 4);
+        for (int y = 0; y < ht; ++y)
+            for (int x = 0; x < w; ++x) {
+                Color32 c = pixel(x, y);
+                std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+            }
+        return image;
+    };
+    // Larger than the view and opaque but for its last row; a disc opaque in its middle with a
+    // soft edge; a bar with a transparent gap in each row.
+    auto back = picture(1100, 820, [](int x, int y) {
+        return Color32{static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 5),
+                       static_cast<std::uint8_t>(x + y),
+                       static_cast<std::uint8_t>(y == 819 ? 128 : 255)};
+    });
+    auto disc = picture(120, 100, [](int x, int y) {
+        float d = std::hypot(x - 60.f, y - 50.f) / 48.f;
+        auto a = static_cast<std::uint8_t>(d < 0.8f ? 255 : d < 1 ? (1 - d) * 5 * 255 : 0);
+        return Color32{200, static_cast<std::uint8_t>(x * 2), 50, a};
+    });
+    auto bar = picture(90, 70, [](int x, int y) {
+        return Color32{20, 90, static_cast<std::uint8_t>(y * 3),
+                       static_cast<std::uint8_t>(x > 30 && x < 40 ? 0 : 255)};
+    });
+    makePictureObject(h.engine, "Back", Sprite::fromImage(back, "back"), {0, 0, 0},
+                      {1100 / ppu, 820 / ppu}, nullptr, 0, Color::white());
+    auto& d = makePictureObject(h.engine, "Disc", Sprite::fromImage(disc, "disc"), {0.5f, 0.3f, 0},
+                                {120 / ppu, 100 / ppu}, nullptr, 2, Color::white());
+    makePictureObject(h.engine, "Bar", Sprite::fromImage(bar, "bar"), {0.9f, 0.5f, 0},
+                      {90 / ppu, 70 / ppu}, nullptr, 1, Color::white());
+    h.engine.step();
+    renderer.build();
+    renderer.render();
+    SDL_Surface* target = renderer.targetSurface();
+    ASSERT_TRUE(target);
+    auto pixels = [&] {
+        std::vector<std::uint32_t> out;
+        for (int y = 0; y < target->h; ++y) {
+            auto* row = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(target->pixels) + y * target->pitch);
+            out.insert(out.end(), row, row + target->w);
+        }
+        return out;
+    };
+    for (Vec3 to :
+         {Vec3{0.6f, 0.3f, 0}, Vec3{0.65f, 0.45f, 0}, Vec3{-2, 1, 0}, Vec3{0.8f, 0.5f, 0}}) {
+        d.setLocalPosition(to);
+        ASSERT_TRUE(renderer.build());
+        EXPECT_FALSE(renderer.renderChanges().empty()) << "only the changed areas are drawn";
+        const auto changed = pixels();
+        renderer.setTargetSurface(nullptr);  // SDL draws the whole frame
+        renderer.render();
+        renderer.setTargetSurface(target);
+        const auto whole = pixels();
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i) differ += changed[i] != whole[i];
+        EXPECT_EQ(differ, 0u) << "disc at " << to.x << "," << to.y;
+    }
+}
+
 // Under an opaque cover over the whole screen (a full-screen ad) the game is not drawn at all (so
 // its textures can go while the cover is up), and it is drawn again once the cover goes.
 TEST_F(RenderTest, NothingBelowACoverIsDrawn) {
@@ -186,11 +259,37 @@ TEST_F(RenderTest, NothingBelowACoverIsDrawn) {
     square("Ad", {2, 0, 0}, Color::rgb(0, 0, 255), 10, {1, 1});
     Renderer& renderer = h.runtime.renderer();
     EXPECT_EQ(at(0, 0), kRed);
+    const std::size_t both = renderer.textureBytes();
     renderer.setCoverFrom(10);
     EXPECT_EQ(at(0, 0), kWhite);
     EXPECT_EQ(at(2, 0), kBlue);
+    // With the first frame under the cover, not a second later: a video ad loads its decoders
+    // meanwhile.
+    EXPECT_LT(renderer.textureBytes(), both) << "the game's textures go at once";
     renderer.setCoverFrom(std::numeric_limits<int>::min());
     EXPECT_EQ(at(0, 0), kRed);
+}
+
+// A few pixels of one colour stretched over the whole view (a full-screen ad's veil) tint it to
+// its edges, from their own small texture.
+TEST_F(RenderTest, AFlatPictureStretchedOverTheViewFillsItToItsEdges) {
+    DecodedImage white;
+    white.w = white.h = 4;
+    white.rgba.assign(4 * 4 * 4, 255);
+    Camera& cam = Camera::main();
+    Vec2 lo = cam.viewMin(), hi = cam.viewMax();
+    makeShapeObject(h.engine, "Veil", Sprite::fromImage(white, "veil"),
+                    {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, 0}, {hi.x - lo.x, hi.y - lo.y}, nullptr,
+                    0, Color::rgb(0, 0, 255));
+    h.engine.step();
+    Renderer& renderer = h.runtime.renderer();
+    for (auto [x, y] : {std::pair{0, 0},
+                        {renderer.outputWidth() - 1, 0},
+                        {renderer.outputWidth() / 2, renderer.outputHeight() / 2},
+                        {0, renderer.outputHeight() - 1},
+                        {renderer.outputWidth() - 1, renderer.outputHeight() - 1}})
+        EXPECT_EQ(h.runtime.grabPixel(x, y), kBlue) << x << "," << y;
+    EXPECT_LE(renderer.textureBytes(), 4u * 4 * 4);
 }
 
 // A live picture (a video's) keeps one texture whatever number of frames it shows: each new

@@ -1,0 +1,125 @@
+// The panel's pictures when the window changes size: cached for the largest window this display
+// can give, kept in memory for this one, decoded again once when the window grows, never when
+// it shrinks, and within the budget of outside pictures throughout.
+#include <gtest/gtest.h>
+
+#include "platform/media/picture_budget.h"
+#include "platform/media/screen.h"
+#include "platform/services/image_decode_job.h"
+#include "promo/cross_promo_fixture.h"
+
+using namespace promo_test;
+
+namespace {
+
+class CrossPromoGrowthTest : public CrossPromoTest {
+  protected:
+    void SetUp() override {
+        CrossPromoTest::SetUp();
+        Settings::set("ads.enabled", "false");  // the decodes counted are the panel's alone
+        // Large and plain, so that every slot's picture can grow (the background's slot is
+        // 9.9 x 7.4 units) and the files stay small.
+        DecodedImage big;
+        big.w = big.h = 1600;
+        big.rgba.assign(static_cast<size_t>(big.w) * big.h * 4, 90);
+        auto png = ImageCodec::encodePng(big);
+        for (int n = 1; n <= PromoRoles::kCount; ++n)
+            server.answer(path(n), {200, std::string(png.begin(), png.end())});
+    }
+
+    // A display whose desktop is twice the window each side.
+    static void twiceTheWindow() { Screen::setLargest(2048, 1536); }
+
+    static int backgroundWidth(Start& run) {
+        return run.promo().Background->sprite->naturalWidth();
+    }
+    static std::uint64_t decodes() { return ImageDecodeJob::startedCount(); }
+    // Resizes the window, then lets it settle.
+    static void resize(Start& run, int w, int h) {
+        run.runtime.resize(w, h);
+        run.engine.step(30);
+    }
+    static double heldBytes(Start& run) {
+        double bytes = 0;
+        for (int i = 0; i < PromoRoles::kCount; ++i) {
+            const auto& s = run.promo().UIObj[static_cast<size_t>(i)];
+            bytes += 4.0 * s->naturalWidth() * s->naturalHeight();
+        }
+        return bytes;
+    }
+};
+
+TEST_F(CrossPromoGrowthTest, HeldPicturesAreDecodedAgainOnceWhenTheWindowGrowsNeverWhenItShrinks) {
+    Start run(data.path(), twiceTheWindow);
+    ASSERT_TRUE(run.ready());
+    // Cached for the largest window: the background's slot is 1480 x 1480 pixels there.
+    auto file = cached("littleparrot_Pic1_v1.png");
+    auto onDisk = ImageCodec::declaredSize(std::vector<std::uint8_t>(file.begin(), file.end()));
+    ASSERT_TRUE(onDisk);
+    EXPECT_NEAR(onDisk->w, 1480, 1);
+
+    run.tap("btnReady");
+    ASSERT_TRUE(run.promo().showing);
+    EXPECT_NEAR(backgroundWidth(run), 740, 1);  // in memory: this window's size
+    const auto opened = decodes();
+
+    // An edge dragged out over a few frames is one growth: each picture is decoded once, at the
+    // size it ends at, and shown in its place on the panel.
+    for (int w : {1200, 1500, 1800}) {
+        run.runtime.resize(w, w * 3 / 4);
+        run.engine.step();
+    }
+    resize(run, 2048, 1536);
+    EXPECT_EQ(decodes() - opened, static_cast<std::uint64_t>(PromoRoles::kCount));
+    EXPECT_NEAR(backgroundWidth(run), 1480, 1);
+    EXPECT_EQ(run.promo().Background->sprite, run.promo().UIObj[0]);
+    EXPECT_EQ(run.promo().Icon[3]->sprite, run.promo().UIObj[14]);
+    EXPECT_LE(PictureBudget::held(), PictureBudget::budget());
+
+    // Smaller again, and back to the size held: nothing is decoded, the larger pixels stay.
+    const auto grown = decodes();
+    auto sharp = run.promo().Background->sprite;
+    resize(run, 1024, 768);
+    resize(run, 2048, 1536);
+    EXPECT_EQ(decodes(), grown);
+    EXPECT_EQ(run.promo().Background->sprite, sharp);
+}
+
+// A budget too small for the grown panel: the pictures grow as far as it lets them, all alike,
+// and the total stays within it.
+TEST_F(CrossPromoGrowthTest, TheBudgetStillCapsThePicturesAfterGrowth) {
+    const double budget = 8 * 1024 * 1024;
+    Settings::set("images.outsideBudget", std::to_string(budget));
+    Start run(data.path(), twiceTheWindow);
+    ASSERT_TRUE(run.ready());
+    run.tap("btnReady");
+    const int before = backgroundWidth(run);
+    EXPECT_EQ(run.count("promo: pictures kept at"), 0);
+    resize(run, 2048, 1536);
+    EXPECT_EQ(run.count("promo: pictures kept at"), 1);
+    EXPECT_GT(backgroundWidth(run), before);
+    EXPECT_LT(backgroundWidth(run), 1480);
+    EXPECT_LE(heldBytes(run), budget);
+    EXPECT_LE(PictureBudget::held(), budget);
+}
+
+// Pictures cached for a smaller display than the window now needs: the copy there is, scaled
+// up; nothing is decoded again for nothing, and nothing is fetched.
+TEST_F(CrossPromoGrowthTest, ACopyCachedSmallerIsKeptScaledUp) {
+    {
+        Start first(data.path());  // the largest window is this one: files at 1024 x 768's size
+        ASSERT_TRUE(first.ready());
+    }
+    Settings::set("net.offline", "true");
+    Start run(data.path(), twiceTheWindow);
+    ASSERT_TRUE(run.ready());
+    run.tap("btnReady");
+    EXPECT_NEAR(backgroundWidth(run), 740, 1);
+    const auto opened = decodes();
+    resize(run, 2048, 1536);
+    EXPECT_EQ(decodes(), opened);
+    EXPECT_NEAR(backgroundWidth(run), 740, 1);
+    EXPECT_EQ(run.count("net get " + server.url("/pictures/")), 0);
+}
+
+}  // namespace
