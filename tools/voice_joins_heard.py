@@ -4,8 +4,9 @@
 The game plays each chained activity in a window on its own virtual X display (Xvfb), with the
 autoplay bot answering, music and effects at volume 0 and SDL's "disk" audio driver writing
 what the mixer mixes to a file at the pace of a real device. The trace says which clips the
-voice played; each is then found in the recording sample for sample (the clips decoded by the
-same SDL_mixer as the game, so they appear in it unchanged), and at every join of a prompt
+voice played; each is then found in the recording sample for sample (the clips decoded by
+SDL_mixer, which gives the same samples to the bit as the game's own decoder, so they appear
+in it unchanged), and at every join of a prompt
 heard whole it measures:
 
 - the device gap: samples between the end of one clip and the start of the next (0 when the
@@ -20,7 +21,7 @@ A developer's check (real time: SECONDS for each activity, one after another):
     tools/voice_joins_heard.py [--game build/littleparrot] [--seconds 60] [--seed 8]
                                [--activities 1,2,3,5] [--keep DIR [--recorded]] [--report]
 
-Needs Xvfb and the SDL2 mixer library the game uses. Exits non-zero when a join has a device
+Needs Xvfb and the SDL2 mixer library (libsdl2-mixer-2.0-0). Exits non-zero when a join has a device
 gap or a click.
 """
 import argparse

@@ -82,6 +82,7 @@ void CanvasCrossPromo::onStart() {
     IsReady = false;
     saveImage = DataFolder::path().string() + "/";
     resized_.measured();
+    PictureBudget::canGiveBack(this, [this] { giveBackPixels(); });
     startRoutine(OnCheckUpdate());
     startRoutine(OnStart());
 }
@@ -342,6 +343,25 @@ void CanvasCrossPromo::shareBudget() {
         bytes += std::max(pictures_[i].bytes(), 4.0 * fit.w * fit.h);
     }
     PictureBudget::hold(this, bytes);
+}
+
+void CanvasCrossPromo::giveBackPixels() {
+    if (CrossPromoCanvas && CrossPromoCanvas->activeSelf()) return;  // on the screen
+    for (size_t i = 0; i < pictures_.size(); ++i) {
+        OutsidePicture& picture = pictures_[i];
+        const ImageSize fit = fit_[i].w > 0
+                                  ? ImageCodec::fittedSize(picture.fileSize(), fit_[i].w, fit_[i].h)
+                                  : picture.fileSize();
+        if (!picture.decoded() || (picture.size().w <= fit.w && picture.size().h <= fit.h))
+            continue;
+        auto old = UIObj[i];
+        picture.letGo(fit_[i]);
+        UIObj[i] = picture.sprite();
+        // Decoded again, at this window's size, when the panel is opened again.
+        if (Image* image = panelImage(static_cast<int>(i)); image && old && image->sprite == old)
+            image->sprite = UIObj[i];
+    }
+    shareBudget();
 }
 
 void CanvasCrossPromo::onUpdate() {

@@ -20,10 +20,11 @@ namespace promo {
 using namespace platform;
 
 // The panel shows once its pictures are decoded (on workers: the frame it appears in decodes
-// nothing), a frame or two after the press; on virtual time at once.
+// nothing), a frame or two after the press; on virtual time at once. Opened again, only
+// pictures that gave their pixels back to the budget meanwhile are decoded.
 void CanvasCrossPromo::startShowing() {
     showBtn = true;
-    opening_ = IsReady && !showing && !decodePictures();
+    opening_ = IsReady && !decodePictures();
     if (!opening_ && CrossPromoCanvas) CrossPromoCanvas->setActive(true);
 }
 

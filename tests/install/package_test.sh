@@ -59,7 +59,7 @@ opened="$(strings -a "$binary" | grep -oE 'lib[A-Za-z0-9_+.-]+\.so\.[0-9]+' | so
           grep -vxF -f <(printf '%s\n' "$needed"))"
 also="$(sed -n 's/^set(CPACK_LP_ALSO_OPENED "\(.*\)")$/\1/p' "$build/CPackConfig.cmake" | tr ';' '\n')"
 opened="$(printf '%s\n%s\n' "$opened" "$also" | sed '/^$/d')"
-grep -q '^libSDL2_mixer' <<<"$opened" || fail "the sound library is not among the opened ones"
+grep -q '^libvorbisfile' <<<"$opened" || fail "the sound library is not among the opened ones"
 for lib in libavformat libavcodec libavutil libswscale libswresample; do
     grep -q "^$lib\.so\." <<<"$opened" || fail "the video library $lib is not among the opened ones"
 done

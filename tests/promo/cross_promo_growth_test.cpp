@@ -85,6 +85,31 @@ TEST_F(CrossPromoGrowthTest, HeldPicturesAreDecodedAgainOnceWhenTheWindowGrowsNe
     EXPECT_EQ(run.promo().Background->sprite, sharp);
 }
 
+// Pictures kept larger after the window shrank stay until another holder needs the room;
+// then, with the panel closed, they go back to their files, and the panel opened again decodes
+// them at this window's size.
+TEST_F(CrossPromoGrowthTest, LargerPicturesKeptAfterAShrinkGoWhenTheBudgetNeedsRoom) {
+    Start run(data.path(), twiceTheWindow);
+    ASSERT_TRUE(run.ready());
+    run.tap("btnReady");
+    resize(run, 2048, 1536);
+    resize(run, 1024, 768);
+    EXPECT_NEAR(backgroundWidth(run), 1480, 1);
+    const double kept = PictureBudget::held();
+
+    run.tap("PromoClose");
+    const int other = 0;
+    const ImageSize given = PictureBudget::fit(&other, {{4096, 4096}}, "test").front();
+    const double promoShare = PictureBudget::held() - 4.0 * given.w * given.h;
+    EXPECT_LT(promoShare, kept / 2);
+    const auto before = decodes();
+    run.tap("btnReady");
+    EXPECT_EQ(decodes() - before, static_cast<std::uint64_t>(PromoRoles::kCount));
+    EXPECT_NEAR(backgroundWidth(run), 740, 1);
+    EXPECT_EQ(run.promo().Background->sprite, run.promo().UIObj[0]);
+    PictureBudget::release(&other);
+}
+
 // A budget too small for the grown panel: the pictures grow as far as it lets them, all alike,
 // and the total stays within it.
 TEST_F(CrossPromoGrowthTest, TheBudgetStillCapsThePicturesAfterGrowth) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/ads/ad_layer_parts.h"
 #include "platform/ads/ad_system.h"
 #include "platform/ads/ad_throttle.h"
 #include "platform/ads/ad_video_view.h"
@@ -35,12 +36,7 @@ constexpr float kCloseSize = 1.1f;  // world units: a big target for a small fin
 // A full-screen ad's picture fits in this share of the view, beside its label and close control.
 constexpr float kFullWidth = 0.94f, kFullHeight = 0.86f;
 
-// The boxes the pictures are decoded for, world units: the view's width by the banner's
-// tallest; the room beside a full-screen ad's close control.
-Vec2 bannerRoom() {
-    const Camera& cam = Camera::main();
-    return {cam.viewMax().x - cam.viewMin().x, AdLayer::kMaxBannerHeight};
-}
+// The box a full-screen picture is decoded for, world units: the room beside its close control.
 Vec2 fullRoom() {
     const Camera& cam = Camera::main();
     return {(cam.viewMax().x - cam.viewMin().x) * kFullWidth,
@@ -74,36 +70,6 @@ std::shared_ptr<Sprite> flatSquare() {
     return s;
 }
 
-// A part of the layer, placed by layout(): the sprite kept in its aspect, or stretched over the
-// part (a backdrop).
-Image& picture(SceneObject& parent, const char* name, std::shared_ptr<Sprite> sprite, Color color,
-               int sorting, bool keepAspect) {
-    Engine& e = parent.engine();
-    SceneObject& o = keepAspect ? makePictureObject(e, name, std::move(sprite), {0, 0, 0}, {1, 1},
-                                                    &parent, sorting, color)
-                                : makeShapeObject(e, name, std::move(sprite), {0, 0, 0}, {1, 1},
-                                                  &parent, sorting, color);
-    return *o.get<Image>();
-}
-
-// The "Test ad" mark of test creatives: white on a dark outline, so it reads on any ad, placed
-// by its top left in a box of `box`.
-Text& testMark(SceneObject& parent, const char* name, float size, Vec2 box, int sorting) {
-    auto& t = makeLabelObject(parent.engine(), name, N_("Test ad"), {0, 0, 0}, size, &parent,
-                              sorting, Color::white());
-    t.outlineWidth = size * 0.08f;
-    t.outlineColor = Color::rgb(40, 40, 60);
-    t.alignment = TextAlign::Left;
-    t.object().add<LayoutRect>(box, Vec2{0, 1});
-    return t;
-}
-
-void place(SceneObject* o, Vec2 center, Vec2 size) {
-    o->setPosition({center.x, center.y, 0});
-    o->get<LayoutRect>()->size = size;
-    if (auto* c = o->get<BoxCollider2D>()) c->size = size;
-}
-
 }  // namespace
 
 AdLayer* AdLayer::live() {
@@ -123,27 +89,22 @@ AdLayer& AdLayer::ensure() {
 
 void AdLayer::build() {
     SceneObject& root = object();
+    banner_.build(root, kSorting, kBannerPictureName, pictures_,
+                  [this](const std::string& address, std::function<void()> opened) {
+                      grownUps_->ask(address, std::move(opened));
+                  });
 
-    banner_ = &picture(root, "AdBanner", Sprite::whiteSquare(), Color::rgb(236, 240, 248), kSorting,
-                       false)
-                   .object();
-    banner_->add<BoxCollider2D>();  // a tap beside the picture stops here, not on the game
-    bannerPicture_ =
-        &picture(*banner_, kBannerPictureName, nullptr, Color::white(), kSorting + 1, true);
-    bannerPicture_->object().add<Button>().onClick.addListener(this, &AdLayer::bannerTapped);
-    bannerLabel_ = &testMark(*banner_, "AdBannerLabel", 0.2f, {1.5f, 0.3f}, kSorting + 2).object();
-    banner_->setActive(false);
-
-    full_ =
-        &picture(root, kFullScreenName, flatSquare(), Color::rgb(16, 20, 32), kSorting + 10, false)
-             .object();
+    full_ = &ad_parts::picture(root, kFullScreenName, flatSquare(), Color::rgb(16, 20, 32),
+                               kSorting + 10, false)
+                 .object();
     full_->add<BoxCollider2D>();  // the game below gets no touch while an ad is up
     full_->add<AudioSource>();
-    fullPicture_ = &picture(*full_, kPictureName, nullptr, Color::white(), kSorting + 11, true);
+    fullPicture_ =
+        &ad_parts::picture(*full_, kPictureName, nullptr, Color::white(), kSorting + 11, true);
     fullPicture_->object().add<Button>().onClick.addListener(this, &AdLayer::pictureTapped);
-    fullLabel_ = &testMark(*full_, "AdLabel", 0.3f, {2.5f, 0.5f}, kSorting + 12).object();
-    close_ = &picture(*full_, kCloseName, Sprite::circle(), Color::rgb(250, 250, 250, 235),
-                      kSorting + 13, true)
+    fullLabel_ = &ad_parts::testMark(*full_, "AdLabel", 0.3f, {2.5f, 0.5f}, kSorting + 12).object();
+    close_ = &ad_parts::picture(*full_, kCloseName, Sprite::circle(),
+                                Color::rgb(250, 250, 250, 235), kSorting + 13, true)
                   .object();
     close_->add<Button>().onClick.addListener(this, &AdLayer::close);
     close_->add<KeyRole>();
@@ -158,12 +119,7 @@ void AdLayer::build() {
 }
 
 float AdLayer::bannerHeight() {
-    // The general network's smart banner: 32, 50 or 90 pixels high as the screen grows.
-    int h = Screen::height();
-    float px = h <= 400 ? 32.f : h <= 720 ? 50.f : 90.f;
-    float ppu = Camera::main().pixelsPerUnit();
-    float world = ppu > 0 ? px / ppu : kMaxBannerHeight;
-    return std::min(world, kMaxBannerHeight);
+    return AdBannerStrip::height();
 }
 
 void AdLayer::layout() {
@@ -174,22 +130,16 @@ void AdLayer::layout() {
     laidOutHeight_ = Screen::height();
     Vec2 size{hi.x - lo.x, hi.y - lo.y};
     Vec2 mid{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2};
-    if (banner_->activeSelf()) {
-        float h = bannerHeight();
-        place(banner_, {mid.x, lo.y + h / 2}, {size.x, h});
-        float aspect = bannerAd_ ? bannerAd_->aspect : 1;
-        place(&bannerPicture_->object(), {mid.x, lo.y + h / 2}, {std::min(size.x, h * aspect), h});
-        bannerLabel_->setPosition({lo.x + 0.08f, lo.y + h - 0.04f, 0});
-    }
+    banner_.layout(lo, hi);
     if (full_->activeSelf()) {
-        place(full_, mid, size);
+        ad_parts::place(full_, mid, size);
         float aspect = fullAd_ ? fullAd_->aspect : 1;
         Vec2 room{size.x * kFullWidth, size.y * kFullHeight};
         Vec2 fit = room.x / room.y > aspect ? Vec2{room.y * aspect, room.y}
                                             : Vec2{room.x, room.x / aspect};
-        place(&fullPicture_->object(), mid, fit);
-        place(close_, {hi.x - kCloseSize * 0.7f, hi.y - kCloseSize * 0.7f},
-              {kCloseSize, kCloseSize});
+        ad_parts::place(&fullPicture_->object(), mid, fit);
+        ad_parts::place(close_, {hi.x - kCloseSize * 0.7f, hi.y - kCloseSize * 0.7f},
+                        {kCloseSize, kCloseSize});
         fullLabel_->setPosition({lo.x + 0.2f, hi.y - 0.1f, 0});
     }
     grownUps_->layout(lo, hi);
@@ -198,43 +148,21 @@ void AdLayer::layout() {
 void AdLayer::showBanner(const void* owner, std::shared_ptr<AdCreative> creative,
                          std::function<void()> clicked) {
     if (!creative || !creative->picture) return;
-    AdLayer& l = ensure();
-    bool changed = l.bannerAd_ != creative;
-    l.bannerOwner_ = owner;
-    l.bannerAd_ = std::move(creative);
-    l.bannerClicked_ = std::move(clicked);
-    l.bannerPicture_->sprite = l.bannerAd_->picture;
-    l.pictures_.show(l.bannerPicture_, l.bannerAd_, l.bannerAd_->picture, bannerRoom);
-    l.bannerLabel_->setActive(l.bannerAd_->test);
-    l.showBannerObject(changed);
-}
-
-void AdLayer::showBannerObject(bool changed) {
-    bool was = banner_->activeSelf();
-    banner_->setActive(bannerAd_ && bannerHolds() == 0);
-    layout();
-    if (banner_->activeSelf() && (changed || !was))
-        Log::trace("ad shown " + bannerAd_->network + " banner");
+    ensure().banner_.show(owner, std::move(creative), std::move(clicked), bannerHolds() > 0);
 }
 
 void AdLayer::holdBanner(bool hold) {
     bannerHolds() = std::max(0, bannerHolds() + (hold ? 1 : -1));
-    if (AdLayer* l = live()) l->showBannerObject(false);
+    if (AdLayer* l = live()) l->banner_.hold(bannerHolds() > 0);
 }
 
 void AdLayer::hideBanner(const void* owner) {
-    AdLayer* l = live();
-    if (!l || l->bannerOwner_ != owner) return;
-    l->banner_->setActive(false);
-    l->pictures_.hide(l->bannerPicture_);
-    l->bannerOwner_ = nullptr;
-    l->bannerAd_.reset();
-    l->bannerClicked_ = nullptr;
+    if (AdLayer* l = live()) l->banner_.hide(owner);
 }
 
 bool AdLayer::bannerShown(const void* owner) {
     AdLayer* l = live();
-    return l && l->bannerAd_ && (!owner || l->bannerOwner_ == owner);
+    return l && l->banner_.shown(owner);
 }
 
 bool AdLayer::showFullScreen(std::shared_ptr<AdCreative> creative, Hooks hooks) {
@@ -379,11 +307,6 @@ void AdLayer::dropFullScreen(bool failed) {
     if (hooks.closed) hooks.closed();
 }
 
-void AdLayer::bannerTapped() {
-    if (!bannerAd_ || bannerAd_->click.empty() || !Url::allowed(bannerAd_->click)) return;
-    grownUps_->ask(bannerAd_->click, bannerClicked_);
-}
-
 void AdLayer::pictureTapped() {
     if (!fullAd_ || fullAd_->click.empty() || !Url::allowed(fullAd_->click)) return;
     grownUps_->ask(fullAd_->click, hooks_.clicked);
@@ -391,7 +314,7 @@ void AdLayer::pictureTapped() {
 
 void AdLayer::onUpdate() {
     pictures_.update(engine().time());
-    if (banner_ && banner_->activeInHierarchy()) bannerSeconds_ += engine().deltaTime();
+    banner_.update(engine().deltaTime());
     if (!full_->activeSelf() || !fullAd_) return;
     if ((starting_ || timingStart_) && engine().frameCount() != showFrame_) {
         // Not in the frame that put the veil up: that one draws the veil first. Counted: the
@@ -441,7 +364,7 @@ void AdLayer::onDestroy() {
         if (Renderer* r = Renderer::current()) r->setCoverFrom(std::numeric_limits<int>::min());
     // How much of the run a child had a banner in view, for a grown-up reading the trace.
     char line[64];
-    std::snprintf(line, sizeof line, "ad banner shown for %.0f s", bannerSeconds_);
+    std::snprintf(line, sizeof line, "ad banner shown for %.0f s", banner_.secondsShown());
     Log::trace(line);
 }
 

@@ -1,6 +1,7 @@
 // Where the ad SDKs show their ads, above the game: one long-lived object "AdLayer", made on
 // first use and fitted to the visible area every frame, whatever the window's shape.
-//   - The banner sits at the bottom across the screen, at a smart-banner height for the window
+//   - The banner (AdBannerStrip) sits at the bottom across the screen, at a smart-banner height for
+//   the window
 //     (32, 50 or 90 pixels as the window grows), never taller than the strip below the lowest
 //     answer any board lays out. One banner at a time: the last one shown replaces the other.
 //   - Pictures are decoded on a worker straight to the size they are drawn at (a full-screen
@@ -27,6 +28,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/ads/ad_banner_strip.h"
 #include "platform/ads/ad_creative.h"
 #include "platform/ads/ad_pictures.h"
 #include "platform/core/component.h"
@@ -49,7 +51,7 @@ class AdLayer : public Behaviour<AdLayer> {
     static constexpr const char* kGrownUpsName = "AdGrownUps";
     // The banner's tallest, world units: a phone banner's 50 pixels on the design screen, so a
     // finger's width (0.5 units) stays free between it and the lowest answer of every board.
-    static constexpr float kMaxBannerHeight = 0.5f;
+    static constexpr float kMaxBannerHeight = AdBannerStrip::kMaxHeight;
 
     // Banner. `owner` tags it: hideBanner only takes down the owner's own banner.
     static void showBanner(const void* owner, std::shared_ptr<AdCreative> creative,
@@ -88,24 +90,15 @@ class AdLayer : public Behaviour<AdLayer> {
 
   private:
     static AdLayer* live();
-    void showBannerObject(bool changed);
     static AdLayer& ensure();
     void build();
     void layout();
-    void bannerTapped();
     void pictureTapped();
     void close();
     void reveal();
     void prepareVideo();
     void awaitPicture();
     void dropFullScreen(bool failed);
-
-    SceneObject* banner_ = nullptr;
-    Image* bannerPicture_ = nullptr;
-    SceneObject* bannerLabel_ = nullptr;
-    const void* bannerOwner_ = nullptr;
-    std::shared_ptr<AdCreative> bannerAd_;
-    std::function<void()> bannerClicked_;
 
     SceneObject* full_ = nullptr;
     Image* fullPicture_ = nullptr;
@@ -114,7 +107,6 @@ class AdLayer : public Behaviour<AdLayer> {
     std::shared_ptr<AdCreative> fullAd_;
     Hooks hooks_;
     double shownAt_ = 0;
-    double bannerSeconds_ = 0;  // game time the banner was in view, for the trace
     bool ended_ = false;
     bool starting_ = false;  // the veil, while a video gets ready or a picture decodes
     std::shared_ptr<ImageDecodeJob> pictureJob_;  // a full-screen picture decoding
@@ -124,6 +116,7 @@ class AdLayer : public Behaviour<AdLayer> {
     bool timingStart_ = false;  // the start's frame times are traced next frame
 
     AdPictures pictures_;  // decoded again when the window grows
+    AdBannerStrip banner_;
     GrownUpCheck* grownUps_ = nullptr;
     Vec2 laidOutMin_{}, laidOutMax_{};  // the view the objects were last fitted to
     int laidOutHeight_ = 0;

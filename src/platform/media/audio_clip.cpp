@@ -31,17 +31,13 @@ void AudioClip::decodeFile() const {
     const std::string name = file_.string();
     // Opening a stream reads only the headers (and the length: for Ogg and WAV the same to the
     // sample as the decoded PCM's, which is at the mixer's rate and in whole frames).
-    if (Mix_Music* music = mix->loadMus(name.c_str())) {
-        double seconds = mix->musicDuration(music);
-        mix->freeMusic(music);
-        if (seconds > 0) {
-            mix_ = mix;
-            length_ = seconds;
-            long_ = seconds > kLongSeconds;
-            pcmPending_ = !long_;
-            if (pcmPending_ && AudioDevice::playbackAvailable()) decodePcm();
-            return;
-        }
+    if (const double seconds = mix->fileSeconds(name.c_str()); seconds > 0) {
+        mix_ = mix;
+        length_ = seconds;
+        long_ = seconds > kLongSeconds;
+        pcmPending_ = !long_;
+        if (pcmPending_ && AudioDevice::playbackAvailable()) decodePcm();
+        return;
     }
     pcmPending_ = true;
     decodePcm();
@@ -63,7 +59,7 @@ void AudioClip::decodePcm() const {
     pcmPending_ = false;
     const MixerApi* mix = AudioDevice::mixer();
     if (!mix) return;
-    Mix_Chunk* chunk = mix->loadWav(file_.string().c_str());
+    SoundChunk* chunk = mix->loadWav(file_.string().c_str());
     if (!chunk) {
         Log::warning("cannot decode " + path_ + ", it is silent: " + SDL_GetError());
         return;

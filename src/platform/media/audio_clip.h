@@ -17,12 +17,10 @@
 #include <memory>
 #include <string>
 
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
-
 namespace platform {
 
 struct MixerApi;
+struct SoundChunk;
 class PcmStream;
 
 class AudioClip {
@@ -47,7 +45,7 @@ class AudioClip {
         decode();
         return length_;
     }
-    Mix_Chunk* chunk() const {  // null for a silent or long clip
+    SoundChunk* chunk() const {  // null for a silent or long clip
         decode();
         if (pcmPending_) decodePcm();
         used_ = ++useClock_;
@@ -80,7 +78,7 @@ class AudioClip {
     // Filled in by the first decode().
     mutable bool decoded_ = true;
     mutable double length_ = 0;
-    mutable Mix_Chunk* chunk_ = nullptr;
+    mutable SoundChunk* chunk_ = nullptr;
     mutable bool long_ = false;
     // A short clip whose length came from its headers, its PCM not made yet (no sound device
     // was open: nothing may ever play it).

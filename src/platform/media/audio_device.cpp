@@ -40,7 +40,6 @@ bool openMixer(const MixerApi* mix, bool dummy) {
     bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (dummy) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (!ok) return false;
-    mix->init(MIX_INIT_OGG);
     if (mix->openAudio(AudioDevice::kFrequency, AUDIO_S16SYS, AudioDevice::kChannels,
                        AudioDevice::kBufferFrames) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

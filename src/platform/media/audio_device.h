@@ -1,8 +1,7 @@
-// The SDL_mixer device, opened once per process in one fixed format (44.1 kHz, 16-bit, stereo,
+// The sound device, opened once per process in one fixed format (44.1 kHz, 16-bit, stereo,
 // 1024-sample buffers) so decoded clips stay valid. Playback needs a real device; decoding works
-// without one because the mixer is then opened on SDL's dummy driver. The mixer library itself is
-// loaded on the first open (media/mixer_library.h); without it nothing opens and sounds are
-// silent.
+// without one because the mixer is then opened on SDL's dummy driver. The decoder library is loaded
+// on the first open (media/mixer_library.h); without it nothing opens and sounds are silent.
 #pragma once
 
 namespace platform {

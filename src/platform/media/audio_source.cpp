@@ -65,7 +65,7 @@ void AudioSource::queue(std::shared_ptr<AudioClip> next) {
     queued_.push_back(next);
     if (!playing_ || !onDevice_ || channel_ < 0) return;
     if (!AudioDevice::playbackAvailable() || next->isLong()) return;
-    if (Mix_Chunk* chunk = next->chunk()) ChannelChain::queue(channel_, chunk);
+    if (SoundChunk* chunk = next->chunk()) ChannelChain::queue(channel_, chunk);
 }
 
 void AudioSource::startOnDevice() {
@@ -88,7 +88,7 @@ void AudioSource::startOnDevice() {
         ChannelChain::clear(channel_);
         mix->haltChannel(channel_);
         appliedVolume_ = heardVolume();
-        mix->volume(channel_, static_cast<int>(appliedVolume_ * MIX_MAX_VOLUME));
+        mix->volume(channel_, static_cast<int>(appliedVolume_ * SDL_MIX_MAXVOLUME));
         PcmStream::play(mix, channel_, current_->stream());
         return;
     }
@@ -107,7 +107,7 @@ void AudioSource::startOnDevice() {
         }
         mix->haltChannel(channel_);
         appliedVolume_ = heardVolume();
-        mix->volume(channel_, static_cast<int>(appliedVolume_ * MIX_MAX_VOLUME));
+        mix->volume(channel_, static_cast<int>(appliedVolume_ * SDL_MIX_MAXVOLUME));
         mix->playChannel(channel_, current_->chunk(), loop ? -1 : 0);
         ChannelChain::started(channel_, current_->chunk());
         // Started afresh (the device had dropped the chain): what follows is lined up again.
@@ -179,7 +179,7 @@ void AudioSource::onLateUpdate() {
     if (gMusicOwner == this)
         MusicStream::setVolume(v);
     else if (channel_ >= 0)
-        AudioDevice::mixer()->volume(channel_, static_cast<int>(v * MIX_MAX_VOLUME));
+        AudioDevice::mixer()->volume(channel_, static_cast<int>(v * SDL_MIX_MAXVOLUME));
 }
 
 void AudioSource::onDisable() {

@@ -16,19 +16,19 @@ namespace {
 // and finds it queued, sounding, or already heard (recent).
 struct Slot {
     static constexpr int kDepth = 4;
-    Mix_Chunk* queued[kDepth] = {};  // in order; each starts when the one before it ends
+    SoundChunk* queued[kDepth] = {};  // in order; each starts when the one before it ends
     int count = 0;
-    Mix_Chunk* recent[kDepth] = {};  // the chunks started since the last start by the game
+    SoundChunk* recent[kDepth] = {};  // the chunks started since the last start by the game
     int started = 0;
 
-    Mix_Chunk* pop() {
+    SoundChunk* pop() {
         if (count == 0) return nullptr;
-        Mix_Chunk* next = queued[0];
+        SoundChunk* next = queued[0];
         for (int i = 1; i < count; ++i) queued[i - 1] = queued[i];
         --count;
         return next;
     }
-    void remember(Mix_Chunk* chunk) {
+    void remember(SoundChunk* chunk) {
         if (started == kDepth) {
             for (int i = 1; i < kDepth; ++i) recent[i - 1] = recent[i];
             --started;
@@ -36,13 +36,13 @@ struct Slot {
         recent[started++] = chunk;
     }
     // The list without `chunk`, in order; its new length.
-    static int drop(Mix_Chunk** list, int n, Mix_Chunk* chunk) {
+    static int drop(SoundChunk** list, int n, SoundChunk* chunk) {
         int kept = 0;
         for (int i = 0; i < n; ++i)
             if (list[i] != chunk) list[kept++] = list[i];
         return kept;
     }
-    bool has(Mix_Chunk* const* list, int n, Mix_Chunk* chunk) const {
+    bool has(SoundChunk* const* list, int n, SoundChunk* chunk) const {
         for (int i = 0; i < n; ++i)
             if (list[i] == chunk) return true;
         return false;
@@ -68,10 +68,10 @@ bool valid(int channel) {
 void SDLCALL channelFinished(int channel) {
     if (!valid(channel)) return;
     SDL_AtomicLock(&gLock);
-    Mix_Chunk* next = gSlots[channel].pop();
+    SoundChunk* next = gSlots[channel].pop();
     if (next) gSlots[channel].remember(next);
     SDL_AtomicUnlock(&gLock);
-    // SDL_mixer keeps mixing this channel after the callback: the chunk follows at once.
+    // The mixer keeps mixing this channel after the callback: the chunk follows at once.
     if (next)
         if (const MixerApi* mix = gMix.load()) mix->playChannel(channel, next, 0);
 }
@@ -106,7 +106,7 @@ void ChannelChain::install(const MixerApi* mix) {
     mix->channelFinished(channelFinished);
 }
 
-void ChannelChain::queue(int channel, Mix_Chunk* next) {
+void ChannelChain::queue(int channel, SoundChunk* next) {
     if (!valid(channel)) return;
     SDL_AtomicLock(&gLock);
     Slot& slot = gSlots[channel];
@@ -114,7 +114,7 @@ void ChannelChain::queue(int channel, Mix_Chunk* next) {
     SDL_AtomicUnlock(&gLock);
 }
 
-bool ChannelChain::holds(int channel, Mix_Chunk* chunk) {
+bool ChannelChain::holds(int channel, SoundChunk* chunk) {
     if (!valid(channel) || !chunk) return false;
     const MixerApi* mix = gMix.load();
     SDL_AtomicLock(&gLock);
@@ -130,7 +130,7 @@ bool ChannelChain::holds(int channel, Mix_Chunk* chunk) {
     return queued || current;
 }
 
-void ChannelChain::started(int channel, Mix_Chunk* chunk) {
+void ChannelChain::started(int channel, SoundChunk* chunk) {
     if (!valid(channel)) return;
     SDL_AtomicLock(&gLock);
     gSlots[channel].count = 0;
@@ -146,7 +146,7 @@ void ChannelChain::clear(int channel) {
     SDL_AtomicUnlock(&gLock);
 }
 
-void ChannelChain::forget(Mix_Chunk* chunk) {
+void ChannelChain::forget(SoundChunk* chunk) {
     SDL_AtomicLock(&gLock);
     for (Slot& slot : gSlots) {
         slot.count = slot.drop(slot.queued, slot.count, chunk);

@@ -4,9 +4,9 @@
 // Joins. The game decides in frames (1/30 s), the device mixes in buffers of 1024 samples: a
 // clip started from a routine's wait starts up to a frame late, and on a buffer boundary. So
 // the clip that is to follow is queued on the mixer channel of the clip before it
-// (AudioSource::queue). When that clip's last sample has been mixed, SDL_mixer calls its
+// (AudioSource::queue). When that clip's last sample has been mixed, the mixer calls its
 // channel-finished callback on the audio thread, inside the mix; the callback starts the queued
-// chunk on the same channel, and SDL_mixer goes on mixing it in the same buffer. The next clip
+// chunk on the same channel, and the mixer goes on mixing it in the same buffer. The next clip
 // starts on the very next sample, whatever the frame rate, the buffer size or when the routine
 // gets round to it; the routine's play() then only finds the clip already on its way (holds).
 //
@@ -20,9 +20,9 @@
 // callback and the main thread's mixer calls apart.
 #pragma once
 
-struct Mix_Chunk;
-
 namespace platform {
+
+struct SoundChunk;
 
 struct MixerApi;
 
@@ -32,17 +32,17 @@ class ChannelChain {
     static void install(const MixerApi* mix);
     // `next` starts on `channel` the sample after the chunk it plays now (or the last one
     // queued) ends; up to four in a row.
-    static void queue(int channel, Mix_Chunk* next);
+    static void queue(int channel, SoundChunk* next);
     // Whether `chunk` is on its way on `channel`: still queued, or started from the queue since
     // the game last started a chunk there (sounding, or already heard).
-    static bool holds(int channel, Mix_Chunk* chunk);
+    static bool holds(int channel, SoundChunk* chunk);
     // The main thread started `chunk` on `channel` itself.
-    static void started(int channel, Mix_Chunk* chunk);
+    static void started(int channel, SoundChunk* chunk);
     // Drops what is queued on `channel` (before the main thread halts or replays it).
     static void clear(int channel);
     // `chunk` is about to be freed: no channel queues or remembers it any more (a new chunk at
     // its address must not pass for it).
-    static void forget(Mix_Chunk* chunk);
+    static void forget(SoundChunk* chunk);
     // Fades out what `channel` plays over kFadeMs, then the mixer halts it.
     static void fadeOut(int channel);
     static constexpr int kFadeMs = 5;

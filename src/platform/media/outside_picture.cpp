@@ -60,6 +60,13 @@ bool OutsidePicture::want(ImageSize box, bool decode) {
     return true;
 }
 
+void OutsidePicture::letGo(ImageSize box) {
+    if (!decoded_ || job_) return;
+    decoded_ = false;
+    sprite_.reset();
+    want(box, false);
+}
+
 void OutsidePicture::start(ImageSize target) {
     jobSize_ = target;
     job_ = ImageDecodeJob::start(file_, false, target);

@@ -35,6 +35,8 @@ class OutsidePicture {
     // and the file has more); otherwise only a stand-in's size follows. True when a decode
     // started.
     bool want(ImageSize box, bool decode);
+    // Lets its pixels go, back to a stand-in of its file for `box` (nothing while decoding).
+    void letGo(ImageSize box);
     // Each frame: true once when a decode has finished and sprite() is new.
     bool poll();
 

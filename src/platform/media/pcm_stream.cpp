@@ -49,7 +49,7 @@ std::size_t PcmStream::read(std::int16_t* out, std::size_t frames) {
 
 namespace {
 
-// SDL_mixer's effect: the channel's samples (of the silent loop) become the stream's, silence
+// The channel's effect: the channel's samples (of the silent loop) become the stream's, silence
 // where the stream has nothing yet or any more.
 void streamEffect(int, void* out, int len, void* arg) {
     PcmStream& stream = **static_cast<std::shared_ptr<PcmStream>*>(arg);
@@ -68,7 +68,8 @@ void streamDone(int, void* arg) {
 bool PcmStream::play(const MixerApi* mix, int channel, std::shared_ptr<PcmStream> stream) {
     // A tenth of a second of silence, looped: never freed, shared by every stream.
     static std::vector<std::uint8_t> silence(4410 * 4, 0);
-    static Mix_Chunk loop{0, silence.data(), static_cast<Uint32>(silence.size()), MIX_MAX_VOLUME};
+    static SoundChunk loop{
+        0, silence.data(), static_cast<Uint32>(silence.size()), SDL_MIX_MAXVOLUME, {}};
     if (!mix || channel < 0 || !stream) return false;
     if (mix->playChannel(channel, &loop, -1) < 0) return false;
     auto* held = new std::shared_ptr<PcmStream>(std::move(stream));

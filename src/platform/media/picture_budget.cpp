@@ -19,7 +19,15 @@ std::map<const void*, double>& shares() {
     return s;
 }
 
-const bool registered = ClassState::onReset([] { shares().clear(); });
+std::map<const void*, std::function<void()>>& givers() {
+    static std::map<const void*, std::function<void()>> g;
+    return g;
+}
+
+const bool registered = ClassState::onReset([] {
+    shares().clear();
+    givers().clear();
+});
 
 double bytesOf(ImageSize s) {
     return static_cast<double>(s.w) * s.h * 4;
@@ -41,16 +49,27 @@ double PictureBudget::held() {
 void PictureBudget::release(const void* holder) {
     (void)registered;
     shares().erase(holder);
+    givers().erase(holder);
+}
+
+void PictureBudget::canGiveBack(const void* holder, std::function<void()> giveBack) {
+    givers()[holder] = std::move(giveBack);
 }
 
 std::vector<ImageSize> PictureBudget::fit(const void* holder, const std::vector<ImageSize>& boxes,
                                           const std::string& what) {
-    release(holder);
+    shares().erase(holder);
     double asked = 0;
     for (auto b : boxes) asked += bytesOf(b);
-    // What the other holders leave; a holder never gets less than an eighth of the budget, so
-    // the last to ask still shows its pictures (smaller), never none.
+    // What the other holders leave (after those keeping larger pictures than they need now
+    // have let them go); a holder never gets less than an eighth of the budget, so the last to
+    // ask still shows its pictures (smaller), never none.
     const double all = budget();
+    if (asked > all - held()) {
+        auto others = givers();  // a copy: a giver may release itself
+        for (auto& [other, giveBack] : others)
+            if (other != holder && giveBack) giveBack();
+    }
     const double room = std::max(all - held(), all / 8);
     const double factor = asked > room ? std::sqrt(room / asked) : 1.0;
     if (factor < 1.0) {

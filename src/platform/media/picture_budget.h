@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,11 @@ class PictureBudget {
     // The holder holds `bytes` of pixels now: more than fit() gave when the window shrank and
     // it kept its larger pictures. Counted against the others until it asks again.
     static void hold(const void* holder, double bytes);
+    // A holder that may keep more than it was last given (the window shrank) and can let the
+    // rest go: `giveBack` is called (main thread, before the room is counted) when another
+    // holder finds too little room; it lets go of what it can and says what it holds (hold).
+    // Forgotten with release.
+    static void canGiveBack(const void* holder, std::function<void()> giveBack);
 };
 
 }  // namespace platform

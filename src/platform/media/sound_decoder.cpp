@@ -55,6 +55,10 @@ bool SoundDecoder::available() {
     return library().get() != nullptr;
 }
 
+void SoundDecoder::useNameForTesting(const char* soname) {
+    library().useNameForTesting(soname);
+}
+
 std::unique_ptr<SoundDecoder> SoundDecoder::open(const std::filesystem::path& file,
                                                  std::string& why) {
     const VorbisApi* ov = library().get();

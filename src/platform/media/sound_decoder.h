@@ -26,6 +26,8 @@ class SoundDecoder {
     static std::unique_ptr<SoundDecoder> open(const std::filesystem::path& file, std::string& why);
     // Whether libvorbisfile can be opened (warns once when it cannot).
     static bool available();
+    // Tests: open the library under another name from the next use on ("" for the real one).
+    static void useNameForTesting(const char* soname);
 
     // The file's length in its own sample frames and rate: the length to the sample.
     std::int64_t frames() const { return frames_; }
