@@ -14,6 +14,8 @@
 // lines for run_bench.sh.
 //   promo_bench [--headless] [--cap]   (--headless: no window, still on the real clock;
 //                                       --cap: the hostile run alone, else cold and warm)
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +58,13 @@ std::string fileText(const fs::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// CPU time of the calling thread: a frame's own work, whatever else the machine runs.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
@@ -74,9 +83,10 @@ void keepLocal(const JsonValue& v, const std::string& path, const std::string& l
 struct Load {
     double readyMs = -1;
     double longestFrameMs = 0;
-    double openFrameMs = 0;  // the longest frame from the press to a few with the panel open
-    double openMs = -1;      // from the press to the first frame with the panel open
-    double waitMs = 0;       // from ready to the press (the hidden parts' rasters made)
+    double openFrameMs = 0;     // the longest frame from the press to a few with the panel open
+    double openMs = -1;         // from the press to the first frame with the panel open
+    double openFrameCpuMs = 0;  // the same frame's CPU time on the main thread (less load-bound)
+    double waitMs = 0;          // from ready to the press (the hidden parts' rasters made)
 };
 
 Load enterMenu(const fs::path& data, bool headless, const std::function<void()>& settings,
@@ -136,8 +146,10 @@ Load enterMenu(const fs::path& data, bool headless, const std::function<void()>&
         for (int after = 0; after < 5 && ms(Clock::now() - pressed) < 10000;) {
             if (!promo->showBtn) promo->startShowing();
             auto before = Clock::now();
+            const double cpuBefore = threadCpuMs();
             engine.frame(period);
             load.openFrameMs = std::max(load.openFrameMs, ms(Clock::now() - before));
+            load.openFrameCpuMs = std::max(load.openFrameCpuMs, threadCpuMs() - cpuBefore);
             if (std::getenv("LP_TRACE"))
                 std::fprintf(stderr, "open frame at %.1f took %.1f, %s\n", ms(before - pressed),
                              ms(Clock::now() - before), promo->showing ? "shown" : "decoding");
@@ -209,6 +221,7 @@ int hostileRun(LocalServer& server, const fs::path& shipped,
     std::printf("bench promo-cap-ready-ms %.1f ms\n", hostile.readyMs);
     std::printf("bench promo-cap-longest-frame-ms %.1f ms\n", hostile.longestFrameMs);
     std::printf("bench promo-cap-open-frame-ms %.1f ms\n", hostile.openFrameMs);
+    std::printf("bench promo-cap-open-frame-cpu-ms %.1f ms\n", hostile.openFrameCpuMs);
     std::printf("bench promo-cap-open-ms %.1f ms\n", hostile.openMs);
     std::printf("bench promo-cap-wait-ms %.1f ms\n", hostile.waitMs);
     std::printf("bench promo-cap-peak-rss-mib %.1f MiB\n", peakMiB());
@@ -274,6 +287,7 @@ int main(int argc, char** argv) {
     std::printf("bench promo-warm-ready-ms %.1f ms\n", warm.readyMs);
     std::printf("bench promo-warm-longest-frame-ms %.1f ms\n", warm.longestFrameMs);
     std::printf("bench promo-warm-open-frame-ms %.1f ms\n", warm.openFrameMs);
+    std::printf("bench promo-warm-open-frame-cpu-ms %.1f ms\n", warm.openFrameCpuMs);
     std::printf("bench promo-warm-open-ms %.1f ms\n", warm.openMs);
     std::printf("bench promo-warm-wait-ms %.1f ms\n", warm.waitMs);
     return cold.readyMs < 0 || warm.readyMs < 0 ? 1 : 0;
