@@ -20,16 +20,8 @@ game="$build/littleparrot"
 }
 runs=${BENCH_HEADLESS_RUNS:-5}
 play_seconds=${BENCH_PLAY_SECONDS:-600}
-export SDL_AUDIODRIVER=dummy
-unset SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION LP_RENDERER
-data="$(mktemp -d)"
-logs="$(mktemp -d)"
-cleanup() {
-    rm -rf "$data" "$logs"
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-}
-trap cleanup EXIT
-median() { sort -g | awk '{a[NR]=$1} END {if (NR) print a[int((NR+1)/2)]; else print "-"}'; }
+# shellcheck source=bench/common.sh
+. "$here/common.sh"
 
 # CPU seconds (user + system, children included) of a command, to the microsecond.
 cpu_of() {
@@ -41,7 +33,7 @@ print("%.4f" % (r.ru_utime + r.ru_stime))' "$@"
 }
 headless() { cpu_of "$game" --headless --autoplay --activity 0 --data-dir "$data" "$@"; }
 
-echo "machine: $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg), $(date -u +%Y-%m-%d)"
+machine_line
 headless --seconds 600 >/dev/null  # fills the data folder's caches
 for trace in "" --trace; do
     : >"$logs/cpu"
@@ -58,19 +50,7 @@ for trace in "" --trace; do
 done
 
 # Memory after play, in a window.
-if [ -z "${DISPLAY:-}" ]; then
-    Xvfb -displayfd 3 -screen 0 1024x768x24 3>"$logs/display" >/dev/null 2>&1 &
-    xvfb=$!
-    for _ in $(seq 50); do [ -s "$logs/display" ] && break; sleep 0.1; done
-    export DISPLAY=":$(cat "$logs/display")"
-fi
-# Resident kB of a process and of its children (the download helper).
-rss_kb() {
-    local kids
-    kids=$(awk -v p="$1" '$4 == p {print $1}' /proc/[0-9]*/stat 2>/dev/null)
-    for p in "$1" $kids; do awk '/^VmRSS/ {print $2}' "/proc/$p/status" 2>/dev/null; done |
-        awk '{s += $1} END {print s + 0}'
-}
+start_display
 # rss_at "S1 S2 ..." COMMAND...: the resident MiB at each of those seconds after the start.
 rss_at() {
     local at=$1 last=${1##* }

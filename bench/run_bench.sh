@@ -29,38 +29,15 @@ done
 pairs=${BENCH_PAIRS:-7}
 idle_pairs=${BENCH_IDLE_PAIRS:-5}
 window=${BENCH_SECONDS:-20}
-export SDL_AUDIODRIVER=dummy
-unset SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION LP_RENDERER
-# A private X server on a free display, and a data folder of our own (the user's saves and
-# caches are left alone).
-data="$(mktemp -d)"
-logs="$(mktemp -d)"
-cleanup() {
-    rm -rf "$data" "$logs"
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-}
-trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ]; then
-    Xvfb -displayfd 3 -screen 0 1024x768x24 3>"$logs/display" >/dev/null 2>&1 &
-    xvfb=$!
-    for _ in $(seq 50); do [ -s "$logs/display" ] && break; sleep 0.1; done
-    export DISPLAY=":$(cat "$logs/display")"
-fi
-
-median() { sort -g | awk '{a[NR]=$1} END {if (NR) print a[int((NR+1)/2)]; else print "-"}'; }
+# shellcheck source=bench/common.sh
+. "$here/common.sh"
+start_display
 # "a b" lines -> the median of a/b pair by pair
 median_ratio() { awk '$2 > 0 {printf "%.2f\n", $1 / $2}' | median; }
 col() { awk -v c="$1" '{print $c}'; }
 
 # CPU time so far of every thread of a process, in nanoseconds.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d\n", s}'; }
-# Resident kB of a process and of its children (the download helper).
-rss_kb() {
-    local kids
-    kids=$(awk -v p="$1" '$4 == p {print $1}' /proc/[0-9]*/stat 2>/dev/null)
-    for p in "$1" $kids; do awk '/^VmRSS/ {print $2}' "/proc/$p/status" 2>/dev/null; done |
-        awk '{s += $1} END {print s + 0}'
-}
 
 # sample SETTLE LOG COMMAND...: starts COMMAND (it must run SETTLE + window + 2 s), waits
 # SETTLE s, then measures its CPU over the window and its resident memory (children included)
@@ -92,8 +69,7 @@ run_seconds=$((settle + window + 2))
 game_run=("$game" --data-dir "$data" --seconds "$run_seconds")
 ref_run=("$ref" "$run_seconds" "$font" 30)
 
-echo "machine: $(nproc) cores, $(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo)," \
-    "load $(cut -d' ' -f1 /proc/loadavg), $(date -u +%Y-%m-%d)"
+machine_line
 
 # 1. First paint: process start to the first presented frame of the main menu, exact (the wall
 # clock read just before each process is started, LP_BENCH_T0_NS). The very first start fills

@@ -201,6 +201,14 @@ void Runtime::beginFrame() {
 void Runtime::endFrame() {
     if (window_) {
         ++stats_.frames;
+#ifdef __GLIBC__
+        // A scene's first seconds rasterise its pictures and decode outside pictures and clips
+        // on worker threads, whose freed blocks stay in their arenas: handed back once.
+        if (trimAt_ > 0 && engine_.time() >= trimAt_) {
+            trimAt_ = 0;
+            malloc_trim(0);
+        }
+#endif
         // Steps caught up after a sleep are not drawn: only the wake's last one is.
         if (!drawStep_) return;
         // Nothing changed: no drawing, no present (a still screen costs almost nothing).
@@ -241,7 +249,10 @@ void Runtime::sceneLoaded(std::string_view) {
     // What the last screen freed (its objects, texts, clips) lies between live blocks of the
     // heap, where the allocator keeps it for good: its whole pages go back to the system.
     // Headless runs load scenes every few game seconds and have no window to answer for.
-    if (window_) malloc_trim(0);
+    if (window_) {
+        malloc_trim(0);
+        trimAt_ = engine_.time() + kTrimAfterLoadSeconds;
+    }
 #endif
 }
 

@@ -105,6 +105,10 @@ class Runtime : public EngineSystem {
     Engine& engine_;
     RuntimeOptions options_;
     SDL_Window* window_ = nullptr;
+    // Game time at which the heap is trimmed again after a scene load, once the scene's first
+    // work is done (0: not due).
+    double trimAt_ = 0;
+    static constexpr double kTrimAfterLoadSeconds = 5;
     SDL_Renderer* sdlRenderer_ = nullptr;
     SDL_Surface* target_ = nullptr;  // headless offscreen surface
     std::unique_ptr<Renderer> renderer_;
