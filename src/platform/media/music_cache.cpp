@@ -158,7 +158,7 @@ std::unique_ptr<MusicCache> MusicCache::open(const fs::path& source) {
     return std::unique_ptr<MusicCache>(new MusicCache(fd, static_cast<std::int64_t>(t.frames)));
 }
 
-bool MusicCache::build(const fs::path& source) {
+bool MusicCache::build(const fs::path& source, const std::function<bool()>& goOn) {
     const fs::path dir = folder();
     if (dir.empty()) return false;
     {
@@ -184,13 +184,14 @@ bool MusicCache::build(const fs::path& source) {
         return false;
     }
     const fs::path file = nameFor(dir, source, hash);
-    bool damaged = false;
+    bool damaged = false, stopped = false;
     const bool written = AtomicFile::writeInPieces(
         file,
         [&](const AtomicFile::Put& put) {
             std::int16_t samples[2 * 8192];
             std::uint64_t frames = 0;
             for (;;) {
+                if (!goOn()) return !(stopped = true);
                 const long n = decoder->read(samples, 8192);
                 if (n < 0) return !(damaged = true);
                 if (n == 0) break;
@@ -209,6 +210,7 @@ bool MusicCache::build(const fs::path& source) {
             return frames > 0 && put({reinterpret_cast<const char*>(&t), sizeof t});
         },
         false);
+    if (!written && stopped) return false;
     if (!written) {
         if (!damaged) Log::info("music cache: " + source.filename().string() + " not kept");
         remember(source);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -26,8 +27,11 @@ class MusicCache {
     static std::unique_ptr<MusicCache> open(const std::filesystem::path& source);
     // Decodes `source` whole into its file (a piece at a time, never whole in memory); false
     // when it could not be decoded or written. A source that could not be written is not
-    // tried again in this run.
-    static bool build(const std::filesystem::path& source);
+    // tried again in this run. `goOn` is asked between pieces: false gives the file up (the
+    // music stopped meanwhile), to be made at a later play.
+    static bool build(
+        const std::filesystem::path& source,
+        const std::function<bool()>& goOn = [] { return true; });
     // The file `source` is kept in (tests), or empty when the cache is off.
     static std::filesystem::path fileFor(const std::filesystem::path& source);
 

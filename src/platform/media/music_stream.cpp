@@ -28,7 +28,8 @@ struct Feeder {
     std::mutex m;
     std::condition_variable wake;
     bool quit = false;
-    std::atomic<bool> asked{false};  // the callback wants more
+    std::atomic<bool> quitting{false};  // quit, read without the lock (a long step checks it)
+    std::atomic<bool> asked{false};     // the callback wants more
 
     // Sleeps until the callback asks for more or the feeder is told to go; false when told.
     // No timed wake: a paused or stopped device needs nothing, and each wake is a refill.
@@ -48,6 +49,7 @@ struct Feeder {
         {
             std::lock_guard<std::mutex> lock(m);
             quit = true;
+            quitting.store(true);
         }
         wake.notify_all();
         if (thread.joinable()) thread.join();
@@ -159,7 +161,9 @@ void feedAhead(const AudioClip& clip, double seconds, bool loop, PcmStream& ring
         }
         if (cacheLater) {
             cacheLater = false;
-            auto cache = MusicCache::build(clip.file()) ? MusicCache::open(clip.file()) : nullptr;
+            auto cache = MusicCache::build(clip.file(), [&] { return !f.quitting.load(); })
+                             ? MusicCache::open(clip.file())
+                             : nullptr;
             if (cache && src.at <= cache->frames()) {
                 src.cache = std::move(cache);
                 src.decoder.reset();

@@ -214,6 +214,10 @@ TEST(MusicCacheTest, AnUnsoundOrStaleCopyIsDecodedAgain) {
             if (all[static_cast<std::size_t>(i) * 2] != i % 30000 + 1) return false;
         return cache->read(frames, all.data(), 1) == 0;
     };
+    // Given up half way (the music stopped): nothing is left, and it is made at the next try.
+    int pieces = 0;
+    EXPECT_FALSE(MusicCache::build(source, [&] { return pieces++ < 1; }));
+    EXPECT_TRUE(fs::is_empty(dir / "cache"));
     ASSERT_TRUE(MusicCache::build(source));
     const fs::path file = MusicCache::fileFor(source);
     ASSERT_TRUE(readsBack());
