@@ -1,16 +1,21 @@
 // The "more games" panel's load, in a real window on a real clock (so pictures decode on the
 // worker threads, as in the game): the main menu is entered twice on one data folder.
 //   cold  an empty data folder; the shipped list and its 31 pictures served over loopback
-//   warm  the cache the cold run left, with net.offline set: nothing but the folder
+//   warm  the cache the cold run left, with net.offline set: nothing but the folder; then the
+//         panel is opened
 //   cap   a hostile list: all 31 pictures 4096 x 4096 (the picture cap, made here), a new
 //         version at every start; then the panel is opened
-// For each: milliseconds from entering the menu to the open control being shown, and the
-// longest frame while it loaded; for cap also the time from the press to the panel shown and
-// the longest frame meanwhile (its pictures decode on the workers), the peak
+// The press comes as a child's would, after the control has been up a moment (0.4 to 1 s: once
+// the hidden parts' rasters are made ahead). For each: milliseconds from entering the menu to
+// the open control being shown, and the longest frame while it loaded; for warm and cap also
+// the time from the press to the panel shown and the longest frame meanwhile (its pictures
+// decode on the workers); for cap the peak
 // resident memory of the process and the cache on disk. Prints "bench <name> <value> <unit>"
 // lines for run_bench.sh.
 //   promo_bench [--headless] [--cap]   (--headless: no window, still on the real clock;
 //                                       --cap: the hostile run alone, else cold and warm)
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +34,8 @@
 #include "platform/core/assets.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/media/raster_prep.h"
+#include "platform/media/renderer.h"
 #include "platform/services/data_folder.h"
 #include "platform/services/json_value.h"
 #include "platform/services/settings.h"
@@ -51,6 +58,13 @@ std::string fileText(const fs::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// CPU time of the calling thread: a frame's own work, whatever else the machine runs.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
@@ -69,8 +83,10 @@ void keepLocal(const JsonValue& v, const std::string& path, const std::string& l
 struct Load {
     double readyMs = -1;
     double longestFrameMs = 0;
-    double openFrameMs = 0;  // the longest frame from the press to a few with the panel open
-    double openMs = -1;      // from the press to the first frame with the panel open
+    double openFrameMs = 0;     // the longest frame from the press to a few with the panel open
+    double openMs = -1;         // from the press to the first frame with the panel open
+    double openFrameCpuMs = 0;  // the same frame's CPU time on the main thread (less load-bound)
+    double waitMs = 0;          // from ready to the press (the hidden parts' rasters made)
 };
 
 Load enterMenu(const fs::path& data, bool headless, const std::function<void()>& settings,
@@ -110,6 +126,19 @@ Load enterMenu(const fs::path& data, bool headless, const std::function<void()>&
         std::this_thread::sleep_until(next);
     }
     if (open && load.readyMs >= 0) {
+        // A child sees the open control appear and then taps it: at most a second later, as
+        // soon as the rasters of the scene's hidden parts (the panel's veil) are made ahead in
+        // the background (at once when they were made on an earlier start).
+        const auto shown = Clock::now();
+        auto idle = [] {
+            const Renderer* r = Renderer::current();
+            return !r || !r->preparer() || r->preparer()->idle();
+        };
+        while (ms(Clock::now() - shown) < 1000 && (ms(Clock::now() - shown) < 400 || !idle())) {
+            engine.frame(period);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        load.waitMs = idle() ? ms(Clock::now() - shown) : -1;
         // The panel shows once its pictures are decoded (on the workers): every frame from
         // the press to a few after it is up.
         const auto pressed = Clock::now();
@@ -117,8 +146,10 @@ Load enterMenu(const fs::path& data, bool headless, const std::function<void()>&
         for (int after = 0; after < 5 && ms(Clock::now() - pressed) < 10000;) {
             if (!promo->showBtn) promo->startShowing();
             auto before = Clock::now();
+            const double cpuBefore = threadCpuMs();
             engine.frame(period);
             load.openFrameMs = std::max(load.openFrameMs, ms(Clock::now() - before));
+            load.openFrameCpuMs = std::max(load.openFrameCpuMs, threadCpuMs() - cpuBefore);
             if (std::getenv("LP_TRACE"))
                 std::fprintf(stderr, "open frame at %.1f took %.1f, %s\n", ms(before - pressed),
                              ms(Clock::now() - before), promo->showing ? "shown" : "decoding");
@@ -190,7 +221,9 @@ int hostileRun(LocalServer& server, const fs::path& shipped,
     std::printf("bench promo-cap-ready-ms %.1f ms\n", hostile.readyMs);
     std::printf("bench promo-cap-longest-frame-ms %.1f ms\n", hostile.longestFrameMs);
     std::printf("bench promo-cap-open-frame-ms %.1f ms\n", hostile.openFrameMs);
+    std::printf("bench promo-cap-open-frame-cpu-ms %.1f ms\n", hostile.openFrameCpuMs);
     std::printf("bench promo-cap-open-ms %.1f ms\n", hostile.openMs);
+    std::printf("bench promo-cap-wait-ms %.1f ms\n", hostile.waitMs);
     std::printf("bench promo-cap-peak-rss-mib %.1f MiB\n", peakMiB());
     std::printf("bench promo-cap-cache-mib %.2f MiB\n", cacheMiB);
     return hostile.readyMs < 0 ? 1 : 0;
@@ -243,7 +276,8 @@ int main(int argc, char** argv) {
         if (settingsFile) keepLocal(*settingsFile, "", server.url("/offsite"));
         Settings::set("promo.feed", server.url("/crosspromo.json"));
     });
-    Load warm = enterMenu(data, headless, [] { Settings::set("net.offline", "true"); });
+    Load warm = enterMenu(
+        data, headless, [] { Settings::set("net.offline", "true"); }, true);
 
     server.stop();
     fs::remove_all(data);
@@ -252,5 +286,9 @@ int main(int argc, char** argv) {
     std::printf("bench promo-cold-longest-frame-ms %.1f ms\n", cold.longestFrameMs);
     std::printf("bench promo-warm-ready-ms %.1f ms\n", warm.readyMs);
     std::printf("bench promo-warm-longest-frame-ms %.1f ms\n", warm.longestFrameMs);
+    std::printf("bench promo-warm-open-frame-ms %.1f ms\n", warm.openFrameMs);
+    std::printf("bench promo-warm-open-frame-cpu-ms %.1f ms\n", warm.openFrameCpuMs);
+    std::printf("bench promo-warm-open-ms %.1f ms\n", warm.openMs);
+    std::printf("bench promo-warm-wait-ms %.1f ms\n", warm.waitMs);
     return cold.readyMs < 0 || warm.readyMs < 0 ? 1 : 0;
 }

@@ -179,6 +179,8 @@ if [ -x "$build/promo_bench" ]; then
     echo "promo panel ready, cold over loopback: $(pick promo-cold-ready-ms) ms (target well under 1000)"
     echo "promo panel ready, warm from the cache: $(pick promo-warm-ready-ms) ms (target <= 100)"
     echo "promo warm start, longest frame: $(pick promo-warm-longest-frame-ms) ms (target <= 33)"
+    echo "promo panel opened from the cache: longest frame $(pick promo-warm-open-frame-ms) ms" \
+        "($(pick promo-warm-open-frame-cpu-ms) ms CPU; target < 50)"
     # A hostile list, once (it takes about half a minute): 31 pictures at the 4096 x 4096 cap, a
     # new version at every one of three starts, then the panel opened.
     cap=$("$build/promo_bench" --cap 2>/dev/null)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "app/messages.h"
@@ -40,9 +41,12 @@ struct CheckedPicture {
     ImageSize size;
 };
 std::map<std::string, CheckedPicture> checkedPictures;
+// The files fetched again this run for a larger window: once each, whatever came.
+std::set<std::string> refetched;
 const bool registered = ClassState::onReset([] {
     checkedThisRun = false;
     checkedPictures.clear();
+    refetched.clear();
 });
 
 std::optional<std::string> versionOf(const JsonValue& list) {
@@ -329,6 +333,58 @@ void CanvasCrossPromo::followWindow() {
     for (size_t i = 0; i < static_cast<size_t>(PromoRoles::kCount); ++i)
         pictures_[i].want(fit_[i], pictures_[i].decoded());
     takeDecoded();
+    shareBudget();
+    fetchLarger();
+}
+
+void CanvasCrossPromo::fetchLarger() {
+    if (Web::offline()) return;
+    for (size_t i = 0; i < static_cast<size_t>(PromoRoles::kCount); ++i) {
+        const OutsidePicture& picture = pictures_[i];
+        if (!picture.decoded() || !picture.file() || fit_[i].w <= 0 || loadedFrom_[i].empty())
+            continue;
+        // A new copy would be kept for the slot now, no larger than a file may be cached.
+        const ImageSize box{std::min(fit_[i].w, keep_[i].w), std::min(fit_[i].h, keep_[i].h)};
+        const ImageSize whole = ImageCodec::wholeSize(*picture.file()).value_or(box);
+        if (!OutsidePicture::grows(ImageCodec::fittedSize(whole, box.w, box.h), picture.fileSize()))
+            continue;
+        if (!refetched.insert(loadedFrom_[i]).second) continue;
+        startRoutine(refetch(static_cast<int>(i)));
+    }
+}
+
+// The picture once more, for its file only: whatever goes wrong, the smaller copy stays, and
+// the load does not start over.
+Routine CanvasCrossPromo::refetch(int num) {
+    const auto slot = static_cast<size_t>(num);
+    auto address = getItem(AppID, PromoRoles::downloadKey(num + 1));
+    if (!address || AddressBackoff::remaining(*address) > 0) co_return;
+    const std::string file = loadedFrom_[slot];
+    auto d = Web::get(*address);
+    co_await WaitFor<Download>{d};
+    if (!d->succeeded() || d->progress() < 1.0f) {
+        AddressBackoff::failed(*address);
+        co_return;
+    }
+    auto job = ImageDecodeJob::start(d->bytes(), true, fit_[slot], keep_[slot]);
+    if (!job->done()) co_await WaitFor<ImageDecodeJob>{job};
+    auto size = ImageCodec::declaredSize(job->png());
+    if (!job->image() || !size || job->png().size() > ImageLimits::forDownloads().maxBytes) {
+        AddressBackoff::failed(*address);
+        co_return;
+    }
+    AddressBackoff::succeeded(*address);
+    if (loadedFrom_[slot] != file) co_return;  // the slot has moved on meanwhile
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(job->png());
+    CacheBudget::write(file, *bytes);
+    checkedPictures[file] = {bytes, *size};
+    const bool held = pictures_[slot].decoded();
+    // The panel keeps showing the smaller picture until the larger one is decoded.
+    pictures_[slot].setFile(std::move(bytes), *size, fit_[slot], file);
+    if (held)
+        pictures_[slot].want(fit_[slot], true);
+    else
+        UIObj[slot] = pictures_[slot].sprite();
     shareBudget();
 }
 

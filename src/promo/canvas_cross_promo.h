@@ -19,8 +19,9 @@
 // decoded on workers at the size their slots are drawn at on this window, and the panel shows
 // once they all are (its first frame decodes nothing). When the window grows, the pictures
 // held are decoded again from their files, once, when the size has settled; a smaller window
-// keeps them as they are until the budget needs the room (while the panel is closed). All
-// within PictureBudget.
+// keeps them as they are until the budget needs the room (while the panel is closed). A file
+// too small for the grown window is fetched again once, when that can give more. All within
+// PictureBudget.
 // Each frame, in this order: decoded pictures are taken in (a grown picture replaces its old
 // one on the panel), then the pictures are put on the panel once (the first frame it is open
 // after readiness and their decoding), then readiness is tested (every slot filled:
@@ -144,6 +145,11 @@ class CanvasCrossPromo : public platform::Behaviour<CanvasCrossPromo> {
     // A window that has grown and settled: the held pictures are decoded again for it.
     void followWindow();
     void shareBudget();
+    // A window larger than the cached files can show sharp: each held picture whose file is
+    // smaller than its slot now, and whose picture whole is larger (or not known: a file
+    // cached by an older version), is fetched once more this run, unless its address waits.
+    void fetchLarger();
+    platform::Routine refetch(int num);
     // Another holder of outside pictures needs room: pictures kept larger than this window
     // draws them go back to their files, unless the panel is up.
     void giveBackPixels();

@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
+#include "platform/media/view_layout.h"
 
 namespace platform {
 class LayoutRect;
@@ -12,10 +13,13 @@ class LayoutRect;
 
 namespace scenes {
 
-class FitView : public platform::Behaviour<FitView> {
+class FitView : public platform::Behaviour<FitView>, public platform::ViewLayout {
   public:
     platform::Vec2 designSize{10.24f, 7.68f};
     platform::LayoutRect* backdrop = nullptr;  // a child whose rectangle should cover the view
+
+    // A hidden overlay is fitted too, so its rasters are made ahead at the size it shows at.
+    void layOut() override { fit(); }
 
   protected:
     void onEnable() override;

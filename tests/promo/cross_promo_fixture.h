@@ -58,6 +58,12 @@ inline std::string picture(int role) {
     return std::string(png.begin(), png.end());
 }
 
+// A PNG's pixels (empty when it does not decode): a cached file is compared by what it shows.
+inline std::vector<std::uint8_t> pixels(const std::string& png) {
+    auto image = ImageCodec::decode(std::vector<std::uint8_t>(png.begin(), png.end()));
+    return image ? image->rgba : std::vector<std::uint8_t>{};
+}
+
 inline std::string imageName(int role) {
     return role % 2 == 1 && role >= 9 ? "App " + std::to_string(role)
                                       : "Pic" + std::to_string(role);

@@ -128,23 +128,38 @@ TEST_F(CrossPromoGrowthTest, TheBudgetStillCapsThePicturesAfterGrowth) {
     EXPECT_LE(PictureBudget::held(), budget);
 }
 
-// Pictures cached for a smaller display than the window now needs: the copy there is, scaled
-// up; nothing is decoded again for nothing, and nothing is fetched.
-TEST_F(CrossPromoGrowthTest, ACopyCachedSmallerIsKeptScaledUp) {
-    {
-        Start first(data.path());  // the largest window is this one: files at 1024 x 768's size
-        ASSERT_TRUE(first.ready());
+// Pictures cached for a smaller display than the window now needs: with the network, each
+// held one is fetched again once (its file says the picture whole is larger) and shown sharp;
+// without, the copy there is, scaled up, and nothing is decoded again for nothing.
+TEST_F(CrossPromoGrowthTest, ACopyCachedSmallerIsFetchedAgainOnceOrKeptScaledUp) {
+    for (bool online : {true, false}) {
+        SCOPED_TRACE(online ? "online" : "offline");
+        testing_support::TempFolder folder;
+        {
+            Start first(folder.path());  // the largest window is this one: files for it
+            ASSERT_TRUE(first.ready());
+        }
+        Settings::set("net.offline", online ? "false" : "true");
+        const auto before = server.hits(path(1));
+        Start run(folder.path(), twiceTheWindow);
+        ASSERT_TRUE(run.ready());
+        run.tap("btnReady");
+        EXPECT_NEAR(backgroundWidth(run), 740, 1);
+        const auto opened = decodes();
+        resize(run, 2048, 1536);
+        if (online) {  // each download takes its real time
+            ASSERT_TRUE(run.until([&] { return decodes() - opened >= 2u * PromoRoles::kCount; }));
+            run.settle();
+        }
+        EXPECT_NEAR(backgroundWidth(run), online ? 1480 : 740, 1);
+        EXPECT_EQ(server.hits(path(1)) - before, online ? 1 : 0);
+        EXPECT_EQ(decodes() - opened, online ? 2u * PromoRoles::kCount : 0u);
+        // Smaller and larger again: nothing more is fetched.
+        resize(run, 1024, 768);
+        resize(run, 2048, 1536);
+        EXPECT_EQ(server.hits(path(1)) - before, online ? 1 : 0);
+        Settings::set("net.offline", "false");
     }
-    Settings::set("net.offline", "true");
-    Start run(data.path(), twiceTheWindow);
-    ASSERT_TRUE(run.ready());
-    run.tap("btnReady");
-    EXPECT_NEAR(backgroundWidth(run), 740, 1);
-    const auto opened = decodes();
-    resize(run, 2048, 1536);
-    EXPECT_EQ(decodes(), opened);
-    EXPECT_NEAR(backgroundWidth(run), 740, 1);
-    EXPECT_EQ(run.count("net get " + server.url("/pictures/")), 0);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST_F(CrossPromoTest, FirstStartDownloadsAndCachesEverythingNextStartNeedsNoNet
         ASSERT_TRUE(hasFile(name)) << name;
         EXPECT_EQ(cached(name).substr(1, 3), "PNG") << name;
     }
-    EXPECT_EQ(cached("littleparrot_Pic4_v1.png"), picture(4));  // re-encoded, same pixels
+    EXPECT_EQ(pixels(cached("littleparrot_Pic4_v1.png")), pixels(picture(4)));  // re-encoded
 
     server.stop();
     Settings::set("net.offline", "true");
@@ -118,7 +118,7 @@ TEST_F(CrossPromoTest, DamagedCachedListAndPictureAreFetchedAgain) {
     EXPECT_EQ(server.hits(path(2)), 2);
     EXPECT_EQ(server.hits(path(3)), 1);
     EXPECT_EQ(cached("crosspromo.json"), list("\"1\"").dump());
-    EXPECT_EQ(cached("littleparrot_Pic2_v1.png"), picture(2));
+    EXPECT_EQ(pixels(cached("littleparrot_Pic2_v1.png")), pixels(picture(2)));
 }
 
 // A bad picture restarts the whole load, after a pause that doubles on the game's clock; the

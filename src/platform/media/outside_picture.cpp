@@ -12,11 +12,11 @@ namespace {
 // picture looks the same.
 constexpr double kWorthGrowing = 1.05;
 
-bool larger(ImageSize a, ImageSize than) {
-    return a.w > than.w * kWorthGrowing || a.h > than.h * kWorthGrowing;
-}
-
 }  // namespace
+
+bool OutsidePicture::grows(ImageSize to, ImageSize from) {
+    return to.w > from.w * kWorthGrowing || to.h > from.h * kWorthGrowing;
+}
 
 void OutsidePicture::setFile(File file, ImageSize size, ImageSize box, std::string name) {
     clear();
@@ -52,8 +52,8 @@ bool OutsidePicture::want(ImageSize box, bool decode) {
         }
         return false;
     }
-    if (decoded_ && !larger(target, size_)) return false;  // never for a smaller window
-    if (job_ && !larger(target, jobSize_)) return false;   // on its way already
+    if (decoded_ && !grows(target, size_)) return false;  // never for a smaller window
+    if (job_ && !grows(target, jobSize_)) return false;   // on its way already
     if (job_) return false;  // a smaller one is on its way: the next ask, after it, grows it
     if (target.w == failed_.w && target.h == failed_.h) return false;
     start(target);

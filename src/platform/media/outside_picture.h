@@ -40,7 +40,11 @@ class OutsidePicture {
     // Each frame: true once when a decode has finished and sprite() is new.
     bool poll();
 
+    // Whether pixels of size `to` are worth having over those of `from` (more than a rounding).
+    static bool grows(ImageSize to, ImageSize from);
+
     const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
+    const File& file() const { return file_; }
     bool decoded() const { return decoded_; }
     bool decoding() const { return job_ != nullptr; }
     ImageSize fileSize() const { return fileSize_; }

@@ -10,8 +10,11 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/media/camera.h"
+#include "platform/media/raster_cache.h"
 #include "platform/media/raster_limits.h"
+#include "platform/media/raster_prep.h"
 #include "platform/media/resources.h"
+#include "platform/media/view_layout.h"
 
 namespace platform {
 namespace {
@@ -58,6 +61,7 @@ void Renderer::setOutputSize(int w, int h) {
     outW_ = std::max(1, w);
     outH_ = std::max(1, h);
     sizeChanged_ = true;
+    sceneBuilds_ = 0;  // hidden parts are prepared again once the new size has held
 }
 
 void Renderer::setTarget(SDL_Renderer* sdl) {
@@ -162,6 +166,7 @@ void Renderer::drawSprite(const Sprite& sprite, const Placement& where, Color co
     // the sizes below stay within int).
     if (!(w <= RasterLimits::kMaxSide && h <= RasterLimits::kMaxSide &&
           static_cast<double>(w) * h <= static_cast<double>(RasterLimits::kMaxPixels))) {
+        if (preparing_) return;  // reported when it is drawn
         if (tooLarge_.insert(sprite.id()).second)
             Log::warning("picture " + sprite.name() + " asked at " +
                          std::to_string(std::lround(std::min(w, 1e9f))) + "x" +
@@ -179,13 +184,23 @@ void Renderer::drawSprite(const Sprite& sprite, const Placement& where, Color co
     // drawn 1:1) once a size has been held for a few frames; while it is changing (a tween
     // through many sizes, a card flip), in ~10% steps of the width at the sprite's own aspect.
     float widthEquivalent = std::max(w, h * sprite.aspect());
+    if (preparing_) {
+        // The size the first draw asks for when the size holds: the exact one.
+        prepareSprite(sprite, std::max(1, static_cast<int>(std::lround(w))),
+                      std::max(1, static_cast<int>(std::lround(h))), silhouette);
+        return;
+    }
     SDL_Texture* tex = nullptr;
     bool near = false;
     if (sprite.isVector()) {
         int ew = std::max(1, static_cast<int>(std::lround(w)));
         int eh = std::max(1, static_cast<int>(std::lround(h)));
         Seen& s = seen(sprite, silhouette);
-        tex = exactTexture(sprite, ew, eh, silhouette, s);
+        bool queued = false;
+        tex = exactTexture(sprite, ew, eh, silhouette, s, queued);
+        // Read from the disk cache with the frame's other rasters: the frame is collected
+        // again after them, with this one in place (a stand-in would only be made in vain).
+        if (queued) return;
         // A squash or a pulse passing a size it was held at: that raster, 1:1, rather than a
         // copy of the stand-in scaled to about the same size.
         if (!tex && where.angle == 0) near = (tex = nearExactTexture(sprite, ew, eh, silhouette));
@@ -213,7 +228,7 @@ void Renderer::drawSprite(const Sprite& sprite, const Placement& where, Color co
 }
 
 Vec2 Renderer::measureText(std::string_view text, const TextStyle& style) {
-    if (text.empty()) return {};
+    if (text.empty() || preparing_) return {};  // texts are made on this thread when drawn
     int w = 0, h = 0;
     textTexture(text, style, w, h, true);
     float ppu = outputPixelsPerUnit();
@@ -222,7 +237,7 @@ Vec2 Renderer::measureText(std::string_view text, const TextStyle& style) {
 
 void Renderer::drawText(std::string_view text, const TextStyle& style, Placement where,
                         Color color) {
-    if (text.empty() || color.a <= 0) return;
+    if (text.empty() || color.a <= 0 || preparing_) return;
     int w = 0, h = 0;
     SDL_Texture* t = textTexture(text, style, w, h);
     addQuad(t, where, color);
@@ -324,7 +339,69 @@ bool Renderer::build() {
         dropUndrawn();
     }
     evict();
+    // A third of a second into a scene (its own pictures made by then), its hidden parts.
+    if (engine_.sceneId() != preparedScene_) {
+        preparedScene_ = engine_.sceneId();
+        sceneBuilds_ = 0;
+    }
+    if (++sceneBuilds_ == kHoldFrames) prepareHidden();
     return changed;
+}
+
+std::size_t Renderer::prepare(const SceneObject& root, std::int64_t maxPixels) {
+    prepareLeft_ = maxPixels;
+    prepareAsked_ = 0;
+    if (!sdl_ || !RasterCache::enabled() || maxPixels <= 0) return 0;
+    // What draws once root is shown: root and the objects below it that are active themselves.
+    auto shown = [&root](const SceneObject* o) {
+        for (; o; o = o->parent()) {
+            if (o == &root) return true;
+            if (!o->activeSelf()) return false;
+        }
+        return false;
+    };
+    std::vector<SceneObject*> part;
+    for (SceneObject* o : engine_.objects())
+        if (shown(o)) part.push_back(o);
+    // Laid out as it will be when shown (creation order: parents first).
+    for (SceneObject* o : part)
+        for (auto& c : o->components())
+            if (auto* layout = dynamic_cast<ViewLayout*>(c.get())) layout->layOut();
+    preparing_ = true;
+    for (SceneObject* o : part)
+        for (auto& c : o->components())
+            if (auto* g = dynamic_cast<Graphic*>(c.get())) g->draw(*this);
+    preparing_ = false;
+    return prepareAsked_;
+}
+
+void Renderer::prepareSprite(const Sprite& sprite, int w, int h, bool silhouette) {
+    // Only what the first draw would rasterise: an SVG at a size not held already.
+    if (!sprite.isVector()) return;
+    if (auto it = textures_.find(exactKey(sprite, w, h, silhouette));
+        it != textures_.end() && it->second.texture)
+        return;
+    const std::int64_t pixels = static_cast<std::int64_t>(w) * h;
+    if (pixels > prepareLeft_) return;
+    if (!prep_) prep_ = std::make_unique<RasterPrep>();
+    if (!prep_->add(sprite.shared_from_this(), w, h, silhouette)) return;
+    prepareLeft_ -= pixels;
+    ++prepareAsked_;
+}
+
+void Renderer::prepareHidden() {
+    if (!sdl_ || !RasterCache::enabled()) return;
+    std::int64_t left = kPreparePixels;
+    std::size_t asked = 0;
+    // The topmost hidden objects: each with what is below it.
+    for (SceneObject* o : engine_.objects()) {
+        if (o->activeSelf() || (o->parent() && !o->parent()->activeInHierarchy())) continue;
+        if (left <= 0) break;
+        asked += prepare(*o, left);
+        left = prepareLeft_;
+    }
+    if (asked > 0)
+        Log::trace("renderer: " + std::to_string(asked) + " rasters of hidden parts prepared");
 }
 
 }  // namespace platform

@@ -9,7 +9,9 @@
 // quads that are scaled, turned or mirrored are drawn from cached transformed copies
 // (DerivedTextures), 1:1. A frame whose quad list equals the previous one is "unchanged", so
 // the window can skip drawing and presenting it: whatever changes in any object shows up as a
-// changed quad, so nothing has to report itself as changed.
+// changed quad, so nothing has to report itself as changed. Parts of a scene that are hidden
+// (a panel opened later) have their rasters made ahead in the background (prepare), so the
+// frame that first shows them reads them from the disk cache.
 #pragma once
 
 #include <SDL_rect.h>
@@ -50,6 +52,8 @@ struct TextStyle {
     float wrapWidth = 0;    // world units, 0 = no wrapping
     TextAlign alignment = TextAlign::Center;
 };
+
+class RasterPrep;
 
 class Renderer {
   public:
@@ -119,6 +123,20 @@ class Renderer {
     int outputWidth() const { return outW_; }
     int outputHeight() const { return outH_; }
 
+    // ---- parts not shown yet ----
+    // The rasters that `root` and what is below it (as it would draw if it were shown now,
+    // once its ViewLayout components have laid it out) will ask for when first shown: its
+    // SVGs at their exact size. They are made on a background thread
+    // into the disk cache, at most `maxPixels` of them; nothing without a disk cache (headless
+    // runs) or an SDL target. Hidden parts of every scene are prepared on their own a third of
+    // a second after it is first drawn, and again once a new window size has held; a part that
+    // fills in later may ask again then. Returns how many rasters were asked for.
+    std::size_t prepare(const SceneObject& root, std::int64_t maxPixels = kPreparePixels);
+    // The background preparer, once anything was asked of it (tests and benches wait on it).
+    const RasterPrep* preparer() const { return prep_.get(); }
+    // Rasters of a scene's hidden parts, at most (32 MiB of disk cache).
+    static constexpr std::int64_t kPreparePixels = 8 << 20;
+
   private:
     struct Quad {
         SDL_Texture* texture;
@@ -163,7 +181,9 @@ class Renderer {
     static std::string standInKey(const Sprite& sprite, int w, int h, bool silhouette);
     SDL_Texture* makeTexture(const Sprite& sprite, int w, int h, bool silhouette);
     struct Seen;
-    SDL_Texture* exactTexture(const Sprite& sprite, int w, int h, bool silhouette, Seen& seen);
+    // queued: it is read or made with the frame's other rasters (no stand-in is needed then).
+    SDL_Texture* exactTexture(const Sprite& sprite, int w, int h, bool silhouette, Seen& seen,
+                              bool& queued);
     // The sprite's record of this build (made on its first draw in it).
     Seen& seen(const Sprite& sprite, bool silhouette);
     // An exact raster of the sprite already made a pixel or less off w x h, or null (as near
@@ -218,6 +238,14 @@ class Renderer {
     // raster, scaled, instead of rasterising a dozen sizes every cycle).
     static constexpr int kHoldFrames = 10;
     DerivedTextures derived_;
+    std::unique_ptr<RasterPrep> prep_;
+    bool preparing_ = false;        // prepare(): draws ask for rasters instead of quads
+    std::int64_t prepareLeft_ = 0;  // pixels prepare() may still ask for
+    std::size_t prepareAsked_ = 0;
+    int preparedScene_ = -1;         // the scene whose hidden parts were prepared
+    std::uint64_t sceneBuilds_ = 0;  // builds since the scene changed
+    void prepareSprite(const Sprite& sprite, int w, int h, bool silhouette);
+    void prepareHidden();
     int outW_ = 1024, outH_ = 768;
     std::vector<Quad> quads_, previous_;
     std::vector<std::pair<SceneObject*, Graphic*>> order_;

@@ -11,6 +11,7 @@
 
 #include "platform/media/raster_cache.h"
 #include "platform/media/raster_limits.h"
+#include "platform/media/raster_prep.h"
 #include "platform/media/resources.h"
 
 namespace platform {
@@ -57,36 +58,6 @@ bool isOpaqueInside(SDL_Surface* s) {
     return opaque;
 }
 
-void whiten(SDL_Surface* s) {
-    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < s->w; ++x) {
-            row[4 * x] = row[4 * x + 1] = row[4 * x + 2] = 255;  // RGBA32: alpha stays
-        }
-    }
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-}
-
-// A raster of the sprite at w x h: from the disk cache when it is there (kept for next time
-// when it is not). Bitmaps are their own surface.
-SDL_Surface* rasterise(const Sprite& sprite, int w, int h, bool silhouette) {
-    bool cached = sprite.isVector() && RasterCache::enabled();
-    if (cached)
-        if (SDL_Surface* s = RasterCache::load(sprite, w, h, silhouette)) return s;
-    SDL_Surface* s = sprite.rasterize(w, h);
-    if (!s) return nullptr;
-    if (silhouette) whiten(s);
-    // The format textures are made in (and the window's), so uploading is a copy.
-    if (sprite.isVector()) {
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(s);
-        s = argb;
-        if (!s) return nullptr;
-    }
-    if (cached) RasterCache::store(sprite, w, h, silhouette, s);
-    return s;
-}
 }  // namespace
 
 bool Renderer::isSoftware(SDL_Renderer* sdl) {
@@ -191,7 +162,7 @@ SDL_Texture* Renderer::makeTexture(const Sprite& sprite, int w, int h, bool silh
         // the same, while SDL's smooth scaling of a tinted texture first makes a copy at the
         // whole drawn size, every time it is drawn.
         if (tex && isFlat(sprite.bitmap())) SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
-    } else if (SDL_Surface* s = rasterise(sprite, w, h, silhouette)) {
+    } else if (SDL_Surface* s = RasterPrep::make(sprite, w, h, silhouette)) {
         tex = upload(s);
         SDL_FreeSurface(s);
     }
@@ -245,8 +216,8 @@ bool Renderer::adoptStandIn(const Sprite& sprite, int w, int h, bool silhouette,
     return true;
 }
 
-SDL_Texture* Renderer::exactTexture(const Sprite& sprite, int w, int h, bool silhouette,
-                                    Seen& seen) {
+SDL_Texture* Renderer::exactTexture(const Sprite& sprite, int w, int h, bool silhouette, Seen& seen,
+                                    bool& queued) {
     const bool appearing = seen.since == buildCount_;
     // The entry of the size this sprite was last drawn at, found again without making its
     // key: a still or breathing picture is drawn at the same few sizes build after build.
@@ -266,7 +237,9 @@ SDL_Texture* Renderer::exactTexture(const Sprite& sprite, int w, int h, bool sil
     // A picture that appears (not one that is changing size) at a size an earlier run
     // rasterised is read at once.
     ++e.pending;
-    bool stored = appearing && e.pending == 1 && sprite.isVector() && RasterCache::enabled() &&
+    // So is one made ahead for a part shown now (its sprite may be on screen elsewhere).
+    bool stored = e.pending == 1 && sprite.isVector() && RasterCache::enabled() &&
+                  (appearing || (prep_ && prep_->ready(sprite, w, h, silhouette))) &&
                   RasterCache::has(sprite, w, h, silhouette);
     if (e.pending < (exactAtOnce_ ? 1 : kHoldFrames) && !stored) {
         // Held since the last build: the next builds make it (a size just passed, not yet).
@@ -276,6 +249,7 @@ SDL_Texture* Renderer::exactTexture(const Sprite& sprite, int w, int h, bool sil
     if (!adoptStandIn(sprite, w, h, silhouette, e)) {
         if (collecting_ && sprite.isVector()) {
             jobs_.push_back({key, &sprite, w, h, silhouette});
+            queued = true;
             return nullptr;
         }
         e.texture = makeTexture(sprite, w, h, silhouette);
@@ -398,7 +372,7 @@ void Renderer::rasteriseJobs() {
     auto work = [&] {
         for (size_t i; (i = next++) < jobs_.size();) {
             RasterJob& j = jobs_[i];
-            j.surface = rasterise(*j.sprite, j.w, j.h, j.silhouette);
+            j.surface = RasterPrep::make(*j.sprite, j.w, j.h, j.silhouette);
             if (j.surface) j.opaque = isOpaque(j.surface);
         }
     };

@@ -121,6 +121,15 @@ std::string stretched(const std::string& svg, int naturalW, int naturalH, int w,
     return svg.substr(0, start) + tag + svg.substr(end);
 }
 
+// A name for rasters of pictures that have no file: their bytes' hash and length.
+std::string contentKey(std::string_view kind, std::string_view bytes) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return std::string(kind) + "|" + hex + "|" + std::to_string(bytes.size());
+}
+
 std::shared_ptr<Sprite> builtin(const char* name, const char* svg) {
     auto s = Sprite::fromSvg(svg, name);
     return s;
@@ -165,6 +174,8 @@ std::shared_ptr<Sprite> Sprite::fromSvg(std::string svgText, std::string name) {
     auto s = std::shared_ptr<Sprite>(new Sprite());
     s->name_ = std::move(name);
     s->svg_ = std::move(svgText);
+    // The same text is the same picture (fromFile names a file's instead).
+    s->cacheKey_ = contentKey("svg", s->svg_);
     s->width_ = w;
     s->height_ = h;
     return s;

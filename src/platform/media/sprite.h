@@ -20,7 +20,7 @@ struct SDL_Surface;
 
 namespace platform {
 
-class Sprite {
+class Sprite : public std::enable_shared_from_this<Sprite> {
   public:
     ~Sprite();
     Sprite(const Sprite&) = delete;
@@ -77,8 +77,9 @@ class Sprite {
     // Natural size in world units at the design scale of 100 px per unit.
     Vec2 naturalSize() const { return {width_ / 100.f, height_ / 100.f}; }
 
-    // Names this picture's contents for rasters kept between runs (asset path, file size and
-    // time); empty when it has no lasting name (built from bytes or text).
+    // Names this picture's contents for rasters kept between runs: an asset's path, file size
+    // and time, or for SVG text a hash of it; empty when it has no lasting name (bitmaps built
+    // from bytes or pixels).
     const std::string& cacheKey() const { return cacheKey_; }
 
     // A new RGBA32 surface of this picture at w x h pixels (the caller frees it): vectors are

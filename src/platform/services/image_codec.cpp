@@ -346,4 +346,46 @@ std::vector<std::uint8_t> ImageCodec::encodePng(const DecodedImage& image) {
     return out;
 }
 
+namespace {
+constexpr char kWholeChunk[] = "lpWh";           // ancillary, private, safe to copy
+constexpr std::size_t kHeaderEnd = 8 + 12 + 13;  // the signature and IHDR
+
+void putBigEndian(std::uint8_t* p, std::uint32_t v) {
+    for (int i = 3; i >= 0; --i, v >>= 8) p[i] = static_cast<std::uint8_t>(v);
+}
+}  // namespace
+
+void ImageCodec::markWhole(std::vector<std::uint8_t>& png, ImageSize whole) {
+    if (png.size() < kHeaderEnd || std::memcmp(png.data(), kPngSignature, 8) != 0 || whole.w <= 0 ||
+        whole.h <= 0)
+        return;
+    std::uint8_t chunk[4 + 4 + 8 + 4];
+    putBigEndian(chunk, 8);
+    std::memcpy(chunk + 4, kWholeChunk, 4);
+    putBigEndian(chunk + 8, static_cast<std::uint32_t>(whole.w));
+    putBigEndian(chunk + 12, static_cast<std::uint32_t>(whole.h));
+    putBigEndian(chunk + 16, crc32(chunk + 4, 12));
+    png.insert(png.begin() + kHeaderEnd, std::begin(chunk), std::end(chunk));
+}
+
+std::optional<ImageSize> ImageCodec::wholeSize(std::span<const std::uint8_t> png) {
+    // Written right after the header; the first chunks are all that is looked at.
+    std::size_t at = 8;
+    for (int chunks = 0; chunks < 8 && at + 12 <= png.size(); ++chunks) {
+        const std::uint32_t length = bigEndian(png.data() + at, 4);
+        const std::uint8_t* type = png.data() + at + 4;
+        if (length > png.size() - at - 12) break;
+        if (std::memcmp(type, "IDAT", 4) == 0) break;
+        if (std::memcmp(type, kWholeChunk, 4) == 0 && length == 8 &&
+            crc32(type, length + 4) == bigEndian(type + 4 + length, 4)) {
+            ImageSize whole{static_cast<int>(bigEndian(type + 4, 4)),
+                            static_cast<int>(bigEndian(type + 8, 4))};
+            if (whole.w > 0 && whole.h > 0) return whole;
+            break;
+        }
+        at += 12 + length;
+    }
+    return std::nullopt;
+}
+
 }  // namespace platform

@@ -71,6 +71,11 @@ class ImageCodec {
     static ImageSize fittedSize(ImageSize size, int maxW, int maxH);
     // PNG file bytes, or empty when the image is empty or encoding failed.
     static std::vector<std::uint8_t> encodePng(const DecodedImage& image);
+    // A PNG made smaller for a cache says how large the picture it came from was, in a chunk
+    // of the game's own that decoders pass over: markWhole writes it (after the header),
+    // wholeSize reads it (none for a PNG without it, such as one cached by an older version).
+    static void markWhole(std::vector<std::uint8_t>& png, ImageSize whole);
+    static std::optional<ImageSize> wholeSize(std::span<const std::uint8_t> png);
 
   private:
     static std::optional<ImageSize> withinLimits(std::span<const std::uint8_t> bytes,

@@ -121,6 +121,7 @@ std::uint64_t ImageDecodeJob::startedCount() {
 void ImageDecodeJob::run() {
     image_ = ImageCodec::decode(*bytes_, limits_, &error_);
     bytes_.reset();
+    const ImageSize whole = image_ ? ImageSize{image_->w, image_->h} : ImageSize{};
     if (image_ && reencode_ && keep_.w > 0 && keep_.h > 0) {
         // The whole picture goes as soon as the copy for the disk is made from it.
         DecodedImage kept = ImageCodec::shrinkToFit(std::move(*image_), keep_.w, keep_.h);
@@ -130,6 +131,8 @@ void ImageDecodeJob::run() {
         image_ = ImageCodec::shrinkToFit(std::move(*image_), fit_.w, fit_.h);
     }
     if (image_ && reencode_ && png_.empty()) png_ = ImageCodec::encodePng(*image_);
+    // What a cache of it may later be fetched again for: the picture whole is larger.
+    if (!png_.empty()) ImageCodec::markWhole(png_, whole);
     done_.store(true, std::memory_order_release);
 }
 

@@ -47,7 +47,8 @@ class ImageDecodeJob {
     // After done(): the picture, or none and why.
     const std::optional<DecodedImage>& image() const { return image_; }
     const std::string& error() const { return error_; }
-    // After done(): the PNG bytes when asked for and the picture decoded (empty otherwise).
+    // After done(): the PNG bytes when asked for and the picture decoded (empty otherwise),
+    // marked with the size of the picture whole (ImageCodec::markWhole).
     const std::vector<std::uint8_t>& png() const { return png_; }
 
     // Where jobs run: true on worker threads, false inside start(). Unset (the default), a run
