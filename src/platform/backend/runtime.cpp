@@ -20,6 +20,7 @@
 #include "platform/media/audio_device.h"
 #include "platform/media/camera.h"
 #include "platform/media/input.h"
+#include "platform/media/music_cache.h"
 #include "platform/media/raster_cache.h"
 #include "platform/media/raster_limits.h"
 #include "platform/media/renderer.h"
@@ -141,6 +142,7 @@ Runtime::~Runtime() {
     if (target_) SDL_FreeSurface(target_);
     if (window_) {
         RasterCache::setFolder({});
+        MusicCache::setFolder({});
         SDL_StopTextInput();
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
