@@ -20,6 +20,7 @@
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
 #include "platform/media/input.h"
+#include "platform/media/music_cache.h"
 #include "platform/media/raster_cache.h"
 #include "platform/media/renderer.h"
 #include "platform/media/screen.h"
@@ -118,6 +119,8 @@ void Runtime::createWindow() {
     SDL_StopTextInput();  // on only while a field is focused
     // Pictures rasterised for the window are kept for the next start.
     RasterCache::setFolder(DataFolder::path() / "cache" / "pictures");
+    // So is the music, decoded once to PCM for the window's sound device.
+    MusicCache::setFolder(DataFolder::path() / "cache" / "music");
     renderer_ = std::make_unique<Renderer>(engine_, sdlRenderer_);
     if (surfaceRenderer_) {
         renderer_->setTargetFormat(targetFormat_);

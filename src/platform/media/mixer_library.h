@@ -37,6 +37,7 @@ struct MixerApi {
     int (*volume)(int channel, int volume);
     int (*playChannel)(int channel, SoundChunk* chunk, int loops);
     int (*querySpec)(int* frequency, Uint16* format, int* channels);
+    // The hook writes the whole buffer, silence where it has nothing (it comes first).
     void (*hookMusic)(void (*mixFunc)(void* udata, Uint8* stream, int len), void* arg);
     int (*playing)(int channel);
     int (*expireChannel)(int channel, int ticks);

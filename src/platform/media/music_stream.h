@@ -1,9 +1,11 @@
-// The mixer's one music stream, read from the long clip's file while it plays: a worker decodes
-// a little ahead into a bounded ring (PcmStream) and the audio callback only copies (and
-// scales) samples from it, so the music never sits whole in memory and is never decoded on the
-// audio or the drawing thread. A loop goes on from its first sample right after its last. One
-// long clip plays at a time; playing another takes the stream over. Main thread only; the
-// callback reads what play() set up.
+// The mixer's one music stream, read from the long clip's file while it plays: a worker fills
+// a bounded ring (PcmStream) a little ahead and the audio callback only copies (and scales)
+// samples from it, so the music never sits whole in memory and is never decoded on the audio
+// or the drawing thread. The worker decodes the file once into a PCM cache (MusicCache) and
+// from then on reads it back with a large read now and then, waking only when a refill's worth
+// has been heard; without a cache (headless, a read-only or full disk) it decodes as it plays. A
+// loop goes on from its first sample right after its last. One long clip plays at a time; playing
+// another takes the stream over. Main thread only; the callback reads what play() set up.
 #pragma once
 
 #include <cstdint>

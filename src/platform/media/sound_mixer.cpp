@@ -93,17 +93,21 @@ bool wholeFrames(SoundChunk* chunk) {
     return chunk->alen > 0;
 }
 
-// The audio thread, holding the device's lock: silence, the music on it, then every channel
+// The audio thread, holding the device's lock: the music (or silence), then every channel
 // added on top at its volume, wrapping loops and starting what a finished channel's callback
-// starts within the same buffer.
+// starts within the same buffer. The music hook fills the whole buffer itself (silence where
+// it has nothing), so a buffer is written once, not cleared and then written.
 void SDLCALL mix(void*, Uint8* stream, int len) {
     Mixer& m = gMixer;
-    std::memset(stream, m.spec.silence, static_cast<std::size_t>(len));
-    if (m.music) m.music(m.musicArg, stream, len);
-    const Uint32 ticks = SDL_GetTicks();
+    if (m.music)
+        m.music(m.musicArg, stream, len);
+    else
+        std::memset(stream, m.spec.silence, static_cast<std::size_t>(len));
+    Uint32 ticks = 0;  // read when a timed halt needs it
     for (int i = 0; i < static_cast<int>(m.channels.size()); ++i) {
         Channel& c = m.channels[static_cast<std::size_t>(i)];
         if (c.paused) continue;
+        if (c.expire > 0 && ticks == 0) ticks = SDL_GetTicks();
         if (c.expire > 0 && c.expire < ticks) {
             c.playing = 0;
             c.looping = 0;

@@ -30,7 +30,7 @@ void syncFolder(const fs::path& folder) {
 
 // The data in a new temporary file next to `target`, on disk unless !sync; its name, or empty
 // (logged) on failure, with nothing left behind.
-std::string writeTemporary(const fs::path& target, std::string_view data, bool sync) {
+std::string writeTemporary(const fs::path& target, const AtomicFile::Fill& fill, bool sync) {
     fs::path folder = target.parent_path();
     // Same folder as the target, so the rename never crosses file systems.
     std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
@@ -48,17 +48,25 @@ std::string writeTemporary(const fs::path& target, std::string_view data, bool s
         fail(target, what, err);
         return std::string();
     };
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return abandon("write");
+    int writeError = 0;
+    auto put = [&](std::string_view data) {
+        const char* p = data.data();
+        std::size_t left = data.size();
+        while (left > 0) {
+            ssize_t n = ::write(fd, p, left);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                writeError = n == 0 ? EIO : errno;
+                return false;
+            }
+            p += n;
+            left -= static_cast<std::size_t>(n);
         }
-        p += n;
-        left -= static_cast<std::size_t>(n);
+        return true;
+    };
+    if (!fill(put)) {
+        errno = writeError != 0 ? writeError : ECANCELED;
+        return abandon(writeError != 0 ? "write" : "contents");
     }
     if (sync && ::fsync(fd) != 0) return abandon("sync");
     if (::close(fd) != 0) {
@@ -85,7 +93,12 @@ bool placeWithoutReplacing(const std::string& temp, const fs::path& target) {
 }  // namespace
 
 bool AtomicFile::write(const fs::path& target, std::string_view data, bool sync) {
-    const std::string temp = writeTemporary(target, data, sync);
+    return writeInPieces(
+        target, [data](const Put& put) { return put(data); }, sync);
+}
+
+bool AtomicFile::writeInPieces(const fs::path& target, const Fill& fill, bool sync) {
+    const std::string temp = writeTemporary(target, fill, sync);
     if (temp.empty()) return false;
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         int err = errno;
@@ -98,7 +111,8 @@ bool AtomicFile::write(const fs::path& target, std::string_view data, bool sync)
 
 fs::path AtomicFile::writeNew(const std::function<fs::path(int)>& name, std::string_view data) {
     const fs::path first = name(1);
-    const std::string temp = writeTemporary(first, data, true);
+    const std::string temp = writeTemporary(
+        first, [data](const Put& put) { return put(data); }, true);
     if (temp.empty()) return {};
     // Bounded, so a folder that reports every name taken cannot hold the game.
     constexpr int kMostNames = 10000;

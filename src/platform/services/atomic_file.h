@@ -18,6 +18,14 @@ class AtomicFile {
     // can hold a sync for seconds, too long for a frame.
     static bool write(const std::filesystem::path& target, std::string_view data, bool sync = true);
 
+    // The same for contents made a piece at a time, too large to hold whole (a decoded sound):
+    // `fill` hands each piece to `put` (false when the disk refused it) and returns false to
+    // give the file up; either way nothing is left behind.
+    using Put = std::function<bool(std::string_view piece)>;
+    using Fill = std::function<bool(const Put& put)>;
+    static bool writeInPieces(const std::filesystem::path& target, const Fill& fill,
+                              bool sync = true);
+
     // The same, for a file that must never replace another (a file saved for the user):
     // `name(n)` gives the n-th name to try (n from 1, all in one folder), asked for each in
     // turn; the file is put in place under a name only if nothing is there at that moment, so
