@@ -23,13 +23,17 @@ play_seconds=${BENCH_PLAY_SECONDS:-600}
 # shellcheck source=bench/common.sh
 . "$here/common.sh"
 
-# CPU seconds (user + system, children included) of a command, to the microsecond.
+# CPU seconds (user + system, children included) of a command, to the microsecond. Counted
+# from just before it starts: the interpreter's own start may already have run children.
 cpu_of() {
     python3 -c '
 import resource, subprocess, sys
+def cpu():
+    r = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return r.ru_utime + r.ru_stime
+before = cpu()
 subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-r = resource.getrusage(resource.RUSAGE_CHILDREN)
-print("%.4f" % (r.ru_utime + r.ru_stime))' "$@"
+print("%.4f" % (cpu() - before))' "$@"
 }
 headless() { cpu_of "$game" --headless --autoplay --activity 0 --data-dir "$data" "$@"; }
 

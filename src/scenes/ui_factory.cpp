@@ -32,9 +32,10 @@ SceneObject& makeShape(Engine& e, std::string name, std::shared_ptr<Sprite> spri
 
 SceneObject& makeVeil(Engine& e, std::string name, SceneObject& parent, int sortingOrder,
                       Color color) {
-    // Design size to start with; FitView stretches it (and its collider) over the view.
+    // Design size to start with; FitView stretches it (and its collider) over the view. A flat
+    // bitmap, not the vector square: that would be rasterised (and cached) at the window's size.
     constexpr Vec2 kDesign{10.24f, 7.68f};
-    auto& veil = makeShape(e, std::move(name), Sprite::whiteSquare(), {0, 0, 0}, kDesign, parent,
+    auto& veil = makeShape(e, std::move(name), Sprite::flatSquare(), {0, 0, 0}, kDesign, parent,
                            sortingOrder, color);
     veil.add<BoxCollider2D>(kDesign);
     // The ad banner is drawn above the screens; while a veiled panel is up it stays away.

@@ -58,18 +58,6 @@ const bool registered = ClassState::onReset([] {
     bannerHolds() = 0;
 });
 
-// The veil's flat colour: a few pixels stretched over the window. (The vector square would be
-// rasterised at the window's size, 3 MiB at 1024 x 768, while a video needs the memory.)
-std::shared_ptr<Sprite> flatSquare() {
-    static std::shared_ptr<Sprite> s = [] {
-        DecodedImage white;
-        white.w = white.h = 4;
-        white.rgba.assign(4 * 4 * 4, 255);
-        return Sprite::fromImage(white, "ad veil");
-    }();
-    return s;
-}
-
 }  // namespace
 
 AdLayer* AdLayer::live() {
@@ -94,7 +82,7 @@ void AdLayer::build() {
                       grownUps_->ask(address, std::move(opened));
                   });
 
-    full_ = &ad_parts::picture(root, kFullScreenName, flatSquare(), Color::rgb(16, 20, 32),
+    full_ = &ad_parts::picture(root, kFullScreenName, Sprite::flatSquare(), Color::rgb(16, 20, 32),
                                kSorting + 10, false)
                  .object();
     full_->add<BoxCollider2D>();  // the game below gets no touch while an ad is up

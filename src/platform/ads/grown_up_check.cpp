@@ -20,7 +20,7 @@ GrownUpCheck& GrownUpCheck::build(SceneObject& object) {
     auto& check = object.add<GrownUpCheck>();
     // A dimmed veil that takes every touch around the card.
     SceneObject& panel =
-        makeShapeObject(e, "AdGrownUpsPanel", Sprite::whiteSquare(), {0, 0, 0}, {10.24f, 7.68f},
+        makeShapeObject(e, "AdGrownUpsPanel", Sprite::flatSquare(), {0, 0, 0}, {10.24f, 7.68f},
                         &object, kSorting, Color::rgb(20, 30, 50, 200));
     check.panel_ = &panel;
     panel.add<BoxCollider2D>(Vec2{10.24f, 7.68f});

@@ -102,6 +102,14 @@ Runtime::Runtime(Engine& engine, RuntimeOptions options)
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_Init(0);
     if (!TTF_WasInit()) TTF_Init();
+#ifdef __GLIBC__
+    // Big blocks (textures, a clip's sound, decoded pictures) always get pages of their own,
+    // handed back when freed. Left to itself the allocator raises this bound to the largest
+    // block freed so far (a scene's background), and from then on puts such blocks among small
+    // ones, where a screen's worth stays after it has gone: the menu after a game held 4 MiB
+    // more than a fresh one.
+    if (!options_.headless) mallopt(M_MMAP_THRESHOLD, kMmapThresholdBytes);
+#endif
     if (!options_.headless) createWindow();
     if (!window_) {
         options_.headless = true;

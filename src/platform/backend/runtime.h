@@ -109,6 +109,7 @@ class Runtime : public EngineSystem {
     // work is done (0: not due).
     double trimAt_ = 0;
     static constexpr double kTrimAfterLoadSeconds = 5;
+    static constexpr int kMmapThresholdBytes = 128 * 1024;
     SDL_Renderer* sdlRenderer_ = nullptr;
     SDL_Surface* target_ = nullptr;  // headless offscreen surface
     std::unique_ptr<Renderer> renderer_;

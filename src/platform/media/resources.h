@@ -32,7 +32,7 @@ class Resources {
     // them up to `keepBytes`; they are decoded again when they next play. The runtime calls it
     // at every scene load.
     static void trimClips(std::size_t keepBytes);
-    static constexpr std::size_t kIdleClipBytes = 2 << 20;
+    static constexpr std::size_t kIdleClipBytes = 512 << 10;
 };
 
 }  // namespace platform

@@ -298,6 +298,16 @@ std::shared_ptr<Sprite> Sprite::whiteSquare() {
     return s;
 }
 
+std::shared_ptr<Sprite> Sprite::flatSquare() {
+    static auto s = [] {
+        DecodedImage white;
+        white.w = white.h = 4;
+        white.rgba.assign(4 * 4 * 4, 255);
+        return fromImage(white, "builtin/flat");
+    }();
+    return s;
+}
+
 std::shared_ptr<Sprite> Sprite::circle() {
     static auto s = builtin("builtin/circle",
                             R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)"

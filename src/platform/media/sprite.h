@@ -63,6 +63,9 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
 
     // Built-in shapes drawn in white, to be tinted by a renderer's colour.
     static std::shared_ptr<Sprite> whiteSquare();
+    // A few white pixels: stretched (nearest scaling) over any area they fill it with one flat
+    // colour, and no raster is ever made at the drawn size. For veils over the whole window.
+    static std::shared_ptr<Sprite> flatSquare();
     static std::shared_ptr<Sprite> circle();
     static std::shared_ptr<Sprite> roundedRect();  // 4:3 with rounded corners (buttons, keys)
     static std::shared_ptr<Sprite> star();
