@@ -22,6 +22,7 @@
 #include "platform/media/audio_source.h"
 #include "platform/media/media_test_support.h"
 #include "platform/media/resources.h"
+#include "support/wav_file.h"
 
 using namespace platform;
 using audio::QuestionAnswerAudio;
@@ -36,28 +37,13 @@ class Host : public Behaviour<Host> {};
 // A 16-bit stereo WAV in the mixer's own format (so nothing is resampled): `frames` samples of
 // `level`, with `ramp` frames rising from and falling to silence at its ends.
 void writeClip(const fs::path& file, int frames, int level, int ramp = 0) {
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    const std::uint32_t data = static_cast<std::uint32_t>(frames) * 4;
-    out.write("RIFF", 4);
-    u32(36 + data);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(2);
-    u32(kRate);
-    u32(kRate * 4);
-    u16(4);
-    u16(16);
-    out.write("data", 4);
-    u32(data);
+    std::vector<std::int16_t> samples;
     for (int i = 0; i < frames; ++i) {
         int edge = std::min(i, frames - 1 - i);
         auto v = static_cast<std::int16_t>(ramp > 0 && edge < ramp ? level * edge / ramp : level);
-        out.write(reinterpret_cast<const char*>(&v), 2);
-        out.write(reinterpret_cast<const char*>(&v), 2);
+        samples.insert(samples.end(), {v, v});
     }
+    testing_support::writeWav(file, kRate, 2, samples);
 }
 
 struct DeviceScene {

@@ -11,6 +11,7 @@
 #include "platform/media/media_test_support.h"
 #include "platform/media/mixer_library.h"
 #include "platform/media/resources.h"
+#include "support/wav_file.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -19,24 +20,8 @@ namespace {
 
 // A 16-bit PCM WAV of silence with an exact number of frames.
 void writeWav(const fs::path& file, int rate, int channels, int frames) {
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    std::uint32_t data = static_cast<std::uint32_t>(frames * channels * 2);
-    out.write("RIFF", 4);
-    u32(36 + data);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(static_cast<std::uint16_t>(channels));
-    u32(static_cast<std::uint32_t>(rate));
-    u32(static_cast<std::uint32_t>(rate * channels * 2));
-    u16(static_cast<std::uint16_t>(channels * 2));
-    u16(16);
-    out.write("data", 4);
-    u32(data);
-    std::vector<char> zeros(data, 0);
-    out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    testing_support::writeWav(file, rate, channels,
+                              std::vector<std::int16_t>(static_cast<size_t>(frames * channels)));
 }
 
 struct AudioTest : ::testing::Test {

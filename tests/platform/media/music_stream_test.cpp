@@ -20,6 +20,7 @@
 #include "platform/media/media_test_support.h"
 #include "platform/media/music_cache.h"
 #include "platform/media/resources.h"
+#include "support/wav_file.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -49,28 +50,12 @@ TEST(MusicStreamTest, GameTimeBecomesAFrameOfTheClip) {
 // A stereo WAV in the device's format whose every frame says where it is (left: its index
 // modulo 30000, plus one so no sample is silence; right: the same, negative).
 void writeNumbered(const fs::path& file, int frames) {
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    const std::uint32_t data = static_cast<std::uint32_t>(frames) * 4;
-    out.write("RIFF", 4);
-    u32(36 + data);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(2);
-    u32(44100);
-    u32(44100 * 4);
-    u16(4);
-    u16(16);
-    out.write("data", 4);
-    u32(data);
+    std::vector<std::int16_t> samples;
     for (int i = 0; i < frames; ++i) {
         const auto v = static_cast<std::int16_t>(i % 30000 + 1);
-        const auto w = static_cast<std::int16_t>(-v);
-        out.write(reinterpret_cast<const char*>(&v), 2);
-        out.write(reinterpret_cast<const char*>(&w), 2);
+        samples.insert(samples.end(), {v, static_cast<std::int16_t>(-v)});
     }
+    testing_support::writeWav(file, 44100, 2, samples);
 }
 
 // The music as the device mixes it (SDL's disk driver, at several times a real device's pace),
