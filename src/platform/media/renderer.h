@@ -221,6 +221,19 @@ class Renderer {
     // pixels there are opaque), but for what `covers` paint over; false when it cannot, and
     // SDL is to draw it.
     bool copyRows(const Quad& q, const SDL_Rect& area, const std::vector<Cover>& covers);
+    // Draws `area` into the target surface row by row, the background copied and each picture
+    // over it copied or blended as SDL would (RowBlend), every target pixel written once; false
+    // (nothing drawn) unless every quad there is a picture drawn 1:1 whose pixels can be read.
+    bool composeArea(const SDL_Rect& area);
+    struct Layer {
+        const std::uint8_t* pixels;
+        int pitch;
+        SDL_Rect at;
+        bool blend;
+        const DerivedTextures::OpaqueRuns* runs;  // blended: each row's opaque run, or null
+        SDL_Texture* texture;
+    };
+    std::vector<Layer> layers_;
 
     void evict();
     void dropUndrawn();

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -84,6 +86,78 @@ TEST(RasterTransformTest, EdgesFadeWithoutDarkening) {
                 EXPECT_EQ(p & 0xffffff, 0xffffffu) << degrees << "deg at " << x << "," << y;
             }
         EXPECT_GT(partial, 0) << "smooth edges at " << degrees;
+    }
+}
+
+// The straightforward sampling every output pixel is made by: its centre turned back into the
+// picture, mirrored, scaled, a bilinear mix of premultiplied pixels (clamped to the edge),
+// times how much of the pixel the picture covers. Inside the outline the copy steps through
+// the picture in fixed point; it must not stray from this by more than rounding.
+std::uint32_t reference(SDL_Surface* src, int w, int h, float degrees, bool flipX, bool flipY,
+                        int ow, int oh, int x, int y) {
+    const double r = degrees * 3.14159265358979 / 180, cs = std::cos(r), sn = std::sin(r);
+    const double dx = x + 0.5 - ow * 0.5, dy = y + 0.5 - oh * 0.5;
+    double ux = dx * cs + dy * sn + w * 0.5, uy = -dx * sn + dy * cs + h * 0.5;
+    const double cover = std::clamp(std::min(ux, w - ux) + 0.5, 0.0, 1.0) *
+                         std::clamp(std::min(uy, h - uy) + 0.5, 0.0, 1.0);
+    if (flipX) ux = w - ux;
+    if (flipY) uy = h - uy;
+    const double fx = ux * src->w / w - 0.5, fy = uy * src->h / h - 0.5;
+    const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+    double mixed[4] = {};
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i) {
+            const double weight = (i ? fx - x0 : 1 - (fx - x0)) * (j ? fy - y0 : 1 - (fy - y0));
+            const std::uint32_t p =
+                px(src, std::clamp(x0 + i, 0, src->w - 1), std::clamp(y0 + j, 0, src->h - 1));
+            const double a = (p >> 24) / 255.0;
+            for (int c = 0; c < 3; ++c) mixed[c] += weight * a * ((p >> (8 * c)) & 255);
+            mixed[3] += weight * a * 255;
+        }
+    const double a = mixed[3] * cover;
+    if (a < 0.5) return 0;
+    std::uint32_t out = static_cast<std::uint32_t>(std::lround(a)) << 24;
+    for (int c = 0; c < 3; ++c)
+        out |= static_cast<std::uint32_t>(std::min(255.0, std::round(mixed[c] * cover * 255 / a)))
+               << (8 * c);
+    return out;
+}
+
+TEST(RasterTransformTest, EveryPixelIsTheBilinearSampleOfItsCentre) {
+    // Colours and alpha that change from pixel to pixel: a wrong step or span shows at once.
+    auto src = surface(37, 23);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < src->h; ++y)
+        for (int x = 0; x < src->w; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            px(src.get(), x, y) = (x + y) % 5 ? seed | 0xff000000u : seed;
+        }
+    struct Case {
+        int w, h;
+        float degrees;
+        bool flipX, flipY;
+    } cases[] = {{37, 23, 0, true, false},    {37, 23, 17, false, false},
+                 {90, 50, -33, true, true},   {20, 12, 123, false, true},
+                 {41, 41, 270, false, false}, {60, 30, 359.5f, true, false}};
+    for (const Case& c : cases) {
+        SurfacePtr out(RasterTransform::apply(src.get(), c.w, c.h, c.degrees, c.flipX, c.flipY),
+                       &SDL_FreeSurface);
+        ASSERT_TRUE(out);
+        int worst = 0;
+        for (int y = 0; y < out->h; ++y)
+            for (int x = 0; x < out->w; ++x) {
+                const std::uint32_t got = px(out.get(), x, y),
+                                    want = reference(src.get(), c.w, c.h, c.degrees, c.flipX,
+                                                     c.flipY, out->w, out->h, x, y);
+                // Colour under little alpha is mostly rounding (8-bit weights, premultiplied): left
+                // out.
+                const int a = static_cast<int>(want >> 24);
+                worst = std::max(worst, std::abs(a - static_cast<int>(got >> 24)));
+                for (int ch = 0; ch < 24 && a > 64; ch += 8)
+                    worst = std::max(worst, std::abs(static_cast<int>((want >> ch) & 255) -
+                                                     static_cast<int>((got >> ch) & 255)));
+            }
+        EXPECT_LE(worst, 5) << c.w << "x" << c.h << " at " << c.degrees;
     }
 }
 

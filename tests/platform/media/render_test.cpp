@@ -237,20 +237,33 @@ TEST_F(RenderTest, AFrameRedrawnWhereItChangedShowsWhatTheWholeFrameShows) {
         }
         return out;
     };
-    for (Vec3 to :
-         {Vec3{0.6f, 0.3f, 0}, Vec3{0.65f, 0.45f, 0}, Vec3{-2, 1, 0}, Vec3{0.8f, 0.5f, 0}}) {
-        d.setLocalPosition(to);
-        ASSERT_TRUE(renderer.build());
-        EXPECT_FALSE(renderer.renderChanges().empty()) << "only the changed areas are drawn";
-        const auto changed = pixels();
-        renderer.setTargetSurface(nullptr);  // SDL draws the whole frame
-        renderer.render();
-        renderer.setTargetSurface(target);
-        const auto whole = pixels();
-        std::size_t differ = 0;
-        for (std::size_t i = 0; i < whole.size(); ++i) differ += changed[i] != whole[i];
-        EXPECT_EQ(differ, 0u) << "disc at " << to.x << "," << to.y;
-    }
+    auto moves = [&](Vec3 scale, Vec3 turn) {
+        SCOPED_TRACE(scale.x);
+        SCOPED_TRACE(turn.z);
+        d.setLocalScale(scale);
+        d.setLocalRotation(turn);
+        for (Vec3 to :
+             {Vec3{0.6f, 0.3f, 0}, Vec3{0.65f, 0.45f, 0}, Vec3{-2, 1, 0}, Vec3{0.8f, 0.5f, 0}}) {
+            d.setLocalPosition(to);
+            ASSERT_TRUE(renderer.build());
+            EXPECT_FALSE(renderer.renderChanges().empty()) << "only the changed areas are drawn";
+            const auto changed = pixels();
+            renderer.setTargetSurface(nullptr);  // SDL draws the whole frame
+            renderer.render();
+            renderer.setTargetSurface(target);
+            const auto whole = pixels();
+            std::size_t differ = 0;
+            for (std::size_t i = 0; i < whole.size(); ++i) differ += changed[i] != whole[i];
+            EXPECT_EQ(differ, 0u) << "disc at " << to.x << "," << to.y;
+        }
+    };
+    moves({1, 1, 1}, {});
+    // Drawn from its scaled and its turned copies (the mascot's squash, a spin), which are
+    // composed into a changed area as the pictures themselves are.
+    moves({1.3f, 1.2f, 1}, {});
+    moves({1.3f, 1.2f, 1}, {});
+    moves({1, 1, 1}, {0, 0, 20});
+    moves({1, 1, 1}, {0, 0, 20});
 }
 
 // Under an opaque cover over the whole screen (a full-screen ad) the game is not drawn at all (so
