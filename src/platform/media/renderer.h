@@ -239,7 +239,8 @@ class Renderer {
     void dropUndrawn();
     // Drops every texture, transformed copy and record not drawn since build `first` (the
     // first of the current scene): a scene's pictures and texts go with it, whatever screen
-    // comes next and however seldom a still one builds.
+    // comes next and however seldom a still one builds. Fonts stay open: a screen shown again
+    // would render its first texts several milliseconds slower with its fonts closed.
     void dropUnusedSince(std::uint64_t first);
     static bool isFlat(SDL_Surface* s);
 
