@@ -104,7 +104,13 @@ DerivedTextures::Copy DerivedTextures::get(SDL_Renderer* sdl, SDL_Texture* sourc
     SDL_UnlockTexture(source);
     if (made && tint != kWhite) made = RasterTransform::tinted(made, tint);
     if (!made) return {};
-    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, made);
+    // Streaming, as its source is: the renderer reads its rows when it composes a changed area.
+    SDL_Texture* t =
+        SDL_CreateTexture(sdl, made->format->format, SDL_TEXTUREACCESS_STREAMING, made->w, made->h);
+    if (t && SDL_UpdateTexture(t, nullptr, made->pixels, made->pitch) != 0) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
     if (t) {
         SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
         SDL_GetTextureBlendMode(source, &mode);

@@ -221,9 +221,26 @@ class Renderer {
     // pixels there are opaque), but for what `covers` paint over; false when it cannot, and
     // SDL is to draw it.
     bool copyRows(const Quad& q, const SDL_Rect& area, const std::vector<Cover>& covers);
+    // Draws `area` into the target surface row by row, the background copied and each picture
+    // over it copied or blended as SDL would (RowBlend), every target pixel written once; false
+    // (nothing drawn) unless every quad there is a picture drawn 1:1 whose pixels can be read.
+    bool composeArea(const SDL_Rect& area);
+    struct Layer {
+        const std::uint8_t* pixels;
+        int pitch;
+        SDL_Rect at;
+        bool blend;
+        const DerivedTextures::OpaqueRuns* runs;  // blended: each row's opaque run, or null
+        SDL_Texture* texture;
+    };
+    std::vector<Layer> layers_;
 
     void evict();
     void dropUndrawn();
+    // Drops every texture, transformed copy and record not drawn since build `first` (the
+    // first of the current scene): a scene's pictures and texts go with it, whatever screen
+    // comes next and however seldom a still one builds.
+    void dropUnusedSince(std::uint64_t first);
     static bool isFlat(SDL_Surface* s);
 
     Engine& engine_;
@@ -246,6 +263,7 @@ class Renderer {
     std::size_t prepareAsked_ = 0;
     int preparedScene_ = -1;         // the scene whose hidden parts were prepared
     std::uint64_t sceneBuilds_ = 0;  // builds since the scene changed
+    std::uint64_t sceneFirstBuild_ = 0;
     void prepareSprite(const Sprite& sprite, int w, int h, bool silhouette);
     void prepareHidden();
     int outW_ = 1024, outH_ = 768;

@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "platform/media/camera.h"
+#include "platform/media/row_blend.h"
 
 namespace platform {
 namespace {
@@ -212,7 +213,126 @@ bool Renderer::copyRows(const Quad& q, const SDL_Rect& area, const std::vector<C
     return true;
 }
 
+bool Renderer::composeArea(const SDL_Rect& area) {
+    SDL_Surface* target = targetSurface_;
+    if (!target || quads_.empty() || target->format->BytesPerPixel != 4 || SDL_MUSTLOCK(target))
+        return false;
+    const SDL_PixelFormat* tf = target->format;
+    if (tf->Rmask != 0xff0000 || tf->Gmask != 0xff00 || tf->Bmask != 0xff) return false;
+    const SDL_Rect bounds{0, 0, target->w, target->h};
+    SDL_Rect part;
+    if (!SDL_IntersectRect(&area, &bounds, &part)) return true;
+    bool inside = false;
+    if (!firstQuadCovers(part, inside)) return false;
+    layers_.clear();
+    auto unlockAll = [this] {
+        for (const Layer& l : layers_) SDL_UnlockTexture(l.texture);
+    };
+    for (std::size_t i = 0; i < quads_.size(); ++i) {
+        const Quad& q = quads_[i];
+        std::uint32_t format = 0;
+        int tw = 0, th = 0;
+        SDL_QueryTexture(q.texture, &format, nullptr, &tw, &th);
+        const SDL_Rect at{static_cast<int>(std::floor(q.x)), static_cast<int>(std::floor(q.y)), tw,
+                          th};
+        if (!SDL_HasIntersection(&at, &part)) continue;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(q.texture, &mode);
+        // The background inside its opaque border is copied, as copyRows copies it.
+        const bool copy = mode == SDL_BLENDMODE_NONE || (i == 0 && inside);
+        const bool simple =
+            q.rgba == 0xffffffff && q.angle == 0 && q.flip == 0 &&
+            q.x == static_cast<float>(at.x) && q.y == static_cast<float>(at.y) &&
+            q.w == static_cast<float>(tw) && q.h == static_cast<float>(th) &&
+            (copy ? format == tf->format ||
+                        (mode == SDL_BLENDMODE_BLEND && format == SDL_PIXELFORMAT_ARGB8888)
+                  : mode == SDL_BLENDMODE_BLEND && format == SDL_PIXELFORMAT_ARGB8888 &&
+                        RowBlend::matchesSdl(format, tf->format));
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (!simple || SDL_LockTexture(q.texture, nullptr, &pixels, &pitch) != 0) {
+            unlockAll();
+            return false;
+        }
+        const DerivedTextures::OpaqueRuns* runs = nullptr;
+        if (!copy) {
+            auto it = opaqueRuns_.find(q.texture);
+            runs = it != opaqueRuns_.end() ? &it->second : derived_.runsOf(q.texture);
+            if (runs && runs->size() != static_cast<std::size_t>(th)) runs = nullptr;
+        }
+        layers_.push_back(
+            {static_cast<const std::uint8_t*>(pixels), pitch, at, !copy, runs, q.texture});
+    }
+    SDL_RenderFlush(sdl_);  // nothing SDL still holds is drawn over these rows later
+    const int x0 = part.x, x1 = part.x + part.w;
+    auto* row = static_cast<std::uint8_t*>(target->pixels) +
+                static_cast<std::ptrdiff_t>(part.y) * target->pitch;
+    constexpr std::size_t kMaxCuts = 8;
+    std::pair<int, int> cuts[kMaxCuts];
+    for (int y = part.y; y < part.y + part.h; ++y, row += target->pitch) {
+        auto* dst = reinterpret_cast<std::uint32_t*>(row);
+        auto src = [&](const Layer& l, int x) {
+            return reinterpret_cast<const std::uint32_t*>(
+                       l.pixels + static_cast<std::ptrdiff_t>(y - l.at.y) * l.pitch) +
+                   (x - l.at.x);
+        };
+        // The span of a layer on this row within the area (empty when it is not on it), and
+        // the part of it that is opaque.
+        auto span = [&](const Layer& l, int& a, int& b) {
+            a = std::max(x0, l.at.x);
+            b = std::min(x1, l.at.x + l.at.w);
+            return y >= l.at.y && y < l.at.y + l.at.h && a < b;
+        };
+        auto opaque = [&](const Layer& l, int& a, int& b) {
+            if (!span(l, a, b)) return false;
+            if (!l.blend) return true;
+            if (!l.runs) return false;
+            const auto& run = (*l.runs)[static_cast<std::size_t>(y - l.at.y)];
+            a = std::max(a, l.at.x + run.first);
+            b = std::min(b, l.at.x + run.second);
+            return a < b;
+        };
+        for (std::size_t k = 0; k < layers_.size(); ++k) {
+            const Layer& l = layers_[k];
+            int a = 0, b = 0;
+            if (!span(l, a, b)) continue;
+            if (k == 0) {
+                // The background, but not where a later layer's opaque pixels will lie.
+                std::size_t n = 0;
+                for (std::size_t j = 1; j < layers_.size() && n < kMaxCuts; ++j) {
+                    int ca = 0, cb = 0;
+                    if (opaque(layers_[j], ca, cb) && std::max(ca, a) < std::min(cb, b))
+                        cuts[n++] = {std::max(ca, a), std::min(cb, b)};
+                }
+                std::sort(cuts, cuts + n);
+                int x = a;
+                for (std::size_t i = 0; i < n; ++i) {
+                    if (cuts[i].first > x)
+                        std::memcpy(dst + x, src(l, x),
+                                    static_cast<std::size_t>(cuts[i].first - x) * 4);
+                    x = std::max(x, cuts[i].second);
+                }
+                if (x < b) std::memcpy(dst + x, src(l, x), static_cast<std::size_t>(b - x) * 4);
+                continue;
+            }
+            if (!l.blend) {
+                std::memcpy(dst + a, src(l, a), static_cast<std::size_t>(b - a) * 4);
+                continue;
+            }
+            int oa = a, ob = a;
+            if (!opaque(l, oa, ob)) oa = ob = a;
+            RowBlend::blend(src(l, a), dst + a, oa - a);
+            if (ob > oa) std::memcpy(dst + oa, src(l, oa), static_cast<std::size_t>(ob - oa) * 4);
+            RowBlend::blend(src(l, ob), dst + ob, b - ob);
+        }
+    }
+    unlockAll();
+    return true;
+}
+
 void Renderer::drawQuads(const SDL_Rect* clip) {
+    // A changed area of pictures drawn 1:1: composed row by row, each pixel written once.
+    if (clip && composeArea(*clip)) return;
     std::uint32_t c = pack(Camera::main().backgroundColor);
     SDL_SetRenderDrawColor(sdl_, c >> 24, (c >> 16) & 255, (c >> 8) & 255, 255);
     SDL_RenderSetClipRect(sdl_, clip);
