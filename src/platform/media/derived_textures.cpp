@@ -35,6 +35,24 @@ DerivedTextures::OpaqueRuns DerivedTextures::opaqueRuns(const void* pixels, int 
     return runs;
 }
 
+DerivedTextures::Box DerivedTextures::visibleBox(const void* pixels, int pitch, int w, int h) {
+    Box box{w, h, 0, 0};
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+        int left = 0, right = w;
+        while (left < w && row[left] >> 24 == 0) ++left;
+        if (left == w) continue;
+        while (row[right - 1] >> 24 == 0) --right;
+        box.x0 = std::min(box.x0, left);
+        box.x1 = std::max(box.x1, right);
+        box.y0 = std::min(box.y0, y);
+        box.y1 = y + 1;
+    }
+    if (box.x1 <= box.x0) box = {};
+    return box;
+}
+
 std::size_t DerivedTextures::Hash::operator()(const Key& k) const {
     std::size_t h = std::hash<const void*>()(k.source);
     for (int v : {k.w, k.h, k.angle, static_cast<int>(k.flip)})
@@ -105,8 +123,10 @@ DerivedTextures::Copy DerivedTextures::get(SDL_Renderer* sdl, SDL_Texture* sourc
         SDL_SetTextureBlendMode(t, key.angle != 0 ? SDL_BLENDMODE_BLEND : mode);
         e.copy = {t, made->w, made->h};
         if (made->format->format == SDL_PIXELFORMAT_ARGB8888 && made->w <= 65535 &&
-            !SDL_MUSTLOCK(made))
+            !SDL_MUSTLOCK(made)) {
             runs_[t] = opaqueRuns(made->pixels, made->pitch, made->w, made->h);
+            boxes_[t] = visibleBox(made->pixels, made->pitch, made->w, made->h);
+        }
         e.bytes = static_cast<std::size_t>(made->h) * made->pitch;
         bytes_ += e.bytes;
     }
@@ -117,6 +137,7 @@ DerivedTextures::Copy DerivedTextures::get(SDL_Renderer* sdl, SDL_Texture* sourc
 void DerivedTextures::drop(std::unordered_map<Key, Entry, Hash>::iterator it) {
     if (it->second.copy.texture) {
         runs_.erase(it->second.copy.texture);
+        boxes_.erase(it->second.copy.texture);
         SDL_DestroyTexture(it->second.copy.texture);
     }
     bytes_ -= it->second.bytes;
@@ -164,6 +185,7 @@ void DerivedTextures::clear() {
         if (e.copy.texture) SDL_DestroyTexture(e.copy.texture);
     entries_.clear();
     runs_.clear();
+    boxes_.clear();
     bytes_ = 0;
 }
 

@@ -22,6 +22,12 @@ class DerivedTextures {
     using OpaqueRuns = std::vector<std::pair<std::uint16_t, std::uint16_t>>;
     // The runs of ARGB8888 pixels (alpha in the top byte).
     static OpaqueRuns opaqueRuns(const void* pixels, int pitch, int w, int h);
+    // The smallest rectangle [x0, x1) x [y0, y1) holding every pixel that is not fully clear
+    // (empty when none is): outside it, drawing the picture changes nothing.
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    static Box visibleBox(const void* pixels, int pitch, int w, int h);
     struct Copy {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;  // its size in pixels (turned: the turned rectangle's)
@@ -54,6 +60,11 @@ class DerivedTextures {
         auto it = runs_.find(copy);
         return it == runs_.end() ? nullptr : &it->second;
     }
+    // The visible box of a copy with transparent pixels (null for any other texture).
+    const Box* boxOf(SDL_Texture* copy) const {
+        auto it = boxes_.find(copy);
+        return it == boxes_.end() ? nullptr : &it->second;
+    }
 
   private:
     struct Key {
@@ -73,6 +84,7 @@ class DerivedTextures {
     void drop(std::unordered_map<Key, Entry, Hash>::iterator it);
     std::unordered_map<Key, Entry, Hash> entries_;
     std::unordered_map<SDL_Texture*, OpaqueRuns> runs_;
+    std::unordered_map<SDL_Texture*, Box> boxes_;
     std::size_t budget_, bytes_ = 0;
 };
 

@@ -61,7 +61,12 @@ void Renderer::computeDamage() {
     }
     SDL_Rect screen{0, 0, outW_, outH_};
     for (const Quad& q : changed) {
-        SDL_Rect r = bounds(q.x, q.y, q.w, q.h, q.angle), area;
+        // A picture drawn 1:1 changes nothing where it is clear (the mascot's picture is clear
+        // over a third of its square).
+        SDL_Rect r = q.boxed
+                         ? SDL_Rect{q.seenX0, q.seenY0, q.seenX1 - q.seenX0, q.seenY1 - q.seenY0}
+                         : bounds(q.x, q.y, q.w, q.h, q.angle),
+                 area;
         if (!SDL_IntersectRect(&r, &screen, &area)) continue;
         // Merge with every area it touches, until nothing more merges.
         for (bool merged = true; merged;) {
