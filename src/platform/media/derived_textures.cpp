@@ -35,8 +35,12 @@ DerivedTextures::OpaqueRuns DerivedTextures::opaqueRuns(const void* pixels, int 
     return runs;
 }
 
-DerivedTextures::Box DerivedTextures::visibleBox(const void* pixels, int pitch, int w, int h) {
-    Box box{w, h, 0, 0};
+std::shared_ptr<const DerivedTextures::Visible> DerivedTextures::visible(const void* pixels,
+                                                                         int pitch, int w, int h) {
+    auto v = std::make_shared<Visible>();
+    v->rows.resize(static_cast<std::size_t>(std::max(h, 0)));
+    v->x0 = w;
+    v->y0 = h;
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(
             static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
@@ -44,13 +48,15 @@ DerivedTextures::Box DerivedTextures::visibleBox(const void* pixels, int pitch, 
         while (left < w && row[left] >> 24 == 0) ++left;
         if (left == w) continue;
         while (row[right - 1] >> 24 == 0) --right;
-        box.x0 = std::min(box.x0, left);
-        box.x1 = std::max(box.x1, right);
-        box.y0 = std::min(box.y0, y);
-        box.y1 = y + 1;
+        v->rows[static_cast<std::size_t>(y)] = {static_cast<std::uint16_t>(left),
+                                                static_cast<std::uint16_t>(right)};
+        v->x0 = std::min(v->x0, left);
+        v->x1 = std::max(v->x1, right);
+        v->y0 = std::min(v->y0, y);
+        v->y1 = y + 1;
     }
-    if (box.x1 <= box.x0) box = {};
-    return box;
+    if (v->x1 <= v->x0) v->x0 = v->y0 = v->x1 = v->y1 = 0;
+    return v;
 }
 
 std::size_t DerivedTextures::Hash::operator()(const Key& k) const {
@@ -125,7 +131,7 @@ DerivedTextures::Copy DerivedTextures::get(SDL_Renderer* sdl, SDL_Texture* sourc
         if (made->format->format == SDL_PIXELFORMAT_ARGB8888 && made->w <= 65535 &&
             !SDL_MUSTLOCK(made)) {
             runs_[t] = opaqueRuns(made->pixels, made->pitch, made->w, made->h);
-            boxes_[t] = visibleBox(made->pixels, made->pitch, made->w, made->h);
+            visible_[t] = visible(made->pixels, made->pitch, made->w, made->h);
         }
         e.bytes = static_cast<std::size_t>(made->h) * made->pitch;
         bytes_ += e.bytes;
@@ -137,7 +143,7 @@ DerivedTextures::Copy DerivedTextures::get(SDL_Renderer* sdl, SDL_Texture* sourc
 void DerivedTextures::drop(std::unordered_map<Key, Entry, Hash>::iterator it) {
     if (it->second.copy.texture) {
         runs_.erase(it->second.copy.texture);
-        boxes_.erase(it->second.copy.texture);
+        visible_.erase(it->second.copy.texture);
         SDL_DestroyTexture(it->second.copy.texture);
     }
     bytes_ -= it->second.bytes;
@@ -185,7 +191,7 @@ void DerivedTextures::clear() {
         if (e.copy.texture) SDL_DestroyTexture(e.copy.texture);
     entries_.clear();
     runs_.clear();
-    boxes_.clear();
+    visible_.clear();
     bytes_ = 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -22,12 +23,14 @@ class DerivedTextures {
     using OpaqueRuns = std::vector<std::pair<std::uint16_t, std::uint16_t>>;
     // The runs of ARGB8888 pixels (alpha in the top byte).
     static OpaqueRuns opaqueRuns(const void* pixels, int pitch, int w, int h);
-    // The smallest rectangle [x0, x1) x [y0, y1) holding every pixel that is not fully clear
-    // (empty when none is): outside it, drawing the picture changes nothing.
-    struct Box {
+    // Where a picture is not fully clear (outside, drawing it changes nothing): per row the
+    // span [first, second) from its first such pixel to its last (empty when the row is
+    // clear), and the smallest rectangle [x0, x1) x [y0, y1) holding them all.
+    struct Visible {
+        std::vector<std::pair<std::uint16_t, std::uint16_t>> rows;
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     };
-    static Box visibleBox(const void* pixels, int pitch, int w, int h);
+    static std::shared_ptr<const Visible> visible(const void* pixels, int pitch, int w, int h);
     struct Copy {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;  // its size in pixels (turned: the turned rectangle's)
@@ -60,10 +63,10 @@ class DerivedTextures {
         auto it = runs_.find(copy);
         return it == runs_.end() ? nullptr : &it->second;
     }
-    // The visible box of a copy with transparent pixels (null for any other texture).
-    const Box* boxOf(SDL_Texture* copy) const {
-        auto it = boxes_.find(copy);
-        return it == boxes_.end() ? nullptr : &it->second;
+    // Where a copy with transparent pixels is visible (null for any other texture).
+    std::shared_ptr<const Visible> visibleOf(SDL_Texture* copy) const {
+        auto it = visible_.find(copy);
+        return it == visible_.end() ? nullptr : it->second;
     }
 
   private:
@@ -84,7 +87,7 @@ class DerivedTextures {
     void drop(std::unordered_map<Key, Entry, Hash>::iterator it);
     std::unordered_map<Key, Entry, Hash> entries_;
     std::unordered_map<SDL_Texture*, OpaqueRuns> runs_;
-    std::unordered_map<SDL_Texture*, Box> boxes_;
+    std::unordered_map<SDL_Texture*, std::shared_ptr<const Visible>> visible_;
     std::size_t budget_, bytes_ = 0;
 };
 

@@ -140,9 +140,9 @@ void Renderer::boxQuad(Quad& q) const {
     if (q.w != static_cast<float>(tw) || q.h != static_cast<float>(th) ||
         mode != SDL_BLENDMODE_BLEND)
         return;
-    auto it = visibleBoxes_.find(q.texture);
-    const DerivedTextures::Box* box =
-        it != visibleBoxes_.end() ? &it->second : derived_.boxOf(q.texture);
+    auto it = visible_.find(q.texture);
+    std::shared_ptr<const DerivedTextures::Visible> box =
+        it != visible_.end() ? it->second : derived_.visibleOf(q.texture);
     if (!box) return;
     const int x = static_cast<int>(q.x), y = static_cast<int>(q.y);
     q.boxed = true;
@@ -150,6 +150,7 @@ void Renderer::boxQuad(Quad& q) const {
     q.seenY0 = y + box->y0;
     q.seenX1 = x + box->x1;
     q.seenY1 = y + box->y1;
+    q.visible = std::move(box);
 }
 
 void Renderer::useDerived(Quad& q, float cx, float cy) {

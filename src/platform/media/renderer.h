@@ -145,10 +145,12 @@ class Renderer {
         std::uint32_t rgba;
         std::uint8_t flip;
         std::uint64_t frame = 0;  // a live picture's frame + 1: a new one is a change
-        // Drawn 1:1 on whole pixels with clear pixels around (or none at all): the output
-        // pixels it can change, [x0, x1) x [y0, y1); else 0,0,0,0 and its bounds count.
+        // Drawn 1:1 on whole pixels, with clear pixels (Quad::boxed): where it is visible, the
+        // output pixels it can change being [seenX0, seenX1) x [seenY0, seenY1) and, row by
+        // row, its texture's spans; otherwise its bounds count.
         int seenX0 = 0, seenY0 = 0, seenX1 = 0, seenY1 = 0;
         bool boxed = false;
+        std::shared_ptr<const DerivedTextures::Visible> visible;
         bool operator==(const Quad&) const = default;
     };
     struct CachedTexture {
@@ -240,6 +242,8 @@ class Renderer {
         SDL_Texture* texture;
     };
     std::vector<Layer> layers_;
+    std::vector<std::pair<SDL_Rect, const Quad*>> changedHere_;  // changed quads in the area
+    std::vector<std::pair<int, int>> spans_;                     // a row's changed spans
 
     void evict();
     void dropUndrawn();
@@ -273,6 +277,7 @@ class Renderer {
     bool sizeChanged_ = true;
     bool fullDamage_ = true;
     std::vector<SDL_Rect> damage_;
+    std::vector<Quad> changedQuads_;  // what appeared and went since the last build
     std::vector<Cover> covers_;
     Color lastBackground_{};
     std::uint64_t buildCount_ = 0;
@@ -284,7 +289,7 @@ class Renderer {
     // Pictures with transparent pixels, software only: the rows' opaque runs.
     std::unordered_map<SDL_Texture*, DerivedTextures::OpaqueRuns> opaqueRuns_;
     // And the part of each that is not fully clear.
-    std::unordered_map<SDL_Texture*, DerivedTextures::Box> visibleBoxes_;
+    std::unordered_map<SDL_Texture*, std::shared_ptr<const DerivedTextures::Visible>> visible_;
     struct Seen {
         std::uint64_t last = 0, since = 0;  // builds: last drawn, drawn in every one since
         std::uint64_t exact = 0;            // build it was last drawn from an exact raster

@@ -94,7 +94,7 @@ SDL_Texture* Renderer::upload(SDL_Surface* s, int opaque, bool streaming) {
             if (software_ && !opaque && s->w <= 65535 &&
                 static_cast<long>(s->w) * s->h >= 64 * 64) {
                 opaqueRuns_[t] = DerivedTextures::opaqueRuns(pixels, pitch, s->w, s->h);
-                visibleBoxes_[t] = DerivedTextures::visibleBox(pixels, pitch, s->w, s->h);
+                visible_[t] = DerivedTextures::visible(pixels, pitch, s->w, s->h);
             }
             SDL_UnlockTexture(t);
         }
@@ -131,7 +131,7 @@ void Renderer::refresh(SDL_Texture* t, SDL_Surface* s) {
     derived_.forget(t);
     opaqueInside_.erase(t);
     opaqueRuns_.erase(t);
-    visibleBoxes_.erase(t);
+    visible_.erase(t);
 }
 
 void Renderer::destroyTexture(SDL_Texture* t) {
@@ -139,7 +139,7 @@ void Renderer::destroyTexture(SDL_Texture* t) {
     derived_.forget(t);
     opaqueInside_.erase(t);
     opaqueRuns_.erase(t);
-    visibleBoxes_.erase(t);
+    visible_.erase(t);
     SDL_DestroyTexture(t);
 }
 
@@ -470,7 +470,7 @@ void Renderer::clearCache() {
     ++erasures_;
     opaqueInside_.clear();
     opaqueRuns_.clear();
-    visibleBoxes_.clear();
+    visible_.clear();
     quads_.clear();
     previous_.clear();
     sizeChanged_ = true;
