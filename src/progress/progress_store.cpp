@@ -90,6 +90,8 @@ ProgressStore::Opened ProgressStore::open(const fs::path& file, int version) {
             return Opened::Failed;
         }
         usable = checkIntact();
+        // The check read every page into the cache, which the record's small writes never need.
+        db_.releaseMemory();
     } else {
         problem_ = "not a regular file";
     }

@@ -362,12 +362,17 @@ bool Renderer::build() {
         dropUndrawn();
     }
     evict();
-    // A third of a second into a scene (its own pictures made by then), its hidden parts.
+    // A third of a second into a scene (its own pictures made by then): what the scenes before
+    // it drew and it has not goes, and its hidden parts are prepared.
     if (engine_.sceneId() != preparedScene_) {
         preparedScene_ = engine_.sceneId();
         sceneBuilds_ = 0;
+        sceneFirstBuild_ = buildCount_;
     }
-    if (++sceneBuilds_ == kHoldFrames) prepareHidden();
+    if (++sceneBuilds_ == kHoldFrames) {
+        dropUnusedSince(sceneFirstBuild_);
+        prepareHidden();
+    }
     return changed;
 }
 

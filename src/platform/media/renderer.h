@@ -247,6 +247,10 @@ class Renderer {
 
     void evict();
     void dropUndrawn();
+    // Drops every texture, transformed copy and record not drawn since build `first` (the
+    // first of the current scene): a scene's pictures and texts go with it, whatever screen
+    // comes next and however seldom a still one builds.
+    void dropUnusedSince(std::uint64_t first);
     static bool isFlat(SDL_Surface* s);
 
     Engine& engine_;
@@ -267,6 +271,7 @@ class Renderer {
     std::size_t prepareAsked_ = 0;
     int preparedScene_ = -1;         // the scene whose hidden parts were prepared
     std::uint64_t sceneBuilds_ = 0;  // builds since the scene changed
+    std::uint64_t sceneFirstBuild_ = 0;
     void prepareSprite(const Sprite& sprite, int w, int h, bool silhouette);
     void prepareHidden();
     int outW_ = 1024, outH_ = 768;

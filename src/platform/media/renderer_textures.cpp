@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <set>
 #include <thread>
 
 #include "platform/media/raster_cache.h"
@@ -442,9 +444,13 @@ void Renderer::evict() {
 }
 
 void Renderer::dropUndrawn() {
-    derived_.evict(buildCount_, 0);
+    dropUnusedSince(buildCount_);
+}
+
+void Renderer::dropUnusedSince(std::uint64_t first) {
+    derived_.evict(buildCount_, buildCount_ - first);
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.lastUsed == buildCount_) {
+        if (it->second.lastUsed >= first) {
             ++it;
             continue;
         }
@@ -452,7 +458,19 @@ void Renderer::dropUndrawn() {
         it = textures_.erase(it);
         ++erasures_;
     }
-    std::erase_if(seen_, [&](const auto& s) { return s.second.last != buildCount_; });
+    std::erase_if(seen_, [&](const auto& s) { return s.second.last < first; });
+    // The fonts of the texts still held, and of those made since, stay open.
+    std::set<std::pair<std::string_view, int>, std::less<>> fonts;
+    for (const auto& [key, t] : textures_) {
+        if (key[0] != 't') continue;
+        auto bar = key.find('|');
+        auto next = key.find('|', bar + 1);
+        if (bar == std::string::npos || next == std::string::npos) continue;
+        int px = std::atoi(key.c_str() + bar + 1);
+        fonts.emplace(std::string_view(key).substr(1, bar - 1), px);
+    }
+    Resources::releaseFonts(
+        [&](std::string_view path, int px) { return fonts.count(std::make_pair(path, px)) > 0; });
 }
 
 std::size_t Renderer::textureBytes() const {

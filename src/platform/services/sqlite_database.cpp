@@ -146,6 +146,10 @@ SqliteStatement SqliteDatabase::prepare(std::string_view sql) {
     return SqliteStatement(stmt);
 }
 
+void SqliteDatabase::releaseMemory() {
+    if (db_) sqlite3_db_release_memory(db_);
+}
+
 std::int64_t SqliteDatabase::lastInsertId() const {
     return db_ ? sqlite3_last_insert_rowid(db_) : 0;
 }

@@ -74,6 +74,9 @@ class SqliteDatabase {
     bool exec(const char* sql);
     SqliteStatement prepare(std::string_view sql);
     std::int64_t lastInsertId() const;
+    // Hands back the page cache's unused pages (a whole-file check fills it; the pages are
+    // read again from the file, or the system's cache of it, when next needed).
+    void releaseMemory();
 
     const std::string& error() const { return error_; }
     // The primary result code of the last failure (SQLITE_FULL, SQLITE_CORRUPT, ...).

@@ -12,6 +12,7 @@
 #include "platform/media/layout_rect.h"
 #include "platform/media/media_test_support.h"
 #include "platform/media/renderer.h"
+#include "platform/media/resources.h"
 #include "platform/media/screen.h"
 #include "platform/media/sprite_renderer.h"
 #include "platform/media/text.h"
@@ -281,6 +282,54 @@ TEST_F(RenderTest, NothingBelowACoverIsDrawn) {
     EXPECT_LT(renderer.textureBytes(), both) << "the game's textures go at once";
     renderer.setCoverFrom(std::numeric_limits<int>::min());
     EXPECT_EQ(at(0, 0), kRed);
+}
+
+// What a scene drew goes with it once the next scene has been drawn a few times (its pictures,
+// texts, turned copies and the fonts of its texts), however seldom a still screen builds; what
+// both scenes draw stays.
+TEST_F(RenderTest, AScenesTexturesGoWithItWhenTheNextHasBeenDrawn) {
+    Renderer& renderer = h.runtime.renderer();
+    const float ppu = renderer.outputPixelsPerUnit();
+    auto shared = Sprite::fromSvg(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="red"/></svg>)",
+        "test/shared");
+    ASSERT_TRUE(shared);
+    const float gamePx = 97;  // a font size only the game uses
+    h.engine.registerScene("Game", [&](Engine& e) {
+        for (int i = 0; i < 3; ++i) {
+            auto& board = e.createObject("Board" + std::to_string(i));
+            board.setPosition({i - 1.f, 0, 0});
+            board.add<SpriteRenderer>(Sprite::circle(), Vec2{(300 + i) / ppu, 200 / ppu});
+        }
+        auto& turned = e.createObject("Turned");
+        turned.setLocalRotation({0, 0, 30});
+        turned.add<SpriteRenderer>(shared, Vec2{80 / ppu, 80 / ppu});
+        makeLabelObject(e, "Question", "How many apples?", {0, 2, 0}, gamePx / ppu, nullptr, 1,
+                        Color::rgb(0, 0, 0));
+    });
+    auto menu = [&](Engine& e) {
+        e.createObject("Logo").add<SpriteRenderer>(shared, Vec2{80 / ppu, 80 / ppu});
+    };
+    h.engine.registerScene("Menu", menu);
+    h.engine.registerScene("FreshMenu", menu);
+    h.engine.loadScene("Game");
+    for (int i = 0; i < 40; ++i) renderer.build();
+    const std::size_t inGame = renderer.textureBytes();
+    std::weak_ptr<Font> gameFont =
+        Resources::font(Resources::kDefaultFont, static_cast<int>(std::lround(gamePx)));
+    ASSERT_FALSE(gameFont.expired());
+
+    h.engine.loadScene("Menu");
+    for (int i = 0; i < 10; ++i) renderer.build();
+    const std::size_t afterGame = renderer.textureBytes();
+    EXPECT_LT(afterGame, inGame / 10);
+    EXPECT_TRUE(gameFont.expired()) << "the game's font is closed";
+    EXPECT_EQ(at(0, 0), kRed) << "the picture both draw";
+
+    renderer.clearCache();
+    h.engine.loadScene("FreshMenu");
+    for (int i = 0; i < 10; ++i) renderer.build();
+    EXPECT_EQ(afterGame, renderer.textureBytes()) << "as much as a fresh menu";
 }
 
 // A few pixels of one colour stretched over the whole view (a full-screen ad's veil) tint it to
