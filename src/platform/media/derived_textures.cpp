@@ -63,19 +63,21 @@ std::size_t DerivedTextures::Hash::operator()(const Key& k) const {
     std::size_t h = std::hash<const void*>()(k.source);
     for (int v : {k.w, k.h, k.angle, static_cast<int>(k.flip)})
         h = h * 1000003u ^ std::hash<int>()(v);
+    h = h * 1000003u ^ std::hash<std::uint32_t>()(k.tint);
     return h;
 }
 
 DerivedTextures::Copy DerivedTextures::get(SDL_Renderer* sdl, SDL_Texture* source, int w, int h,
-                                           float degrees, std::uint8_t flip, std::uint64_t frame) {
+                                           float degrees, std::uint8_t flip, std::uint64_t frame,
+                                           std::uint32_t tint) {
     if (!sdl || !source || w < 1 || h < 1) return {};
-    Key key{source, w, h, static_cast<int>(std::lround(degrees * 100)), flip};
+    Key key{source, w, h, static_cast<int>(std::lround(degrees * 100)), flip, tint};
     if (key.angle == 0) {
         // A copy within a pixel of the size is as good (the renderer draws pictures within a
         // pixel of their size 1:1 anyway): a squash or a pulse needs half as many copies.
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
-                auto near = entries_.find(Key{source, w + dx, h + dy, 0, flip});
+                auto near = entries_.find(Key{source, w + dx, h + dy, 0, flip, tint});
                 if (near != entries_.end() && near->second.copy.texture) {
                     near->second.lastUsed = frame;
                     return near->second.copy;
@@ -86,7 +88,13 @@ DerivedTextures::Copy DerivedTextures::get(SDL_Renderer* sdl, SDL_Texture* sourc
     if (added) it->second.firstAsked = frame;
     it->second.lastUsed = frame;
     if (it->second.copy.texture) return it->second.copy;
-    if (key.angle == 0) {
+    int sw = 0, sh = 0;
+    SDL_QueryTexture(source, nullptr, nullptr, &sw, &sh);
+    // Only in another colour (a shadow, coloured text): made at once, as it will be drawn so
+    // again; faded, it is likely fading on, and waits as a size does.
+    const bool tintOnly =
+        key.angle == 0 && flip == 0 && w == sw && h == sh && tint != kWhite && (tint & 255) == 255;
+    if (key.angle == 0 && !tintOnly) {
         if (it->second.firstAsked == frame) return {};  // not yet asked in another frame
         // A copy two pixels off: this one goes a pixel further away, so that the copies of a
         // pulse lie three pixels apart and each serves three sizes.
@@ -94,7 +102,7 @@ DerivedTextures::Copy DerivedTextures::get(SDL_Renderer* sdl, SDL_Texture* sourc
         for (int dy = -2; dy <= 2 && !dw && !dh; ++dy)
             for (int dx = -2; dx <= 2; ++dx) {
                 if (std::abs(dx) < 2 && std::abs(dy) < 2) continue;
-                auto near = entries_.find(Key{source, w + dx, h + dy, 0, flip});
+                auto near = entries_.find(Key{source, w + dx, h + dy, 0, flip, tint});
                 if (near == entries_.end() || !near->second.copy.texture) continue;
                 dw = dx == 2 ? -1 : dx == -2 ? 1 : 0;
                 dh = dy == 2 ? -1 : dy == -2 ? 1 : 0;
@@ -111,9 +119,14 @@ DerivedTextures::Copy DerivedTextures::get(SDL_Renderer* sdl, SDL_Texture* sourc
     Entry& e = it->second;
     SDL_Surface* view = nullptr;
     if (SDL_LockTextureToSurface(source, nullptr, &view) != 0) return {};
-    SDL_Surface* made = RasterTransform::apply(
-        view, w, h, degrees, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0);
+    // Only tinted: the pixels as they are (scaling to the same size would blur them a little).
+    const bool same = key.angle == 0 && flip == 0 && w == sw && h == sh;
+    SDL_Surface* made =
+        same ? SDL_ConvertSurface(view, view->format, 0)
+             : RasterTransform::apply(view, w, h, degrees, (flip & SDL_FLIP_HORIZONTAL) != 0,
+                                      (flip & SDL_FLIP_VERTICAL) != 0);
     SDL_UnlockTexture(source);
+    if (made && tint != kWhite) made = RasterTransform::tinted(made, tint);
     if (!made) return {};
     // Streaming, as its source is: the renderer reads its rows when it composes a changed area.
     SDL_Texture* t =
@@ -125,8 +138,10 @@ DerivedTextures::Copy DerivedTextures::get(SDL_Renderer* sdl, SDL_Texture* sourc
     if (t) {
         SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
         SDL_GetTextureBlendMode(source, &mode);
-        // A turned copy has transparent corners; a scaled one is as opaque as its source.
-        SDL_SetTextureBlendMode(t, key.angle != 0 ? SDL_BLENDMODE_BLEND : mode);
+        // A turned copy has transparent corners, a faded one is see-through; a scaled one is as
+        // opaque as its source.
+        SDL_SetTextureBlendMode(t,
+                                key.angle != 0 || (tint & 255) != 255 ? SDL_BLENDMODE_BLEND : mode);
         e.copy = {t, made->w, made->h};
         if (made->format->format == SDL_PIXELFORMAT_ARGB8888 && made->w <= 65535 &&
             !SDL_MUSTLOCK(made)) {

@@ -1,7 +1,9 @@
 // Scaled, turned and mirrored copies of the renderer's textures (RasterTransform), for the
 // software renderer, which then draws them 1:1 with its fast blitters. A copy is kept while it
 // is drawn: a pulse or a squash comes back to the same sizes every cycle, a turning particle to
-// the same few-degree steps. Bounded in bytes; the least recently drawn go first.
+// the same few-degree steps. A copy can also carry a colour and alpha the picture is drawn
+// with (a tinted shadow, coloured text): SDL blends a modulated picture several times slower
+// than a plain one. Bounded in bytes; the least recently drawn go first.
 #pragma once
 
 #include <cstddef>
@@ -45,9 +47,12 @@ class DerivedTextures {
     // or mirrored is made the second time it is asked for (in a later frame): a size passed
     // once on the way of a tween is drawn scaled by SDL instead. Such a copy serves every size
     // within a pixel of its own (the returned size is the copy's), and one is made a pixel off
-    // the asked size when that puts it three pixels from the next copy. Empty when not made.
+    // the asked size when that puts it three pixels from the next copy. `tint` (RGBA, red
+    // highest; white: none) multiplies the copy's pixels as SDL's colour and alpha modulation
+    // would when it is drawn. Empty when not made.
     Copy get(SDL_Renderer* sdl, SDL_Texture* source, int w, int h, float degrees, std::uint8_t flip,
-             std::uint64_t frame);
+             std::uint64_t frame, std::uint32_t tint = kWhite);
+    static constexpr std::uint32_t kWhite = 0xffffffff;
     // Drops copies not drawn in the last `keep` frames, and the least recently drawn ones
     // while over budget; never one drawn in `frame`.
     void evict(std::uint64_t frame, std::uint64_t keep);
@@ -74,6 +79,7 @@ class DerivedTextures {
         SDL_Texture* source;
         int w, h, angle;  // angle in hundredths of a degree
         std::uint8_t flip;
+        std::uint32_t tint;
         bool operator==(const Key&) const = default;
     };
     struct Hash {

@@ -136,6 +136,36 @@ SDL_Surface* RasterTransform::scaled(SDL_Surface* src, int w, int h, bool opaque
     return out;
 }
 
+SDL_Surface* RasterTransform::tinted(SDL_Surface* s, std::uint32_t rgba) {
+    if (!s) return nullptr;
+    const std::uint32_t mr = rgba >> 24, mg = (rgba >> 16) & 255, mb = (rgba >> 8) & 255,
+                        ma = rgba & 255;
+    bool alpha = SDL_ISPIXELFORMAT_ALPHA(s->format->format);
+    if (!alpha && ma != 255) {
+        SDL_Surface* with = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        if (!with) return nullptr;
+        s = with;
+        alpha = true;
+    }
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+        s->format->format != SDL_PIXELFORMAT_RGB888) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    for (int y = 0; y < s->h; ++y) {
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t a = alpha ? ((p >> 24) * ma) / 255 : 255;
+            row[x] = a << 24 | (((p >> 16) & 255) * mr) / 255 << 16 |
+                     (((p >> 8) & 255) * mg) / 255 << 8 | ((p & 255) * mb) / 255;
+        }
+    }
+    return s;
+}
+
 void RasterTransform::turnedSize(int w, int h, float degrees, int& outW, int& outH) {
     float r = degrees * kDegToRad;
     float c = std::abs(std::cos(r)), s = std::abs(std::sin(r));

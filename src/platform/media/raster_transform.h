@@ -19,6 +19,11 @@ class RasterTransform {
     // on the same point. nullptr when the sizes are unusable or memory runs out.
     static SDL_Surface* apply(SDL_Surface* src, int w, int h, float degrees, bool flipX,
                               bool flipY);
+    // `s` (ARGB8888 or XRGB8888) multiplied by a colour and alpha (RGBA, red highest) as SDL's
+    // colour and alpha modulation does: the same surface, or, when the alpha is below 255 and
+    // `s` has no alpha channel, an ARGB8888 one in its place (`s` is freed then; so it is on
+    // failure, which gives nullptr).
+    static SDL_Surface* tinted(SDL_Surface* s, std::uint32_t rgba);
     // The size of the turned w x h rectangle, in whole pixels.
     static void turnedSize(int w, int h, float degrees, int& outW, int& outH);
 

@@ -156,9 +156,13 @@ void Renderer::boxQuad(Quad& q) const {
 void Renderer::useDerived(Quad& q, float cx, float cy) {
     int tw = 0, th = 0;
     SDL_QueryTexture(q.texture, nullptr, nullptr, &tw, &th);
-    if (q.angle == 0 && q.flip == 0 && q.w == tw && q.h == th) return;  // already 1:1
     int w = std::max(1, static_cast<int>(std::lround(q.w)));
     int h = std::max(1, static_cast<int>(std::lround(q.h)));
+    // A big picture drawn in a colour or faded (a shadow, a tinted board, text) is drawn from
+    // a copy that carries the colour: SDL's modulated blend costs several times a plain one.
+    // A small one (a particle, each in its own colour) is left to SDL.
+    const bool tint = q.rgba != DerivedTextures::kWhite && w * h >= kTintPixels;
+    if (q.angle == 0 && q.flip == 0 && q.w == tw && q.h == th && !tint) return;  // already 1:1
     // A copy over half the budget (a background drawn at another size) is left to SDL.
     if (2.0 * w * h * 4 > static_cast<double>(kDerivedBudget)) return;
     // Turns in steps that move the picture's corners by about a pixel at most: a few degrees
@@ -168,8 +172,10 @@ void Renderer::useDerived(Quad& q, float cx, float cy) {
         float step = std::clamp(114.6f / (0.5f * std::hypot(float(w), float(h))), 0.5f, 6.f);
         angle = std::remainder(std::round(q.angle / step) * step, 360.f);
     }
-    DerivedTextures::Copy c = derived_.get(sdl_, q.texture, w, h, angle, q.flip, buildCount_);
+    DerivedTextures::Copy c = derived_.get(sdl_, q.texture, w, h, angle, q.flip, buildCount_,
+                                           tint ? q.rgba : DerivedTextures::kWhite);
     if (!c.texture) return;
+    if (tint) q.rgba = DerivedTextures::kWhite;
     q.texture = c.texture;
     q.w = static_cast<float>(c.w);
     q.h = static_cast<float>(c.h);

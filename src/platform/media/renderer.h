@@ -260,6 +260,8 @@ class Renderer {
     SDL_Surface* targetSurface_ = nullptr;
     int scaleMode_ = -1;  // what new textures get (an adopted stand-in gets it back)
     static constexpr std::size_t kDerivedBudget = 4u << 20;
+    // Pictures drawn in a colour from this many pixels up have a tinted copy made.
+    static constexpr int kTintPixels = 64 * 64;
     // Frames in a row a size must be held before it is rasterised exactly (a third of a
     // second: a squash or a pulse passes through its sizes quicker, and is drawn from one
     // raster, scaled, instead of rasterising a dozen sizes every cycle).

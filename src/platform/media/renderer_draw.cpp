@@ -86,8 +86,10 @@ void Renderer::computeDamage() {
     }
     long total = 0;
     for (auto& r : damage_) total += static_cast<long>(r.w) * r.h;
-    // Past about half the screen, one full redraw is cheaper than many pieces.
-    if (damage_.size() > 48 || total * 2 > static_cast<long>(outW_) * outH_) fullDamage_ = true;
+    // The areas are apart, so drawing them costs what their pixels do, and a little for each:
+    // only past three quarters of the screen (or with very many pieces) is the whole cheaper.
+    // A board sliding in over half the screen is still drawn where it moved.
+    if (damage_.size() > 48 || total * 4 > 3L * outW_ * outH_) fullDamage_ = true;
 }
 
 const std::vector<SDL_Rect>& Renderer::renderChanges() {

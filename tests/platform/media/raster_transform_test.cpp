@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "platform/media/derived_textures.h"
 
@@ -213,6 +214,46 @@ TEST_F(DerivedTest, APulseSweepingItsSizesNeedsACopyForEveryThirdSize) {
             copies.insert(c.texture);
         }
     EXPECT_EQ(copies.size(), 4u) << "30, 33, 36, 39 (two apart it would take six)";
+}
+
+// A copy carrying a colour and an alpha, drawn plain, looks as SDL drawing the picture with
+// that colour and alpha modulation does (within rounding).
+TEST_F(DerivedTest, ATintedCopyDrawsAsTheModulatedPicture) {
+    std::vector<std::uint32_t> pixels(32 * 32);
+    for (int i = 0; i < 32 * 32; ++i)
+        pixels[i] = static_cast<std::uint32_t>((i * 37) % 256) << 24 | 0x00c08040u | (i % 64);
+    SDL_UpdateTexture(source, nullptr, pixels.data(), 32 * 4);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    for (std::uint32_t tint : {0xff8c28ffu, 0x00000059u, 0x34305cffu}) {
+        auto draw = [&](SDL_Texture* t, bool modulate) {
+            SDL_SetRenderDrawColor(sdl, 90, 160, 220, 255);
+            SDL_RenderClear(sdl);
+            SDL_SetTextureColorMod(t, modulate ? tint >> 24 : 255,
+                                   modulate ? (tint >> 16) & 255 : 255,
+                                   modulate ? (tint >> 8) & 255 : 255);
+            SDL_SetTextureAlphaMod(t, modulate ? tint & 255 : 255);
+            SDL_Rect at{8, 8, 32, 32};
+            SDL_RenderCopy(sdl, t, nullptr, &at);
+            SDL_RenderFlush(sdl);
+            std::vector<std::uint32_t> out;
+            for (int y = 8; y < 40; ++y)
+                for (int x = 8; x < 40; ++x) out.push_back(px(target.get(), x, y));
+            return out;
+        };
+        DerivedTextures d(1 << 20);
+        auto copy = d.get(sdl, source, 32, 32, 0, 0, 1, tint);
+        // In a colour it is made at once; faded (likely fading on) at a second ask.
+        EXPECT_EQ(copy.texture != nullptr, (tint & 255) == 255) << std::hex << tint;
+        copy = d.get(sdl, source, 32, 32, 0, 0, 2, tint);
+        ASSERT_TRUE(copy.texture);
+        const auto modulated = draw(source, true), tinted = draw(copy.texture, false);
+        int worst = 0;
+        for (std::size_t i = 0; i < modulated.size(); ++i)
+            for (int ch = 0; ch < 24; ch += 8)
+                worst = std::max(worst, std::abs(static_cast<int>((modulated[i] >> ch) & 255) -
+                                                 static_cast<int>((tinted[i] >> ch) & 255)));
+        EXPECT_LE(worst, 2) << std::hex << tint;
+    }
 }
 
 TEST_F(DerivedTest, StaysWithinItsBudgetButKeepsWhatThisFrameDraws) {

@@ -183,8 +183,8 @@ TEST_F(RenderTest, AFrameIsRedrawnExactlyWhenWhatItShowsChanged) {
 }
 
 // A frame redrawn only where it changed, as in a window (the background's rows copied under the
-// changed areas, but not where an opaque part of a picture is drawn over them), shows what SDL
-// drawing the whole frame shows.
+// changed areas, but not where an opaque part of a picture is drawn over them, a tinted one
+// too), shows what SDL drawing the whole frame shows.
 TEST_F(RenderTest, AFrameRedrawnWhereItChangedShowsWhatTheWholeFrameShows) {
     Renderer& renderer = h.runtime.renderer();
     const float ppu = renderer.outputPixelsPerUnit();
@@ -221,8 +221,9 @@ TEST_F(RenderTest, AFrameRedrawnWhereItChangedShowsWhatTheWholeFrameShows) {
                       {1100 / ppu, 820 / ppu}, nullptr, 0, Color::white());
     auto& d = makePictureObject(h.engine, "Disc", Sprite::fromImage(disc, "disc"), {0.5f, 0.3f, 0},
                                 {120 / ppu, 100 / ppu}, nullptr, 2, Color::white());
+    // The bar in a colour: drawn from a tinted copy, whose opaque runs it covers with.
     makePictureObject(h.engine, "Bar", Sprite::fromImage(bar, "bar"), {0.9f, 0.5f, 0},
-                      {90 / ppu, 70 / ppu}, nullptr, 1, Color::white());
+                      {90 / ppu, 70 / ppu}, nullptr, 1, Color::rgb(255, 200, 120));
     h.engine.step();
     renderer.build();
     renderer.render();
