@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -24,6 +25,14 @@ class DerivedTextures {
     using OpaqueRuns = std::vector<std::pair<std::uint16_t, std::uint16_t>>;
     // The runs of ARGB8888 pixels (alpha in the top byte).
     static OpaqueRuns opaqueRuns(const void* pixels, int pitch, int w, int h);
+    // Where a picture is not fully clear (outside, drawing it changes nothing): per row the
+    // span [first, second) from its first such pixel to its last (empty when the row is
+    // clear), and the smallest rectangle [x0, x1) x [y0, y1) holding them all.
+    struct Visible {
+        std::vector<std::pair<std::uint16_t, std::uint16_t>> rows;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    static std::shared_ptr<const Visible> visible(const void* pixels, int pitch, int w, int h);
     struct Copy {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;  // its size in pixels (turned: the turned rectangle's)
@@ -59,6 +68,11 @@ class DerivedTextures {
         auto it = runs_.find(copy);
         return it == runs_.end() ? nullptr : &it->second;
     }
+    // Where a copy with transparent pixels is visible (null for any other texture).
+    std::shared_ptr<const Visible> visibleOf(SDL_Texture* copy) const {
+        auto it = visible_.find(copy);
+        return it == visible_.end() ? nullptr : it->second;
+    }
 
   private:
     struct Key {
@@ -79,6 +93,7 @@ class DerivedTextures {
     void drop(std::unordered_map<Key, Entry, Hash>::iterator it);
     std::unordered_map<Key, Entry, Hash> entries_;
     std::unordered_map<SDL_Texture*, OpaqueRuns> runs_;
+    std::unordered_map<SDL_Texture*, std::shared_ptr<const Visible>> visible_;
     std::size_t budget_, bytes_ = 0;
 };
 

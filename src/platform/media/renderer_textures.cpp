@@ -91,8 +91,11 @@ SDL_Texture* Renderer::upload(SDL_Surface* s, int opaque, bool streaming) {
                               pitch);
             if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
             // Pictures big enough to hide much of what lies under them (the mascot, a board).
-            if (software_ && !opaque && s->w <= 65535 && static_cast<long>(s->w) * s->h >= 64 * 64)
+            if (software_ && !opaque && s->w <= 65535 &&
+                static_cast<long>(s->w) * s->h >= 64 * 64) {
                 opaqueRuns_[t] = DerivedTextures::opaqueRuns(pixels, pitch, s->w, s->h);
+                visible_[t] = DerivedTextures::visible(pixels, pitch, s->w, s->h);
+            }
             SDL_UnlockTexture(t);
         }
     } else {
@@ -128,6 +131,7 @@ void Renderer::refresh(SDL_Texture* t, SDL_Surface* s) {
     derived_.forget(t);
     opaqueInside_.erase(t);
     opaqueRuns_.erase(t);
+    visible_.erase(t);
 }
 
 void Renderer::destroyTexture(SDL_Texture* t) {
@@ -135,6 +139,7 @@ void Renderer::destroyTexture(SDL_Texture* t) {
     derived_.forget(t);
     opaqueInside_.erase(t);
     opaqueRuns_.erase(t);
+    visible_.erase(t);
     SDL_DestroyTexture(t);
 }
 
@@ -469,6 +474,7 @@ void Renderer::clearCache() {
     ++erasures_;
     opaqueInside_.clear();
     opaqueRuns_.clear();
+    visible_.clear();
     quads_.clear();
     previous_.clear();
     sizeChanged_ = true;
