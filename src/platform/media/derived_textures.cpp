@@ -95,6 +95,24 @@ DerivedTextures::Copy DerivedTextures::get(SDL_Renderer* sdl, SDL_Texture* sourc
     Entry& e = it->second;
     SDL_Surface* view = nullptr;
     if (SDL_LockTextureToSurface(source, nullptr, &view) != 0) return {};
+    // Turned or mirrored (a shake, a spin: a new copy every frame) in its own colours: made
+    // straight into the new texture's pixels.
+    int ow = 0, oh = 0;
+    std::uint32_t format = 0;
+    if ((key.angle != 0 || flip != 0) && tint == kWhite &&
+        RasterTransform::outputOf(view, w, h, degrees, ow, oh, format)) {
+        SDL_Texture* t = SDL_CreateTexture(sdl, format, SDL_TEXTUREACCESS_STREAMING, ow, oh);
+        SDL_Surface* into = nullptr;
+        bool made =
+            t && SDL_LockTextureToSurface(t, nullptr, &into) == 0 &&
+            RasterTransform::applyInto(view, w, h, degrees, (flip & SDL_FLIP_HORIZONTAL) != 0,
+                                       (flip & SDL_FLIP_VERTICAL) != 0, into);
+        SDL_UnlockTexture(source);
+        if (made) keep(e, t, into, key.angle != 0, source);
+        if (t) SDL_UnlockTexture(t);
+        if (!made && t) SDL_DestroyTexture(t);
+        return e.copy;
+    }
     // Only tinted: the pixels as they are (scaling to the same size would blur them a little).
     const bool same = key.angle == 0 && flip == 0 && w == sw && h == sh;
     SDL_Surface* made =
@@ -111,22 +129,24 @@ DerivedTextures::Copy DerivedTextures::get(SDL_Renderer* sdl, SDL_Texture* sourc
         SDL_DestroyTexture(t);
         t = nullptr;
     }
-    if (t) {
-        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-        SDL_GetTextureBlendMode(source, &mode);
-        // A turned copy has transparent corners, a faded one is see-through; a scaled one is as
-        // opaque as its source.
-        SDL_SetTextureBlendMode(t,
-                                key.angle != 0 || (tint & 255) != 255 ? SDL_BLENDMODE_BLEND : mode);
-        e.copy = {t, made->w, made->h};
-        if (made->format->format == SDL_PIXELFORMAT_ARGB8888 && made->w <= 65535 &&
-            !SDL_MUSTLOCK(made))
-            runs_[t] = opaqueRuns(made->pixels, made->pitch, made->w, made->h);
-        e.bytes = static_cast<std::size_t>(made->h) * made->pitch;
-        bytes_ += e.bytes;
-    }
+    // A turned copy has transparent corners, a faded one is see-through.
+    if (t) keep(e, t, made, key.angle != 0 || (tint & 255) != 255, source);
     SDL_FreeSurface(made);
     return e.copy;
+}
+
+void DerivedTextures::keep(Entry& e, SDL_Texture* t, SDL_Surface* pixels, bool blended,
+                           SDL_Texture* source) {
+    // A scaled copy is as opaque as its source.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(source, &mode);
+    SDL_SetTextureBlendMode(t, blended ? SDL_BLENDMODE_BLEND : mode);
+    e.copy = {t, pixels->w, pixels->h};
+    if (pixels->format->format == SDL_PIXELFORMAT_ARGB8888 && pixels->w <= 65535 &&
+        !SDL_MUSTLOCK(pixels))
+        runs_[t] = opaqueRuns(pixels->pixels, pixels->pitch, pixels->w, pixels->h);
+    e.bytes = static_cast<std::size_t>(pixels->h) * pixels->pitch;
+    bytes_ += e.bytes;
 }
 
 void DerivedTextures::drop(std::unordered_map<Key, Entry, Hash>::iterator it) {
