@@ -164,14 +164,18 @@ void DerivedTextures::evict(std::uint64_t frame, std::uint64_t keep) {
         if (frame - it->second.lastUsed > keep) drop(it);
         it = next;
     }
-    while (bytes_ > budget_) {
-        auto oldest = entries_.end();
-        for (auto it = entries_.begin(); it != entries_.end(); ++it)
-            if (it->second.copy.texture && it->second.lastUsed < frame &&
-                (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed))
-                oldest = it;
-        if (oldest == entries_.end()) break;
-        drop(oldest);
+    if (bytes_ <= budget_) return;
+    // Over budget (a shake or a spin makes a copy every frame): the least recently drawn go,
+    // found in one pass and sorted, not a pass over every copy for each one dropped.
+    std::vector<std::unordered_map<Key, Entry, Hash>::iterator> old;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (it->second.copy.texture && it->second.lastUsed < frame) old.push_back(it);
+    std::stable_sort(old.begin(), old.end(), [](const auto& a, const auto& b) {
+        return a->second.lastUsed < b->second.lastUsed;
+    });
+    for (auto it : old) {
+        if (bytes_ <= budget_) break;
+        drop(it);
     }
 }
 
