@@ -35,6 +35,30 @@ DerivedTextures::OpaqueRuns DerivedTextures::opaqueRuns(const void* pixels, int 
     return runs;
 }
 
+std::shared_ptr<const DerivedTextures::Visible> DerivedTextures::visible(const void* pixels,
+                                                                         int pitch, int w, int h) {
+    auto v = std::make_shared<Visible>();
+    v->rows.resize(static_cast<std::size_t>(std::max(h, 0)));
+    v->x0 = w;
+    v->y0 = h;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+        int left = 0, right = w;
+        while (left < w && row[left] >> 24 == 0) ++left;
+        if (left == w) continue;
+        while (row[right - 1] >> 24 == 0) --right;
+        v->rows[static_cast<std::size_t>(y)] = {static_cast<std::uint16_t>(left),
+                                                static_cast<std::uint16_t>(right)};
+        v->x0 = std::min(v->x0, left);
+        v->x1 = std::max(v->x1, right);
+        v->y0 = std::min(v->y0, y);
+        v->y1 = y + 1;
+    }
+    if (v->x1 <= v->x0) v->x0 = v->y0 = v->x1 = v->y1 = 0;
+    return v;
+}
+
 std::size_t DerivedTextures::Hash::operator()(const Key& k) const {
     std::size_t h = std::hash<const void*>()(k.source);
     for (int v : {k.w, k.h, k.angle, static_cast<int>(k.flip)})
@@ -143,8 +167,10 @@ void DerivedTextures::keep(Entry& e, SDL_Texture* t, SDL_Surface* pixels, bool b
     SDL_SetTextureBlendMode(t, blended ? SDL_BLENDMODE_BLEND : mode);
     e.copy = {t, pixels->w, pixels->h};
     if (pixels->format->format == SDL_PIXELFORMAT_ARGB8888 && pixels->w <= 65535 &&
-        !SDL_MUSTLOCK(pixels))
+        !SDL_MUSTLOCK(pixels)) {
         runs_[t] = opaqueRuns(pixels->pixels, pixels->pitch, pixels->w, pixels->h);
+        visible_[t] = visible(pixels->pixels, pixels->pitch, pixels->w, pixels->h);
+    }
     e.bytes = static_cast<std::size_t>(pixels->h) * pixels->pitch;
     bytes_ += e.bytes;
 }
@@ -152,6 +178,7 @@ void DerivedTextures::keep(Entry& e, SDL_Texture* t, SDL_Surface* pixels, bool b
 void DerivedTextures::drop(std::unordered_map<Key, Entry, Hash>::iterator it) {
     if (it->second.copy.texture) {
         runs_.erase(it->second.copy.texture);
+        visible_.erase(it->second.copy.texture);
         SDL_DestroyTexture(it->second.copy.texture);
     }
     bytes_ -= it->second.bytes;
@@ -203,6 +230,7 @@ void DerivedTextures::clear() {
         if (e.copy.texture) SDL_DestroyTexture(e.copy.texture);
     entries_.clear();
     runs_.clear();
+    visible_.clear();
     bytes_ = 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -25,6 +26,14 @@ class DerivedTextures {
     using OpaqueRuns = std::vector<std::pair<std::uint16_t, std::uint16_t>>;
     // The runs of ARGB8888 pixels (alpha in the top byte).
     static OpaqueRuns opaqueRuns(const void* pixels, int pitch, int w, int h);
+    // Where a picture is not fully clear (outside, drawing it changes nothing): per row the
+    // span [first, second) from its first such pixel to its last (empty when the row is
+    // clear), and the smallest rectangle [x0, x1) x [y0, y1) holding them all.
+    struct Visible {
+        std::vector<std::pair<std::uint16_t, std::uint16_t>> rows;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    static std::shared_ptr<const Visible> visible(const void* pixels, int pitch, int w, int h);
     struct Copy {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;  // its size in pixels (turned: the turned rectangle's)
@@ -60,6 +69,11 @@ class DerivedTextures {
         auto it = runs_.find(copy);
         return it == runs_.end() ? nullptr : &it->second;
     }
+    // Where a copy with transparent pixels is visible (null for any other texture).
+    std::shared_ptr<const Visible> visibleOf(SDL_Texture* copy) const {
+        auto it = visible_.find(copy);
+        return it == visible_.end() ? nullptr : it->second;
+    }
 
   private:
     struct Key {
@@ -82,6 +96,7 @@ class DerivedTextures {
     void keep(Entry& e, SDL_Texture* t, SDL_Surface* pixels, bool blended, SDL_Texture* source);
     std::unordered_map<Key, Entry, Hash> entries_;
     std::unordered_map<SDL_Texture*, OpaqueRuns> runs_;
+    std::unordered_map<SDL_Texture*, std::shared_ptr<const Visible>> visible_;
     std::size_t budget_, bytes_ = 0;
 };
 

@@ -127,7 +127,30 @@ void Renderer::addQuad(SDL_Texture* t, const Placement& where, Color color, bool
     // A live picture's next pixels come before a scaled copy of these would be drawn twice.
     q.frame = liveFrame;
     if (software_ && liveFrame == 0) useDerived(q, cx, cy);
+    if (software_) boxQuad(q);
     quads_.push_back(q);
+}
+
+void Renderer::boxQuad(Quad& q) const {
+    if (q.angle != 0 || q.flip != 0 || q.x != std::floor(q.x) || q.y != std::floor(q.y)) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(q.texture, nullptr, nullptr, &tw, &th);
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(q.texture, &mode);
+    if (q.w != static_cast<float>(tw) || q.h != static_cast<float>(th) ||
+        mode != SDL_BLENDMODE_BLEND)
+        return;
+    auto it = visible_.find(q.texture);
+    std::shared_ptr<const DerivedTextures::Visible> box =
+        it != visible_.end() ? it->second : derived_.visibleOf(q.texture);
+    if (!box) return;
+    const int x = static_cast<int>(q.x), y = static_cast<int>(q.y);
+    q.boxed = true;
+    q.seenX0 = x + box->x0;
+    q.seenY0 = y + box->y0;
+    q.seenX1 = x + box->x1;
+    q.seenY1 = y + box->y1;
+    q.visible = std::move(box);
 }
 
 void Renderer::useDerived(Quad& q, float cx, float cy) {

@@ -145,6 +145,12 @@ class Renderer {
         std::uint32_t rgba;
         std::uint8_t flip;
         std::uint64_t frame = 0;  // a live picture's frame + 1: a new one is a change
+        // Drawn 1:1 on whole pixels, with clear pixels (Quad::boxed): where it is visible, the
+        // output pixels it can change being [seenX0, seenX1) x [seenY0, seenY1) and, row by
+        // row, its texture's spans; otherwise its bounds count.
+        int seenX0 = 0, seenY0 = 0, seenX1 = 0, seenY1 = 0;
+        bool boxed = false;
+        std::shared_ptr<const DerivedTextures::Visible> visible;
         bool operator==(const Quad&) const = default;
     };
     struct CachedTexture {
@@ -172,6 +178,8 @@ class Renderer {
     void refresh(SDL_Texture* t, SDL_Surface* s);
     void destroyTexture(SDL_Texture* t);
     void useDerived(Quad& q, float cx, float cy);
+    // Notes the part of a quad drawn 1:1 that is not clear (Quad::boxed), for its damage.
+    void boxQuad(Quad& q) const;
     // Whether the first quad (a background) is drawn as an opaque copy over all of `area`,
     // so nothing needs filling under it there; `inside`: only inside its border (see
     // opaqueInside_), so it is copied instead of blended for this area.
@@ -234,12 +242,15 @@ class Renderer {
         SDL_Texture* texture;
     };
     std::vector<Layer> layers_;
+    std::vector<std::pair<SDL_Rect, const Quad*>> changedHere_;  // changed quads in the area
+    std::vector<std::pair<int, int>> spans_;                     // a row's changed spans
 
     void evict();
     void dropUndrawn();
     // Drops every texture, transformed copy and record not drawn since build `first` (the
     // first of the current scene): a scene's pictures and texts go with it, whatever screen
-    // comes next and however seldom a still one builds.
+    // comes next and however seldom a still one builds. Fonts stay open: a screen shown again
+    // would render its first texts several milliseconds slower with its fonts closed.
     void dropUnusedSince(std::uint64_t first);
     static bool isFlat(SDL_Surface* s);
 
@@ -274,6 +285,7 @@ class Renderer {
     bool sizeChanged_ = true;
     bool fullDamage_ = true;
     std::vector<SDL_Rect> damage_;
+    std::vector<Quad> changedQuads_;  // what appeared and went since the last build
     std::vector<Cover> covers_;
     Color lastBackground_{};
     std::uint64_t buildCount_ = 0;
@@ -284,6 +296,8 @@ class Renderer {
     std::unordered_set<SDL_Texture*> opaqueInside_;
     // Pictures with transparent pixels, software only: the rows' opaque runs.
     std::unordered_map<SDL_Texture*, DerivedTextures::OpaqueRuns> opaqueRuns_;
+    // And the part of each that is not fully clear.
+    std::unordered_map<SDL_Texture*, std::shared_ptr<const DerivedTextures::Visible>> visible_;
     struct Seen {
         std::uint64_t last = 0, since = 0;  // builds: last drawn, drawn in every one since
         std::uint64_t exact = 0;            // build it was last drawn from an exact raster

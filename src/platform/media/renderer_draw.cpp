@@ -52,7 +52,8 @@ void Renderer::computeDamage() {
     std::vector<Quad> now = quads_, before = previous_;
     std::sort(now.begin(), now.end(), less);
     std::sort(before.begin(), before.end(), less);
-    std::vector<Quad> changed;
+    std::vector<Quad>& changed = changedQuads_;
+    changed.clear();
     std::set_symmetric_difference(now.begin(), now.end(), before.begin(), before.end(),
                                   std::back_inserter(changed), less);
     if (changed.empty()) {  // the same quads in a new order: redraw it all
@@ -61,7 +62,12 @@ void Renderer::computeDamage() {
     }
     SDL_Rect screen{0, 0, outW_, outH_};
     for (const Quad& q : changed) {
-        SDL_Rect r = bounds(q.x, q.y, q.w, q.h, q.angle), area;
+        // A picture drawn 1:1 changes nothing where it is clear (the mascot's picture is clear
+        // over a third of its square).
+        SDL_Rect r = q.boxed
+                         ? SDL_Rect{q.seenX0, q.seenY0, q.seenX1 - q.seenX0, q.seenY1 - q.seenY0}
+                         : bounds(q.x, q.y, q.w, q.h, q.angle),
+                 area;
         if (!SDL_IntersectRect(&r, &screen, &area)) continue;
         // Merge with every area it touches, until nothing more merges.
         for (bool merged = true; merged;) {
@@ -219,9 +225,9 @@ bool Renderer::composeArea(const SDL_Rect& area) {
         return false;
     const SDL_PixelFormat* tf = target->format;
     if (tf->Rmask != 0xff0000 || tf->Gmask != 0xff00 || tf->Bmask != 0xff) return false;
-    const SDL_Rect bounds{0, 0, target->w, target->h};
+    const SDL_Rect screen{0, 0, target->w, target->h};
     SDL_Rect part;
-    if (!SDL_IntersectRect(&area, &bounds, &part)) return true;
+    if (!SDL_IntersectRect(&area, &screen, &part)) return true;
     bool inside = false;
     if (!firstQuadCovers(part, inside)) return false;
     layers_.clear();
@@ -264,19 +270,25 @@ bool Renderer::composeArea(const SDL_Rect& area) {
             {static_cast<const std::uint8_t*>(pixels), pitch, at, !copy, runs, q.texture});
     }
     SDL_RenderFlush(sdl_);  // nothing SDL still holds is drawn over these rows later
-    const int x0 = part.x, x1 = part.x + part.w;
-    auto* row = static_cast<std::uint8_t*>(target->pixels) +
-                static_cast<std::ptrdiff_t>(part.y) * target->pitch;
+    // The quads that changed here: only where one of them is (or was) visible does a pixel
+    // change.
+    changedHere_.clear();
+    for (const Quad& q : changedQuads_) {
+        const SDL_Rect r =
+            q.boxed ? SDL_Rect{q.seenX0, q.seenY0, q.seenX1 - q.seenX0, q.seenY1 - q.seenY0}
+                    : bounds(q.x, q.y, q.w, q.h, q.angle);
+        if (SDL_HasIntersection(&r, &part)) changedHere_.emplace_back(r, &q);
+    }
     constexpr std::size_t kMaxCuts = 8;
     std::pair<int, int> cuts[kMaxCuts];
-    for (int y = part.y; y < part.y + part.h; ++y, row += target->pitch) {
-        auto* dst = reinterpret_cast<std::uint32_t*>(row);
+    // Row y from x0 to x1: the layers in order.
+    auto compose = [&](int y, std::uint32_t* dst, int x0, int x1) {
         auto src = [&](const Layer& l, int x) {
             return reinterpret_cast<const std::uint32_t*>(
                        l.pixels + static_cast<std::ptrdiff_t>(y - l.at.y) * l.pitch) +
                    (x - l.at.x);
         };
-        // The span of a layer on this row within the area (empty when it is not on it), and
+        // The span of a layer on this row within [x0, x1) (empty when it is not on it), and
         // the part of it that is opaque.
         auto span = [&](const Layer& l, int& a, int& b) {
             a = std::max(x0, l.at.x);
@@ -324,6 +336,31 @@ bool Renderer::composeArea(const SDL_Rect& area) {
             RowBlend::blend(src(l, a), dst + a, oa - a);
             if (ob > oa) std::memcpy(dst + oa, src(l, oa), static_cast<std::size_t>(ob - oa) * 4);
             RowBlend::blend(src(l, ob), dst + ob, b - ob);
+        }
+    };
+    auto* row = static_cast<std::uint8_t*>(target->pixels) +
+                static_cast<std::ptrdiff_t>(part.y) * target->pitch;
+    for (int y = part.y; y < part.y + part.h; ++y, row += target->pitch) {
+        // This row's spans of what changed, merged.
+        spans_.clear();
+        for (const auto& [r, q] : changedHere_) {
+            if (y < r.y || y >= r.y + r.h) continue;
+            if (!q->visible) {
+                spans_.emplace_back(r.x, r.x + r.w);
+                continue;
+            }
+            const auto& s = q->visible->rows[static_cast<std::size_t>(y - static_cast<int>(q->y))];
+            if (s.first < s.second)
+                spans_.emplace_back(static_cast<int>(q->x) + s.first,
+                                    static_cast<int>(q->x) + s.second);
+        }
+        std::sort(spans_.begin(), spans_.end());
+        for (std::size_t i = 0, n = spans_.size(); i < n;) {
+            const int a = std::max(spans_[i].first, part.x);
+            int b = spans_[i].second;
+            for (++i; i < n && spans_[i].first <= b; ++i) b = std::max(b, spans_[i].second);
+            b = std::min(b, part.x + part.w);
+            if (a < b) compose(y, reinterpret_cast<std::uint32_t*>(row), a, b);
         }
     }
     unlockAll();

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
-#include <set>
 #include <thread>
 
 #include "platform/media/raster_cache.h"
@@ -93,8 +91,11 @@ SDL_Texture* Renderer::upload(SDL_Surface* s, int opaque, bool streaming) {
                               pitch);
             if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
             // Pictures big enough to hide much of what lies under them (the mascot, a board).
-            if (software_ && !opaque && s->w <= 65535 && static_cast<long>(s->w) * s->h >= 64 * 64)
+            if (software_ && !opaque && s->w <= 65535 &&
+                static_cast<long>(s->w) * s->h >= 64 * 64) {
                 opaqueRuns_[t] = DerivedTextures::opaqueRuns(pixels, pitch, s->w, s->h);
+                visible_[t] = DerivedTextures::visible(pixels, pitch, s->w, s->h);
+            }
             SDL_UnlockTexture(t);
         }
     } else {
@@ -130,6 +131,7 @@ void Renderer::refresh(SDL_Texture* t, SDL_Surface* s) {
     derived_.forget(t);
     opaqueInside_.erase(t);
     opaqueRuns_.erase(t);
+    visible_.erase(t);
 }
 
 void Renderer::destroyTexture(SDL_Texture* t) {
@@ -137,6 +139,7 @@ void Renderer::destroyTexture(SDL_Texture* t) {
     derived_.forget(t);
     opaqueInside_.erase(t);
     opaqueRuns_.erase(t);
+    visible_.erase(t);
     SDL_DestroyTexture(t);
 }
 
@@ -454,18 +457,6 @@ void Renderer::dropUnusedSince(std::uint64_t first) {
         ++erasures_;
     }
     std::erase_if(seen_, [&](const auto& s) { return s.second.last < first; });
-    // The fonts of the texts still held, and of those made since, stay open.
-    std::set<std::pair<std::string_view, int>, std::less<>> fonts;
-    for (const auto& [key, t] : textures_) {
-        if (key[0] != 't') continue;
-        auto bar = key.find('|');
-        auto next = key.find('|', bar + 1);
-        if (bar == std::string::npos || next == std::string::npos) continue;
-        int px = std::atoi(key.c_str() + bar + 1);
-        fonts.emplace(std::string_view(key).substr(1, bar - 1), px);
-    }
-    Resources::releaseFonts(
-        [&](std::string_view path, int px) { return fonts.count(std::make_pair(path, px)) > 0; });
 }
 
 std::size_t Renderer::textureBytes() const {
@@ -483,6 +474,7 @@ void Renderer::clearCache() {
     ++erasures_;
     opaqueInside_.clear();
     opaqueRuns_.clear();
+    visible_.clear();
     quads_.clear();
     previous_.clear();
     sizeChanged_ = true;
