@@ -355,6 +355,23 @@ TEST_F(RenderTest, AFlatPictureStretchedOverTheViewFillsItToItsEdges) {
     EXPECT_LE(renderer.textureBytes(), 4u * 4 * 4);
 }
 
+// A flat picture tinted and faded (a panel's veil) is drawn as a fill of its colour: it blends
+// over what is below it as a picture of those pixels does, each channel the veil's times its
+// alpha plus what is below times the rest.
+TEST_F(RenderTest, AFadedFlatPictureBlendsOverWhatIsBelowIt) {
+    DecodedImage flat;
+    flat.w = flat.h = 4;
+    flat.rgba.assign(4 * 4 * 4, 255);
+    square("Under", {0, 0, 0}, Color::rgb(200, 120, 40), 0, {4, 4});
+    makeShapeObject(h.engine, "Veil", Sprite::fromImage(flat, "veil"), {0, 0, 0}, {6, 6}, nullptr,
+                    1, Color{0.1f, 0.1f, 0.2f, 0.55f});
+    const Color32 fill = at(0, 0), under{200, 120, 40, 255}, veil{26, 26, 51, 140};
+    auto blend = [](int v, int d) { return (v * 140 + d * (255 - 140)) / 255.0; };
+    EXPECT_NEAR(fill.r, blend(veil.r, under.r), 1);
+    EXPECT_NEAR(fill.g, blend(veil.g, under.g), 1);
+    EXPECT_NEAR(fill.b, blend(veil.b, under.b), 1);
+}
+
 // A live picture (a video's) keeps one texture whatever number of frames it shows: each new
 // set of pixels goes into it, counts as a change, and shows, drawn 1:1 or scaled (no scaled copy
 // of older pixels stays in use).
