@@ -423,16 +423,29 @@ void CanvasCrossPromo::giveBackPixels() {
 void CanvasCrossPromo::onUpdate() {
     takeDecoded();
     followWindow();
-    if (opening_ && decodePictures()) {
-        opening_ = false;
-        if (showBtn && CrossPromoCanvas) CrossPromoCanvas->setActive(true);
+    if (opening_) {
+        if (readyToShow()) {
+            opening_ = false;
+            if (showBtn && CrossPromoCanvas) CrossPromoCanvas->setActive(true);
+        } else {
+            engine().wakeNextFrame();  // decoding, or textures still to make
+        }
     }
     applyPictures();
-    if (IsReady) return;
+    if (IsReady) {
+        // Before the first press only: after it, what the panel drew goes as anything undrawn.
+        if (!showBtn && !picturesPut_) makeAhead();
+        return;
+    }
     for (int i = 0; i < PromoRoles::kCount; ++i)
         if (!UIObj[static_cast<size_t>(i)]) return;
     IsReady = true;
     showing = false;
+    // The names wait on their hidden labels, so their texts can be made before the press.
+    for (int k = 0; k < PromoRoles::kIcons; ++k)
+        if (IconName[static_cast<size_t>(k)])
+            IconName[static_cast<size_t>(k)]->text =
+                AppName[static_cast<size_t>(PromoRoles::iconRole(k) - 1)];
     if (btnReady) btnReady->setActive(true);
     Log::trace("promo ready");
 }

@@ -22,10 +22,14 @@
 // keeps them as they are until the budget needs the room (while the panel is closed). A file
 // too small for the grown window is fetched again once, when that can give more. All within
 // PictureBudget.
+// The panel's first frame only composes: once the feed is ready its texts are made ahead in the
+// idle frames before the press (a few milliseconds a frame, again after a resize or a change
+// of language), and after the press the decoded pictures are put on it and their textures
+// made, the panel showing in the frame after (Renderer::makeAhead).
 // Each frame, in this order: decoded pictures are taken in (a grown picture replaces its old
 // one on the panel), then the pictures are put on the panel once (the first frame it is open
 // after readiness and their decoding), then readiness is tested (every slot filled:
-// `promo ready`, the open control is shown).
+// `promo ready`, the open control is shown, the names go on their labels).
 #pragma once
 
 #include <array>
@@ -129,6 +133,14 @@ class CanvasCrossPromo : public platform::Behaviour<CanvasCrossPromo> {
     // is not JSON or has no scalar version.
     bool takeList(const std::string& text);
     void applyPictures();
+    // The decoded pictures and the names on the panel (once; hidden or not).
+    void putPictures();
+    // Pictures decoded and on the panel, and every texture it draws made before this frame.
+    bool readyToShow();
+    static constexpr double kPressedAheadMs = 12;
+    // The panel's textures made ahead while it is hidden: in the frames after readiness until
+    // all are made, and again when the renderer let them go or the language changed.
+    void makeAhead();
     platform::Image* panelImage(int slot) const;
     // The size each slot's picture is kept at (fit_) and cached at (keep_), from the panel's
     // layout on this window and on the largest this display can give.
@@ -162,7 +174,12 @@ class CanvasCrossPromo : public platform::Behaviour<CanvasCrossPromo> {
     std::array<platform::ImageSize, 32> fit_{};   // 0 x 0: no panel slot, kept whole
     std::array<platform::ImageSize, 32> keep_{};  // the size the slot's file is cached at
     std::array<platform::OutsidePicture, 32> pictures_{};
-    bool opening_ = false;            // the open control was pressed; the pictures are decoding
+    bool opening_ = false;  // the open control was pressed; the pictures are decoding
+    bool picturesPut_ = false;
+    std::uint64_t madeInFrame_ = 0;  // the last frame readyToShow made textures in
+    bool aheadDone_ = false;
+    std::uint64_t aheadSeen_ = 0;     // the renderer's aheadVersion() when they were all made
+    unsigned aheadLanguage_ = 0;      // Translation::generation() then
     platform::ResizeSettle resized_;  // the window size the slots were measured for
 };
 

@@ -10,8 +10,10 @@
 #include "platform/media/camera.h"
 #include "platform/media/layout_rect.h"
 #include "platform/media/picture_budget.h"
+#include "platform/media/renderer.h"
 #include "platform/media/screen.h"
 #include "platform/services/settings.h"
+#include "platform/services/translation.h"
 #include "platform/services/url.h"
 #include "promo/canvas_cross_promo.h"
 
@@ -19,13 +21,39 @@ namespace promo {
 
 using namespace platform;
 
-// The panel shows once its pictures are decoded (on workers: the frame it appears in decodes
-// nothing), a frame or two after the press; on virtual time at once. Opened again, only
-// pictures that gave their pixels back to the budget meanwhile are decoded.
+// The panel shows once its pictures are decoded (on workers) and their textures made (the frame
+// it appears in decodes and makes nothing), a few frames after the press; on virtual time at
+// once. Opened again, only pictures that gave their pixels back to the budget meanwhile are
+// decoded.
 void CanvasCrossPromo::startShowing() {
     showBtn = true;
-    opening_ = IsReady && !decodePictures();
+    opening_ = IsReady && !readyToShow();
     if (!opening_ && CrossPromoCanvas) CrossPromoCanvas->setActive(true);
+}
+
+bool CanvasCrossPromo::readyToShow() {
+    if (!decodePictures()) return false;
+    putPictures();
+    Renderer* r = Renderer::current();
+    if (!r || !CrossPromoCanvas) return true;
+    // A child waits for it now: more a frame than while it idles. Not in a frame that made
+    // some (the press and the first update can both ask).
+    if (r->makeAhead(*CrossPromoCanvas, kPressedAheadMs))
+        return madeInFrame_ != engine().frameCount();
+    madeInFrame_ = engine().frameCount();
+    return false;
+}
+
+void CanvasCrossPromo::makeAhead() {
+    Renderer* r = Renderer::current();
+    if (!r || !CrossPromoCanvas || CrossPromoCanvas->activeSelf()) return;
+    if (aheadDone_ && aheadSeen_ == r->aheadVersion() &&
+        aheadLanguage_ == Translation::generation())
+        return;
+    aheadDone_ = r->makeAhead(*CrossPromoCanvas);
+    aheadSeen_ = r->aheadVersion();
+    aheadLanguage_ = Translation::generation();
+    if (!aheadDone_) engine().wakeNextFrame();
 }
 
 void CanvasCrossPromo::OnDestroyClose() {
@@ -64,6 +92,14 @@ Image* CanvasCrossPromo::panelImage(int slot) const {
 void CanvasCrossPromo::applyPictures() {
     if (!IsReady || showing || !showBtn || opening_) return;
     if (!decodePictures()) return;  // opened before the feed was ready: a frame or two more
+    putPictures();
+    showing = true;
+    engine().touch();
+}
+
+void CanvasCrossPromo::putPictures() {
+    if (picturesPut_) return;
+    picturesPut_ = true;
     for (int i = 0; i < PromoRoles::kCount; ++i) {
         auto& texture = UIObj[static_cast<size_t>(i)];
         if (!texture) continue;
@@ -73,8 +109,6 @@ void CanvasCrossPromo::applyPictures() {
             if (IconName[k]) IconName[k]->text = AppName[static_cast<size_t>(i)];
         }
     }
-    showing = true;
-    engine().touch();
 }
 
 void CanvasCrossPromo::pressBtnLink(int num) {

@@ -25,6 +25,8 @@ void FitWidth::fit() {
     text->fontSize = baseSize_;
     text->wrapWidth = 0;
     const float width = text->measure().x;
+    // Nothing measured a text (rasters prepared ahead measure none): fitted when it is drawn.
+    if (width <= 0 && !fitted_.empty()) hasFitted_ = false;
     if (width <= maxWidth || width <= 0) return;
     // Glyphs are drawn at whole pixel sizes: aim a little under the width.
     const float floor = std::min(baseSize_, kReadable);

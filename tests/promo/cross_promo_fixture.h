@@ -73,10 +73,12 @@ inline std::string imageName(int role) {
 struct Start {
     Log::Capture log;
     Engine engine;
-    Runtime runtime{engine, {}};
+    Runtime runtime;
 
     // `setup` runs on the new engine before the menu is loaded (a display to pretend).
-    explicit Start(const fs::path& data, const std::function<void()>& setup = {}) {
+    explicit Start(const fs::path& data, const std::function<void()>& setup = {},
+                   const RuntimeOptions& options = {})
+        : runtime(engine, options) {
         DataFolder::setOverride(data);
         Log::setTracing(true);
         if (setup) setup();

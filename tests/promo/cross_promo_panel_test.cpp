@@ -7,6 +7,9 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/media/renderer.h"
+#include "platform/media/text.h"
+#include "platform/services/translation.h"
 #include "promo/cross_promo_fixture.h"
 
 using namespace promo_test;
@@ -64,6 +67,45 @@ TEST_F(CrossPromoTest, PanelShowsEachSlotInItsPlaceOnceItIsOpened) {
     promo.UIObj[18] = promo.UIObj[0];
     run.tap("btnReady");
     EXPECT_EQ(promo.Icon[5]->sprite, before);
+}
+
+// The panel's first frame only composes: its texts are made while it waits hidden (again, fitted
+// to their places, after a change of language or of the window's size), its pictures' textures
+// after the press and before it shows; the frame that shows it makes no texture.
+TEST_F(CrossPromoTest, TextsAreMadeBeforeThePressAndTheFirstFrameMakesNothing) {
+    RuntimeOptions drawn;
+    drawn.renderHeadlessFrames = true;  // every frame built and drawn, as in a window
+    Start run(data.path(), {}, drawn);
+    ASSERT_TRUE(run.ready());
+    auto& promo = run.promo();
+    Renderer& renderer = run.runtime.renderer();
+    struct English {
+        ~English() { Translation::use("en"); }
+    } restore;
+    for (std::string step : {"ready", "language", "window"}) {
+        SCOPED_TRACE(step);
+        if (step == "language") Translation::use("de");
+        if (step == "window") run.runtime.resize(1280, 720);
+        run.engine.step(60);  // a few milliseconds of making a frame: a label or more each
+        EXPECT_TRUE(renderer.makeAhead(*promo.CrossPromoCanvas)) << "none left to make";
+    }
+    const Text* header = nullptr;
+    for (SceneObject* o : run.engine.objects())
+        if (o->name() == "PromoHeaderWords") header = o->get<Text>();
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->shown(), "Mehr Spiele für Kinder");
+
+    const Vec2 at = Camera::main().worldToScreen(run.object("btnReady").position());
+    Input::injectPointerDown(at);
+    Input::injectPointerUp(at);
+    std::uint64_t before = 0;
+    for (int frame = 0; frame < 30 && !promo.CrossPromoCanvas->activeSelf(); ++frame) {
+        before = renderer.texturesMade();
+        run.engine.step();
+    }
+    ASSERT_TRUE(promo.showing);
+    EXPECT_EQ(renderer.texturesMade(), before) << "the frame that showed the panel made some";
+    EXPECT_EQ(promo.IconName[0]->text, "App 9");
 }
 
 // The links go through the scene's real parent gate: a wrong year opens nothing, a right one

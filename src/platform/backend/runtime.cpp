@@ -211,14 +211,19 @@ void Runtime::beginFrame() {
 void Runtime::endFrame() {
     if (window_) {
         ++stats_.frames;
-#ifdef __GLIBC__
         // A scene's first seconds rasterise its pictures and decode outside pictures and clips
-        // on worker threads, whose freed blocks stay in their arenas: handed back once.
+        // on worker threads, whose freed blocks stay in their arenas; and a scene played for
+        // minutes makes and drops turned copies, texts and sounds all the while, among blocks
+        // that stay. 5 s after a load and every 15 s after that, the sounds of clips not heard
+        // lately go (a long game plays dozens of sentences) and the free pages go back, so a
+        // long game ends where its first minute was, not at the highest it ever reached.
         if (trimAt_ > 0 && engine_.time() >= trimAt_) {
-            trimAt_ = 0;
+            trimAt_ = engine_.time() + kTrimEverySeconds;
+            Resources::trimClips(Resources::kPlayingClipBytes);
+#ifdef __GLIBC__
             malloc_trim(0);
-        }
 #endif
+        }
         // Steps caught up after a sleep are not drawn: only the wake's last one is.
         if (!drawStep_) return;
         // Nothing changed: no drawing, no present (a still screen costs almost nothing).
@@ -259,11 +264,9 @@ void Runtime::sceneLoaded(std::string_view) {
     // What the last screen freed (its objects, texts, clips) lies between live blocks of the
     // heap, where the allocator keeps it for good: its whole pages go back to the system.
     // Headless runs load scenes every few game seconds and have no window to answer for.
-    if (window_) {
-        malloc_trim(0);
-        trimAt_ = engine_.time() + kTrimAfterLoadSeconds;
-    }
+    if (window_) malloc_trim(0);
 #endif
+    if (window_) trimAt_ = engine_.time() + kTrimAfterLoadSeconds;
 }
 
 void Runtime::pauseChanged(bool paused) {

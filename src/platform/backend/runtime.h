@@ -105,10 +105,11 @@ class Runtime : public EngineSystem {
     Engine& engine_;
     RuntimeOptions options_;
     SDL_Window* window_ = nullptr;
-    // Game time at which the heap is trimmed again after a scene load, once the scene's first
-    // work is done (0: not due).
+    // Game time at which idle clips' sounds and the heap are trimmed again after a scene load,
+    // once the scene's first work is done, and then every kTrimEverySeconds (0: not yet).
     double trimAt_ = 0;
     static constexpr double kTrimAfterLoadSeconds = 5;
+    static constexpr double kTrimEverySeconds = 15;
     static constexpr int kMmapThresholdBytes = 128 * 1024;
     SDL_Renderer* sdlRenderer_ = nullptr;
     SDL_Surface* target_ = nullptr;  // headless offscreen surface

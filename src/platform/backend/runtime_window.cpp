@@ -35,10 +35,8 @@ bool envSet(const char* name) {
 }  // namespace
 
 void Runtime::createWindow() {
-    // Pictures are big blocks that come and go with scenes: give them straight back to the
-    // system when freed (a fixed threshold stops malloc keeping them in its heap), and keep
-    // the rasterising threads from each holding an arena of their own.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // Keep the rasterising threads from each holding an arena of their own (the bound for big
+    // blocks is set with the window's options, before this).
     mallopt(M_ARENA_MAX, 2);
     const RenderPath::Mode mode = RenderPath::wanted();
     bool useGl = RenderPath::tryGl(mode, RenderPath::gpuDevicePresent());

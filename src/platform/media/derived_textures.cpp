@@ -119,6 +119,24 @@ DerivedTextures::Copy DerivedTextures::get(SDL_Renderer* sdl, SDL_Texture* sourc
     Entry& e = it->second;
     SDL_Surface* view = nullptr;
     if (SDL_LockTextureToSurface(source, nullptr, &view) != 0) return {};
+    // Turned or mirrored (a shake, a spin: a new copy every frame) in its own colours: made
+    // straight into the new texture's pixels.
+    int ow = 0, oh = 0;
+    std::uint32_t format = 0;
+    if ((key.angle != 0 || flip != 0) && tint == kWhite &&
+        RasterTransform::outputOf(view, w, h, degrees, ow, oh, format)) {
+        SDL_Texture* t = SDL_CreateTexture(sdl, format, SDL_TEXTUREACCESS_STREAMING, ow, oh);
+        SDL_Surface* into = nullptr;
+        bool made =
+            t && SDL_LockTextureToSurface(t, nullptr, &into) == 0 &&
+            RasterTransform::applyInto(view, w, h, degrees, (flip & SDL_FLIP_HORIZONTAL) != 0,
+                                       (flip & SDL_FLIP_VERTICAL) != 0, into);
+        SDL_UnlockTexture(source);
+        if (made) keep(e, t, into, key.angle != 0, source);
+        if (t) SDL_UnlockTexture(t);
+        if (!made && t) SDL_DestroyTexture(t);
+        return e.copy;
+    }
     // Only tinted: the pixels as they are (scaling to the same size would blur them a little).
     const bool same = key.angle == 0 && flip == 0 && w == sw && h == sh;
     SDL_Surface* made =
@@ -135,24 +153,26 @@ DerivedTextures::Copy DerivedTextures::get(SDL_Renderer* sdl, SDL_Texture* sourc
         SDL_DestroyTexture(t);
         t = nullptr;
     }
-    if (t) {
-        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-        SDL_GetTextureBlendMode(source, &mode);
-        // A turned copy has transparent corners, a faded one is see-through; a scaled one is as
-        // opaque as its source.
-        SDL_SetTextureBlendMode(t,
-                                key.angle != 0 || (tint & 255) != 255 ? SDL_BLENDMODE_BLEND : mode);
-        e.copy = {t, made->w, made->h};
-        if (made->format->format == SDL_PIXELFORMAT_ARGB8888 && made->w <= 65535 &&
-            !SDL_MUSTLOCK(made)) {
-            runs_[t] = opaqueRuns(made->pixels, made->pitch, made->w, made->h);
-            visible_[t] = visible(made->pixels, made->pitch, made->w, made->h);
-        }
-        e.bytes = static_cast<std::size_t>(made->h) * made->pitch;
-        bytes_ += e.bytes;
-    }
+    // A turned copy has transparent corners, a faded one is see-through.
+    if (t) keep(e, t, made, key.angle != 0 || (tint & 255) != 255, source);
     SDL_FreeSurface(made);
     return e.copy;
+}
+
+void DerivedTextures::keep(Entry& e, SDL_Texture* t, SDL_Surface* pixels, bool blended,
+                           SDL_Texture* source) {
+    // A scaled copy is as opaque as its source.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(source, &mode);
+    SDL_SetTextureBlendMode(t, blended ? SDL_BLENDMODE_BLEND : mode);
+    e.copy = {t, pixels->w, pixels->h};
+    if (pixels->format->format == SDL_PIXELFORMAT_ARGB8888 && pixels->w <= 65535 &&
+        !SDL_MUSTLOCK(pixels)) {
+        runs_[t] = opaqueRuns(pixels->pixels, pixels->pitch, pixels->w, pixels->h);
+        visible_[t] = visible(pixels->pixels, pixels->pitch, pixels->w, pixels->h);
+    }
+    e.bytes = static_cast<std::size_t>(pixels->h) * pixels->pitch;
+    bytes_ += e.bytes;
 }
 
 void DerivedTextures::drop(std::unordered_map<Key, Entry, Hash>::iterator it) {
@@ -171,14 +191,18 @@ void DerivedTextures::evict(std::uint64_t frame, std::uint64_t keep) {
         if (frame - it->second.lastUsed > keep) drop(it);
         it = next;
     }
-    while (bytes_ > budget_) {
-        auto oldest = entries_.end();
-        for (auto it = entries_.begin(); it != entries_.end(); ++it)
-            if (it->second.copy.texture && it->second.lastUsed < frame &&
-                (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed))
-                oldest = it;
-        if (oldest == entries_.end()) break;
-        drop(oldest);
+    if (bytes_ <= budget_) return;
+    // Over budget (a shake or a spin makes a copy every frame): the least recently drawn go,
+    // found in one pass and sorted, not a pass over every copy for each one dropped.
+    std::vector<std::unordered_map<Key, Entry, Hash>::iterator> old;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (it->second.copy.texture && it->second.lastUsed < frame) old.push_back(it);
+    std::stable_sort(old.begin(), old.end(), [](const auto& a, const auto& b) {
+        return a->second.lastUsed < b->second.lastUsed;
+    });
+    for (auto it : old) {
+        if (bytes_ <= budget_) break;
+        drop(it);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace platform {
@@ -91,6 +92,8 @@ class DerivedTextures {
         std::uint64_t lastUsed = 0, firstAsked = 0;
     };
     void drop(std::unordered_map<Key, Entry, Hash>::iterator it);
+    // Keeps texture t (with these pixels) as e's copy.
+    void keep(Entry& e, SDL_Texture* t, SDL_Surface* pixels, bool blended, SDL_Texture* source);
     std::unordered_map<Key, Entry, Hash> entries_;
     std::unordered_map<SDL_Texture*, OpaqueRuns> runs_;
     std::unordered_map<SDL_Texture*, std::shared_ptr<const Visible>> visible_;

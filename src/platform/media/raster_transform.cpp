@@ -178,21 +178,42 @@ void RasterTransform::turnedSize(int w, int h, float degrees, int& outW, int& ou
 
 SDL_Surface* RasterTransform::apply(SDL_Surface* src, int w, int h, float degrees, bool flipX,
                                     bool flipY) {
-    if (!src || w < 1 || h < 1 || src->w < 1 || src->h < 1) return nullptr;
+    int ow = 0, oh = 0;
+    std::uint32_t format = 0;
+    if (!outputOf(src, w, h, degrees, ow, oh, format)) return nullptr;
+    if (!(std::fmod(std::abs(degrees), 360.f) > 1e-3f) && !flipX && !flipY)
+        return scaled(src, w, h, !SDL_ISPIXELFORMAT_ALPHA(src->format->format));
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, format);
+    if (out && !applyInto(src, w, h, degrees, flipX, flipY, out)) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    return out;
+}
+
+bool RasterTransform::outputOf(SDL_Surface* src, int w, int h, float degrees, int& ow, int& oh,
+                               std::uint32_t& format) {
+    if (!src || w < 1 || h < 1 || src->w < 1 || src->h < 1) return false;
     // The two layouts our textures come in: A (or unused), R, G, B from the top byte down.
     if (src->format->format != SDL_PIXELFORMAT_ARGB8888 &&
         src->format->format != SDL_PIXELFORMAT_RGB888)
-        return nullptr;
+        return false;
     const bool turned = std::fmod(std::abs(degrees), 360.f) > 1e-3f;
-    const bool opaque = !SDL_ISPIXELFORMAT_ALPHA(src->format->format);
-    if (!turned && !flipX && !flipY) return scaled(src, w, h, opaque);
-    int ow = w, oh = h;
+    ow = w, oh = h;
     if (turned) turnedSize(w, h, degrees, ow, oh);
     // Unturned, an opaque picture stays opaque and in its own layout (drawn as a copy).
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(
-        0, ow, oh, 32,
-        opaque && !turned ? src->format->format : std::uint32_t{SDL_PIXELFORMAT_ARGB8888});
-    if (!out) return nullptr;
+    format = !turned ? src->format->format : std::uint32_t{SDL_PIXELFORMAT_ARGB8888};
+    return true;
+}
+
+bool RasterTransform::applyInto(SDL_Surface* src, int w, int h, float degrees, bool flipX,
+                                bool flipY, SDL_Surface* out) {
+    int ow = 0, oh = 0;
+    std::uint32_t format = 0;
+    if (!outputOf(src, w, h, degrees, ow, oh, format) || !out || out->w != ow || out->h != oh ||
+        out->format->format != format || SDL_MUSTLOCK(out))
+        return false;
+    const bool opaque = !SDL_ISPIXELFORMAT_ALPHA(src->format->format);
     const auto* in = static_cast<const std::uint8_t*>(src->pixels);
     // Samples clamp to the picture's edge pixels; its outline is smoothed by coverage instead,
     // and colours are mixed premultiplied, so transparent black never darkens an edge. Each
@@ -241,11 +262,13 @@ SDL_Surface* RasterTransform::apply(SDL_Surface* src, int w, int h, float degree
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) +
                                                      y * out->pitch);
         const float dy = y + 0.5f - ocy;
-        // Only the pixels the turned picture can cover are sampled (the rest stay transparent,
-        // as the new surface is): about half of a turned rectangle's box lies outside it.
+        // Only the pixels the turned picture can cover are sampled (the rest are transparent):
+        // about half of a turned rectangle's box lies outside it.
         int x0 = 0, x1 = ow;
         coveredSpan(dy * sn + w * 0.5f, cs, w, ocx, x0, x1);
         coveredSpan(dy * cs + h * 0.5f, -sn, h, ocx, x0, x1);
+        std::fill(row, row + x0, 0u);
+        std::fill(row + x1, row + ow, 0u);
         // Inside the outline (covered whole): the sample point moves by the same step from
         // one pixel to the next, in fixed point, and each sample is four reads.
         int i0 = x0, i1 = x1;
@@ -278,7 +301,7 @@ SDL_Surface* RasterTransform::apply(SDL_Surface* src, int w, int h, float degree
         }
         for (int x = std::max(i1, x0); x < x1; ++x) row[x] = edge(x, dy);
     }
-    return out;
+    return true;
 }
 
 }  // namespace platform

@@ -19,6 +19,14 @@ class RasterTransform {
     // on the same point. nullptr when the sizes are unusable or memory runs out.
     static SDL_Surface* apply(SDL_Surface* src, int w, int h, float degrees, bool flipX,
                               bool flipY);
+    // The size and format apply() gives; false for what it refuses.
+    static bool outputOf(SDL_Surface* src, int w, int h, float degrees, int& outW, int& outH,
+                         std::uint32_t& format);
+    // A turned or mirrored copy as apply() makes it, written into `out` (of outputOf()'s size
+    // and format: a locked texture's pixels, say, with no surface in between); false when it
+    // cannot. Not for a copy that is only scaled.
+    static bool applyInto(SDL_Surface* src, int w, int h, float degrees, bool flipX, bool flipY,
+                          SDL_Surface* out);
     // `s` (ARGB8888 or XRGB8888) multiplied by a colour and alpha (RGBA, red highest) as SDL's
     // colour and alpha modulation does: the same surface, or, when the alpha is below 255 and
     // `s` has no alpha channel, an ARGB8888 one in its place (`s` is freed then; so it is on

@@ -61,6 +61,7 @@ void Renderer::setOutputSize(int w, int h) {
     outW_ = std::max(1, w);
     outH_ = std::max(1, h);
     sizeChanged_ = true;
+    letAheadGo();      // made for the old size
     sceneBuilds_ = 0;  // hidden parts are prepared again once the new size has held
 }
 
@@ -95,7 +96,7 @@ Placement Renderer::place(const SceneObject& object, Vec2 localCenter, Vec2 loca
 
 void Renderer::addQuad(SDL_Texture* t, const Placement& where, Color color, bool oneToOne,
                        std::uint64_t liveFrame) {
-    if (!t) return;
+    if (!t || makingAhead_) return;
     const Camera& cam = Camera::main();
     float ppu = outputPixelsPerUnit();
     float cx = outW_ * 0.5f + (where.center.x - cam.position.x) * ppu;
@@ -213,6 +214,11 @@ void Renderer::drawSprite(const Sprite& sprite, const Placement& where, Color co
     // drawn 1:1) once a size has been held for a few frames; while it is changing (a tween
     // through many sizes, a card flip), in ~10% steps of the width at the sprite's own aspect.
     float widthEquivalent = std::max(w, h * sprite.aspect());
+    if (makingAhead_) {
+        makeSpriteAhead(sprite, std::max(1, static_cast<int>(std::lround(w))),
+                        std::max(1, static_cast<int>(std::lround(h))), silhouette);
+        return;
+    }
     if (preparing_) {
         // The size the first draw asks for when the size holds: the exact one.
         prepareSprite(sprite, std::max(1, static_cast<int>(std::lround(w))),
@@ -368,6 +374,10 @@ bool Renderer::build() {
         dropUndrawn();
     }
     evict();
+    if (engine_.sceneId() != aheadScene_) {
+        aheadScene_ = engine_.sceneId();
+        letAheadGo();
+    }
     // A third of a second into a scene (its own pictures made by then): what the scenes before
     // it drew and it has not goes, and its hidden parts are prepared.
     if (engine_.sceneId() != preparedScene_) {
@@ -386,17 +396,7 @@ std::size_t Renderer::prepare(const SceneObject& root, std::int64_t maxPixels) {
     prepareLeft_ = maxPixels;
     prepareAsked_ = 0;
     if (!sdl_ || !RasterCache::enabled() || maxPixels <= 0) return 0;
-    // What draws once root is shown: root and the objects below it that are active themselves.
-    auto shown = [&root](const SceneObject* o) {
-        for (; o; o = o->parent()) {
-            if (o == &root) return true;
-            if (!o->activeSelf()) return false;
-        }
-        return false;
-    };
-    std::vector<SceneObject*> part;
-    for (SceneObject* o : engine_.objects())
-        if (shown(o)) part.push_back(o);
+    const std::vector<SceneObject*> part = partOf(root);
     // Laid out as it will be when shown (creation order: parents first).
     for (SceneObject* o : part)
         for (auto& c : o->components())

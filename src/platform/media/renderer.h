@@ -132,6 +132,20 @@ class Renderer {
     // a second after it is first drawn, and again once a new window size has held; a part that
     // fills in later may ask again then. Returns how many rasters were asked for.
     std::size_t prepare(const SceneObject& root, std::int64_t maxPixels = kPreparePixels);
+    // The textures a hidden part will draw when it is shown (root and what is below it, laid
+    // out as prepare lays it out): its texts, and its bitmaps that are decoded already (not
+    // SVGs, which prepare makes on disk, nor pictures that wait as their files), made on this
+    // thread a few milliseconds' worth per call. They are kept, undrawn, until first drawn,
+    // the scene changes or the window changes size. True only when a call found every one made
+    // already, so the frame that shows the part then only composes; at once where there is
+    // nothing to draw into or frames are built only now and then (headless). Its owner calls
+    // it in the frames before it shows the part; aheadVersion() moves when kept ones were let go.
+    bool makeAhead(const SceneObject& root, double budgetMs = kAheadMs);
+    std::uint64_t aheadVersion() const { return aheadVersion_; }
+    // Textures made so far from bitmaps and texts, what makeAhead makes (a test sees what a
+    // frame made).
+    std::uint64_t texturesMade() const { return texturesMade_; }
+    static constexpr double kAheadMs = 4;
     // The background preparer, once anything was asked of it (tests and benches wait on it).
     const RasterPrep* preparer() const { return prep_.get(); }
     // Rasters of a scene's hidden parts, at most (32 MiB of disk cache).
@@ -163,6 +177,7 @@ class Renderer {
         bool dropped = false;     // its texture was dropped; the entry stays to count
         bool sizeOnly = false;    // a text measured and not made (made when it is drawn)
         std::uint64_t frame = 0;  // a live picture's frame its texture holds
+        bool ahead = false;       // made ahead for a hidden part: kept until it is drawn
     };
     static bool isSoftware(SDL_Renderer* sdl);
     // RGBA, 8 bits each, red highest.
@@ -249,7 +264,8 @@ class Renderer {
     void dropUndrawn();
     // Drops every texture, transformed copy and record not drawn since build `first` (the
     // first of the current scene): a scene's pictures and texts go with it, whatever screen
-    // comes next and however seldom a still one builds.
+    // comes next and however seldom a still one builds. Fonts stay open: a screen shown again
+    // would render its first texts several milliseconds slower with its fonts closed.
     void dropUnusedSince(std::uint64_t first);
     static bool isFlat(SDL_Surface* s);
 
@@ -275,6 +291,20 @@ class Renderer {
     std::uint64_t sceneBuilds_ = 0;  // builds since the scene changed
     std::uint64_t sceneFirstBuild_ = 0;
     void prepareSprite(const Sprite& sprite, int w, int h, bool silhouette);
+    // What draws once root is shown: root and the objects below it that are active themselves,
+    // laid out for the view (creation order: parents first).
+    std::vector<SceneObject*> partOf(const SceneObject& root);
+    // makeAhead(): draws make their textures instead of quads.
+    bool makingAhead_ = false;
+    bool madeAhead_ = false;  // this makeAhead() call made something
+    std::uint64_t aheadVersion_ = 0;
+    std::uint64_t texturesMade_ = 0;
+    int aheadScene_ = -1;
+    void makeSpriteAhead(const Sprite& sprite, int w, int h, bool silhouette);
+    // An entry that is used: made ahead (and kept) while making ahead, else drawn.
+    void markUse(CachedTexture& entry);
+    // Made-ahead textures are kept no longer (a new scene or window size): evicted as others.
+    void letAheadGo();
     void prepareHidden();
     int outW_ = 1024, outH_ = 768;
     std::vector<Quad> quads_, previous_;
@@ -293,6 +323,22 @@ class Renderer {
     // Big pictures that are opaque but for their outermost pixels (blended as a whole; copied
     // where an area lies inside that border).
     std::unordered_set<SDL_Texture*> opaqueInside_;
+    // Bitmaps of one colour (RGBA, red highest), drawn as filled rectangles of it (veils).
+    std::unordered_map<SDL_Texture*, std::uint32_t> flat_;
+    // A quad of a flat bitmap, unturned, as the rectangle SDL would draw it in (tinted).
+    void fillFlat(const Quad& q, std::uint32_t rgba);
+    // The largest rectangle of a big picture's opaque pixels, roughly (empty when unknown), by
+    // texture; what lies under it where it is drawn 1:1 is hidden.
+    std::unordered_map<SDL_Texture*, SDL_Rect> middles_;
+    SDL_Rect opaqueMiddle(SDL_Texture* t, int w, int h);
+    // The last quad whose opaque middle hides a quarter of `area` or more (0: none) and what it
+    // hides there.
+    std::size_t hiddenUnder(const SDL_Rect& area, SDL_Rect& hidden);
+    // `area` but for `hidden` (inside it), as up to four rectangles.
+    static int bandsAround(const SDL_Rect& area, const SDL_Rect& hidden, SDL_Rect* bands);
+    // Draws the quads from `from` on within clip (null: the whole target); from the first one
+    // the area is filled or cleared first.
+    void drawFrom(const SDL_Rect* clip, std::size_t from);
     // Pictures with transparent pixels, software only: the rows' opaque runs.
     std::unordered_map<SDL_Texture*, DerivedTextures::OpaqueRuns> opaqueRuns_;
     // And the part of each that is not fully clear.

@@ -219,6 +219,23 @@ bool Renderer::copyRows(const Quad& q, const SDL_Rect& area, const std::vector<C
     return true;
 }
 
+// SDL's software renderer blends a stretched texture pixel by pixel through its generic
+// blitter: a veil over the window took 16 ms that way, a fill of the same colour about a tenth.
+void Renderer::fillFlat(const Quad& q, std::uint32_t rgba) {
+    // Tinted as SDL tints a texture: each channel times the tint's, over 255.
+    auto tint = [&](int shift) {
+        return static_cast<Uint8>(((rgba >> shift) & 255) * ((q.rgba >> shift) & 255) / 255);
+    };
+    const Uint8 a = tint(0);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(q.texture, &mode);
+    SDL_SetRenderDrawBlendMode(sdl_,
+                               mode == SDL_BLENDMODE_NONE && a == 255 ? mode : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl_, tint(24), tint(16), tint(8), a);
+    SDL_FRect dst{q.x, q.y, q.w, q.h};
+    SDL_RenderFillRectF(sdl_, &dst);
+}
+
 bool Renderer::composeArea(const SDL_Rect& area) {
     SDL_Surface* target = targetSurface_;
     if (!target || quads_.empty() || target->format->BytesPerPixel != 4 || SDL_MUSTLOCK(target))
@@ -370,13 +387,25 @@ bool Renderer::composeArea(const SDL_Rect& area) {
 void Renderer::drawQuads(const SDL_Rect* clip) {
     // A changed area of pictures drawn 1:1: composed row by row, each pixel written once.
     if (clip && composeArea(*clip)) return;
+    // Under the opaque middle of a picture over much of the area (an open panel) nothing shows.
+    const SDL_Rect area = clip ? *clip : SDL_Rect{0, 0, outW_, outH_};
+    SDL_Rect hidden{};
+    const std::size_t top = hiddenUnder(area, hidden);
+    if (top == 0) return drawFrom(clip, 0);
+    SDL_Rect bands[4];
+    for (int i = 0, n = bandsAround(area, hidden, bands); i < n; ++i) drawFrom(&bands[i], 0);
+    drawFrom(&hidden, top);
+    SDL_RenderSetClipRect(sdl_, clip);
+}
+
+void Renderer::drawFrom(const SDL_Rect* clip, std::size_t from) {
     std::uint32_t c = pack(Camera::main().backgroundColor);
     SDL_SetRenderDrawColor(sdl_, c >> 24, (c >> 16) & 255, (c >> 8) & 255, 255);
     SDL_RenderSetClipRect(sdl_, clip);
     // Under an opaque first picture (a background) the fill would be painted over at once.
     SDL_Rect area = clip ? *clip : SDL_Rect{0, 0, outW_, outH_};
     bool copyFirst = false;
-    if (!firstQuadCovers(area, copyFirst)) {
+    if (from == 0 && !firstQuadCovers(area, copyFirst)) {
         if (clip) {
             SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
             SDL_RenderFillRect(sdl_, clip);
@@ -384,7 +413,8 @@ void Renderer::drawQuads(const SDL_Rect* clip) {
             SDL_RenderClear(sdl_);
         }
     }
-    for (const Quad& q : quads_) {
+    for (std::size_t i = from; i < quads_.size(); ++i) {
+        const Quad& q = quads_[i];
         // A background opaque inside its border, over an area inside it: copied.
         if (copyFirst && (findCovers(area, covers_), copyRows(q, area, covers_))) {
             copyFirst = false;
@@ -403,6 +433,10 @@ void Renderer::drawQuads(const SDL_Rect* clip) {
         if (clip) {
             SDL_Rect b = bounds(q.x, q.y, q.w, q.h, q.angle);
             if (!SDL_HasIntersection(&b, clip)) continue;
+        }
+        if (auto flat = flat_.find(q.texture); flat != flat_.end() && q.angle == 0) {
+            fillFlat(q, flat->second);
+            continue;
         }
         SDL_SetTextureColorMod(q.texture, q.rgba >> 24, (q.rgba >> 16) & 255, (q.rgba >> 8) & 255);
         SDL_SetTextureAlphaMod(q.texture, q.rgba & 255);

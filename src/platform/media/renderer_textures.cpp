@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
-#include <set>
 #include <thread>
 
 #include "platform/media/raster_cache.h"
@@ -133,12 +131,15 @@ void Renderer::refresh(SDL_Texture* t, SDL_Surface* s) {
     derived_.forget(t);
     opaqueInside_.erase(t);
     opaqueRuns_.erase(t);
+    middles_.erase(t);
     visible_.erase(t);
 }
 
 void Renderer::destroyTexture(SDL_Texture* t) {
     if (!t) return;
     derived_.forget(t);
+    flat_.erase(t);
+    middles_.erase(t);
     opaqueInside_.erase(t);
     opaqueRuns_.erase(t);
     visible_.erase(t);
@@ -165,10 +166,16 @@ SDL_Texture* Renderer::makeTexture(const Sprite& sprite, int w, int h, bool silh
     SDL_Texture* tex = nullptr;
     if (!sprite.isVector() && !silhouette && sprite.bitmap()) {
         tex = upload(sprite.bitmap(), -1, sprite.isLive());
+        ++texturesMade_;
         // A few pixels of one colour stretched over an area (a veil): nearest scaling draws
         // the same, while SDL's smooth scaling of a tinted texture first makes a copy at the
         // whole drawn size, every time it is drawn.
-        if (tex && isFlat(sprite.bitmap())) SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+        if (tex && isFlat(sprite.bitmap())) {
+            SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+            const auto* p = static_cast<const std::uint8_t*>(sprite.bitmap()->pixels);  // RGBA32
+            flat_[tex] = std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 |
+                         std::uint32_t{p[2]} << 8 | p[3];
+        }
     } else if (SDL_Surface* s = RasterPrep::make(sprite, w, h, silhouette)) {
         tex = upload(s);
         SDL_FreeSurface(s);
@@ -282,6 +289,7 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, bool si
     if (it != textures_.end() && !it->second.dropped) {
         CachedTexture& found = it->second;
         found.lastUsed = buildCount_;
+        markUse(found);
         // A live picture (a video) keeps its one texture: the new pixels go into it.
         if (sprite.isLive() && !silhouette && found.frame != sprite.frame()) {
             refresh(found.texture, sprite.bitmap());
@@ -296,6 +304,8 @@ SDL_Texture* Renderer::spriteTexture(const Sprite& sprite, int w, int h, bool si
     if (it == textures_.end()) it = textures_.emplace(std::move(key), CachedTexture{}).first;
     CachedTexture& entry = it->second;
     entry.owner = ownerKey(sprite, silhouette);
+    madeAhead_ = madeAhead_ || makingAhead_;
+    markUse(entry);
     entry.texture = makeTexture(sprite, w, h, silhouette);
     entry.frame = sprite.frame();
     entry.lastUsed = buildCount_;
@@ -326,6 +336,7 @@ SDL_Texture* Renderer::textTexture(std::string_view text, const TextStyle& style
     auto it = textures_.find(key);
     if (it != textures_.end() && (!it->second.sizeOnly || sizeOnly)) {
         it->second.lastUsed = buildCount_;
+        markUse(it->second);
         w = it->second.w;
         h = it->second.h;
         return it->second.texture;
@@ -336,6 +347,8 @@ SDL_Texture* Renderer::textTexture(std::string_view text, const TextStyle& style
     }
     CachedTexture entry;
     entry.lastUsed = buildCount_;
+    madeAhead_ = madeAhead_ || makingAhead_;
+    markUse(entry);
     auto font = Resources::font(style.font, px);
     if (font && sdl_) {
         TTF_Font* f = font->handle();
@@ -347,10 +360,12 @@ SDL_Texture* Renderer::textTexture(std::string_view text, const TextStyle& style
         SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(
             f, s.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
         if (surf) {
-            if (sizeOnly)
+            if (sizeOnly) {
                 entry.sizeOnly = true;
-            else
+            } else {
                 entry.texture = upload(surf, 0);
+                ++texturesMade_;
+            }
             entry.w = surf->w;
             entry.h = surf->h;
             SDL_FreeSurface(surf);
@@ -422,6 +437,10 @@ void Renderer::evict() {
     std::erase_if(seen_, [&](const auto& s) { return buildCount_ - s.second.last > 150; });
     for (auto it = textures_.begin(); it != textures_.end();) {
         CachedTexture& t = it->second;
+        if (t.ahead) {  // its part is not shown yet
+            ++it;
+            continue;
+        }
         bool small = static_cast<long>(t.w) * t.h <= 256 * 256;
         std::uint64_t keep = crowded ? 2 : !t.texture || small || t.made > 1 ? 150 : 30;
         if (t.texture && it->first[0] == 's' && t.made == 1 && keep > kStandInGrace) {
@@ -454,23 +473,12 @@ void Renderer::dropUnusedSince(std::uint64_t first) {
             ++it;
             continue;
         }
+        if (it->second.ahead) ++aheadVersion_;  // its part is to make it again
         destroyTexture(it->second.texture);
         it = textures_.erase(it);
         ++erasures_;
     }
     std::erase_if(seen_, [&](const auto& s) { return s.second.last < first; });
-    // The fonts of the texts still held, and of those made since, stay open.
-    std::set<std::pair<std::string_view, int>, std::less<>> fonts;
-    for (const auto& [key, t] : textures_) {
-        if (key[0] != 't') continue;
-        auto bar = key.find('|');
-        auto next = key.find('|', bar + 1);
-        if (bar == std::string::npos || next == std::string::npos) continue;
-        int px = std::atoi(key.c_str() + bar + 1);
-        fonts.emplace(std::string_view(key).substr(1, bar - 1), px);
-    }
-    Resources::releaseFonts(
-        [&](std::string_view path, int px) { return fonts.count(std::make_pair(path, px)) > 0; });
 }
 
 std::size_t Renderer::textureBytes() const {
@@ -486,8 +494,11 @@ void Renderer::clearCache() {
         if (t.texture) SDL_DestroyTexture(t.texture);
     textures_.clear();
     ++erasures_;
+    ++aheadVersion_;
     opaqueInside_.clear();
     opaqueRuns_.clear();
+    flat_.clear();
+    middles_.clear();
     visible_.clear();
     quads_.clear();
     previous_.clear();

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -31,14 +30,11 @@ class Resources {
     // game's sentences, numbers and praise add up as it is played. The PCM of clips nobody
     // holds any more (the screen that had them is gone) goes, except for the last played of
     // them up to `keepBytes`; they are decoded again when they next play. The runtime calls it
-    // at every scene load.
+    // at every scene load (kIdleClipBytes) and every few seconds while a scene plays
+    // (kPlayingClipBytes: the sentences, numbers and praise heard in the last minute or so).
     static void trimClips(std::size_t keepBytes);
     static constexpr std::size_t kIdleClipBytes = 512 << 10;
-
-    // An open font holds its glyphs (a few hundred KiB at a big size): the fonts nobody else
-    // holds and `keep` does not want (by path and pixel size) are closed; they open again when
-    // next asked for. The renderer calls it when a scene's texts have gone.
-    static void releaseFonts(const std::function<bool(std::string_view path, int pixelSize)>& keep);
+    static constexpr std::size_t kPlayingClipBytes = 2 << 20;
 };
 
 }  // namespace platform

@@ -73,6 +73,8 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
     const std::string& name() const { return name_; }
     std::uint64_t id() const { return id_; }  // unique per sprite, for texture caches
     bool isVector() const { return !svg_.empty(); }
+    // Made with fromEncoded: its pixels are decoded when it is first drawn.
+    bool isEncoded() const { return encoded_ != nullptr; }
     // Natural size in pixels (the SVG viewBox or the bitmap size) and its aspect (w / h).
     int naturalWidth() const { return width_; }
     int naturalHeight() const { return height_; }

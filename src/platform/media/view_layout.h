@@ -1,6 +1,7 @@
-// A component that places or sizes its object from the view alone (the window's shape), with
-// no game state: the renderer asks it to lay out a hidden part before making that part's
-// rasters ahead (Renderer::prepare), so they are made at the size the part is drawn when shown.
+// A component that places or sizes its object from the view (the window's shape) and its own
+// object alone, with no game state: the renderer asks it to lay out a hidden part before making
+// that part's rasters or textures ahead (Renderer::prepare, makeAhead), so they are made at the
+// size the part is drawn when shown.
 #pragma once
 
 namespace platform {

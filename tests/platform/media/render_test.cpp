@@ -12,7 +12,6 @@
 #include "platform/media/layout_rect.h"
 #include "platform/media/media_test_support.h"
 #include "platform/media/renderer.h"
-#include "platform/media/resources.h"
 #include "platform/media/screen.h"
 #include "platform/media/sprite_renderer.h"
 #include "platform/media/text.h"
@@ -286,8 +285,7 @@ TEST_F(RenderTest, NothingBelowACoverIsDrawn) {
 }
 
 // What a scene drew goes with it once the next scene has been drawn a few times (its pictures,
-// texts, turned copies and the fonts of its texts), however seldom a still screen builds; what
-// both scenes draw stays.
+// texts, turned copies), however seldom a still screen builds; what both scenes draw stays.
 TEST_F(RenderTest, AScenesTexturesGoWithItWhenTheNextHasBeenDrawn) {
     Renderer& renderer = h.runtime.renderer();
     const float ppu = renderer.outputPixelsPerUnit();
@@ -295,7 +293,6 @@ TEST_F(RenderTest, AScenesTexturesGoWithItWhenTheNextHasBeenDrawn) {
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="red"/></svg>)",
         "test/shared");
     ASSERT_TRUE(shared);
-    const float gamePx = 97;  // a font size only the game uses
     h.engine.registerScene("Game", [&](Engine& e) {
         for (int i = 0; i < 3; ++i) {
             auto& board = e.createObject("Board" + std::to_string(i));
@@ -305,7 +302,7 @@ TEST_F(RenderTest, AScenesTexturesGoWithItWhenTheNextHasBeenDrawn) {
         auto& turned = e.createObject("Turned");
         turned.setLocalRotation({0, 0, 30});
         turned.add<SpriteRenderer>(shared, Vec2{80 / ppu, 80 / ppu});
-        makeLabelObject(e, "Question", "How many apples?", {0, 2, 0}, gamePx / ppu, nullptr, 1,
+        makeLabelObject(e, "Question", "How many apples?", {0, 2, 0}, 0.5f, nullptr, 1,
                         Color::rgb(0, 0, 0));
     });
     auto menu = [&](Engine& e) {
@@ -316,15 +313,11 @@ TEST_F(RenderTest, AScenesTexturesGoWithItWhenTheNextHasBeenDrawn) {
     h.engine.loadScene("Game");
     for (int i = 0; i < 40; ++i) renderer.build();
     const std::size_t inGame = renderer.textureBytes();
-    std::weak_ptr<Font> gameFont =
-        Resources::font(Resources::kDefaultFont, static_cast<int>(std::lround(gamePx)));
-    ASSERT_FALSE(gameFont.expired());
 
     h.engine.loadScene("Menu");
     for (int i = 0; i < 10; ++i) renderer.build();
     const std::size_t afterGame = renderer.textureBytes();
     EXPECT_LT(afterGame, inGame / 10);
-    EXPECT_TRUE(gameFont.expired()) << "the game's font is closed";
     EXPECT_EQ(at(0, 0), kRed) << "the picture both draw";
 
     renderer.clearCache();
@@ -353,6 +346,23 @@ TEST_F(RenderTest, AFlatPictureStretchedOverTheViewFillsItToItsEdges) {
                         {renderer.outputWidth() - 1, renderer.outputHeight() - 1}})
         EXPECT_EQ(h.runtime.grabPixel(x, y), kBlue) << x << "," << y;
     EXPECT_LE(renderer.textureBytes(), 4u * 4 * 4);
+}
+
+// A flat picture tinted and faded (a panel's veil) is drawn as a fill of its colour: it blends
+// over what is below it as a picture of those pixels does, each channel the veil's times its
+// alpha plus what is below times the rest.
+TEST_F(RenderTest, AFadedFlatPictureBlendsOverWhatIsBelowIt) {
+    DecodedImage flat;
+    flat.w = flat.h = 4;
+    flat.rgba.assign(4 * 4 * 4, 255);
+    square("Under", {0, 0, 0}, Color::rgb(200, 120, 40), 0, {4, 4});
+    makeShapeObject(h.engine, "Veil", Sprite::fromImage(flat, "veil"), {0, 0, 0}, {6, 6}, nullptr,
+                    1, Color{0.1f, 0.1f, 0.2f, 0.55f});
+    const Color32 fill = at(0, 0), under{200, 120, 40, 255}, veil{26, 26, 51, 140};
+    auto blend = [](int v, int d) { return (v * 140 + d * (255 - 140)) / 255.0; };
+    EXPECT_NEAR(fill.r, blend(veil.r, under.r), 1);
+    EXPECT_NEAR(fill.g, blend(veil.g, under.g), 1);
+    EXPECT_NEAR(fill.b, blend(veil.b, under.b), 1);
 }
 
 // A live picture (a video's) keeps one texture whatever number of frames it shows: each new
