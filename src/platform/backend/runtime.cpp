@@ -211,6 +211,11 @@ void Runtime::beginFrame() {
 void Runtime::endFrame() {
     if (window_) {
         ++stats_.frames;
+        if (startLater_) {
+            startLater_ = false;
+            setWindowIcon();
+            pads_->start();
+        }
         // A scene's first seconds rasterise its pictures and decode outside pictures and clips
         // on worker threads, whose freed blocks stay in their arenas; and a scene played for
         // minutes makes and drops turned copies, texts and sounds all the while, among blocks
@@ -244,10 +249,10 @@ void Runtime::endFrame() {
                     if (double exact = benchAgeMs(); exact >= 0)
                         std::fprintf(stderr, "bench first-frame-exact-ms %.2f\n", exact);
                 }
-                // After the first picture: opening the sound device takes a while.
+                // After the first picture: opening the sound device takes a while. The window's
+                // icon and the game controllers wait one frame more (8 ms of the first frame).
                 AudioDevice::openPlayback();
-                setWindowIcon();
-                pads_->start();
+                startLater_ = true;
             }
         }
         return;

@@ -117,6 +117,7 @@ class Runtime : public EngineSystem {
     std::unique_ptr<Input> input_;
     std::unique_ptr<GamePads> pads_;
     long presented_ = 0;
+    bool startLater_ = false;  // the icon and the controllers, in the frame after the first
     // The window's loop: sleeps between wakes, runs the steps due (FramePacer).
     void runWindow(const std::function<bool()>& finished, long& done);
     bool waitForEvent(double seconds);
