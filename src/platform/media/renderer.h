@@ -264,8 +264,9 @@ class Renderer {
     void dropUndrawn();
     // Drops every texture, transformed copy and record not drawn since build `first` (the
     // first of the current scene): a scene's pictures and texts go with it, whatever screen
-    // comes next and however seldom a still one builds. Fonts stay open: a screen shown again
-    // would render its first texts several milliseconds slower with its fonts closed.
+    // comes next and however seldom a still one builds; so do the fonts no text still held
+    // was made with (a screen shown again makes its first texts a few ms slower, against
+    // megabytes of glyphs at every size a long game's growing texts passed through).
     void dropUnusedSince(std::uint64_t first);
     static bool isFlat(SDL_Surface* s);
 

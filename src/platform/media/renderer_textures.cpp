@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <set>
 #include <thread>
 
 #include "platform/media/raster_cache.h"
@@ -479,6 +481,18 @@ void Renderer::dropUnusedSince(std::uint64_t first) {
         ++erasures_;
     }
     std::erase_if(seen_, [&](const auto& s) { return s.second.last < first; });
+    // The fonts of the texts still held, and of those made since, stay open.
+    std::set<std::pair<std::string_view, int>, std::less<>> fonts;
+    for (const auto& [key, t] : textures_) {
+        if (key[0] != 't') continue;
+        auto bar = key.find('|');
+        auto next = key.find('|', bar + 1);
+        if (bar == std::string::npos || next == std::string::npos) continue;
+        int px = std::atoi(key.c_str() + bar + 1);
+        fonts.emplace(std::string_view(key).substr(1, bar - 1), px);
+    }
+    Resources::releaseFonts(
+        [&](std::string_view path, int px) { return fonts.count(std::make_pair(path, px)) > 0; });
 }
 
 std::size_t Renderer::textureBytes() const {

@@ -94,6 +94,13 @@ void Resources::trimClips(std::size_t keepBytes) {
     }
 }
 
+void Resources::releaseFonts(
+    const std::function<bool(std::string_view path, int pixelSize)>& keep) {
+    std::erase_if(cache().fonts, [&](const auto& entry) {
+        return entry.second.use_count() == 1 && !keep(entry.first.first, entry.first.second);
+    });
+}
+
 void Resources::clear() {
     auto& c = cache();
     c.sprites.clear();

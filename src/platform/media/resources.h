@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -35,6 +36,12 @@ class Resources {
     static void trimClips(std::size_t keepBytes);
     static constexpr std::size_t kIdleClipBytes = 512 << 10;
     static constexpr std::size_t kPlayingClipBytes = 2 << 20;
+
+    // An open font holds its glyphs (a few hundred KiB at a big size, and a text that grows or
+    // shrinks opens one a pixel size): the fonts nobody else holds and `keep` does not want (by
+    // path and pixel size) are closed; they open again when next asked for. The renderer calls
+    // it when a scene's texts have gone.
+    static void releaseFonts(const std::function<bool(std::string_view path, int pixelSize)>& keep);
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "platform/media/layout_rect.h"
 #include "platform/media/media_test_support.h"
 #include "platform/media/renderer.h"
+#include "platform/media/resources.h"
 #include "platform/media/screen.h"
 #include "platform/media/sprite_renderer.h"
 #include "platform/media/text.h"
@@ -285,7 +286,8 @@ TEST_F(RenderTest, NothingBelowACoverIsDrawn) {
 }
 
 // What a scene drew goes with it once the next scene has been drawn a few times (its pictures,
-// texts, turned copies), however seldom a still screen builds; what both scenes draw stays.
+// texts, turned copies and the fonts of its texts), however seldom a still screen builds; what
+// both scenes draw stays.
 TEST_F(RenderTest, AScenesTexturesGoWithItWhenTheNextHasBeenDrawn) {
     Renderer& renderer = h.runtime.renderer();
     const float ppu = renderer.outputPixelsPerUnit();
@@ -293,6 +295,7 @@ TEST_F(RenderTest, AScenesTexturesGoWithItWhenTheNextHasBeenDrawn) {
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="red"/></svg>)",
         "test/shared");
     ASSERT_TRUE(shared);
+    const float gamePx = 97;  // a font size only the game uses
     h.engine.registerScene("Game", [&](Engine& e) {
         for (int i = 0; i < 3; ++i) {
             auto& board = e.createObject("Board" + std::to_string(i));
@@ -302,7 +305,7 @@ TEST_F(RenderTest, AScenesTexturesGoWithItWhenTheNextHasBeenDrawn) {
         auto& turned = e.createObject("Turned");
         turned.setLocalRotation({0, 0, 30});
         turned.add<SpriteRenderer>(shared, Vec2{80 / ppu, 80 / ppu});
-        makeLabelObject(e, "Question", "How many apples?", {0, 2, 0}, 0.5f, nullptr, 1,
+        makeLabelObject(e, "Question", "How many apples?", {0, 2, 0}, gamePx / ppu, nullptr, 1,
                         Color::rgb(0, 0, 0));
     });
     auto menu = [&](Engine& e) {
@@ -313,11 +316,15 @@ TEST_F(RenderTest, AScenesTexturesGoWithItWhenTheNextHasBeenDrawn) {
     h.engine.loadScene("Game");
     for (int i = 0; i < 40; ++i) renderer.build();
     const std::size_t inGame = renderer.textureBytes();
+    std::weak_ptr<Font> gameFont =
+        Resources::font(Resources::kDefaultFont, static_cast<int>(std::lround(gamePx)));
+    ASSERT_FALSE(gameFont.expired());
 
     h.engine.loadScene("Menu");
     for (int i = 0; i < 10; ++i) renderer.build();
     const std::size_t afterGame = renderer.textureBytes();
     EXPECT_LT(afterGame, inGame / 10);
+    EXPECT_TRUE(gameFont.expired()) << "the game's font is closed";
     EXPECT_EQ(at(0, 0), kRed) << "the picture both draw";
 
     renderer.clearCache();
