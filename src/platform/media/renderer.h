@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -306,6 +307,10 @@ class Renderer {
     void markUse(CachedTexture& entry);
     // Made-ahead textures are kept no longer (a new scene or window size): evicted as others.
     void letAheadGo();
+    // The fonts opened to make texts ahead; closed once the part's texts are all made, but for
+    // those a text drawn now uses (a text made ahead draws from its texture).
+    std::set<std::pair<std::string, int>> aheadFonts_;
+    void closeAheadFonts();
     void prepareHidden();
     int outW_ = 1024, outH_ = 768;
     std::vector<Quad> quads_, previous_;

@@ -1,10 +1,12 @@
 // Renderer's textures made ahead for a hidden part (makeAhead): a panel's texts and decoded
 // pictures made in the frames before it is shown, so the frame that shows it only composes.
 #include <chrono>
+#include <cstdlib>
 
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
 #include "platform/media/renderer.h"
+#include "platform/media/resources.h"
 #include "platform/media/view_layout.h"
 
 namespace platform {
@@ -45,6 +47,7 @@ bool Renderer::makeAhead(const SceneObject& root, double budgetMs) {
             if (auto* g = dynamic_cast<Graphic*>(c.get())) g->draw(*this);
     }
     makingAhead_ = false;
+    if (whole) closeAheadFonts();
     return whole && !madeAhead_;
 }
 
@@ -57,6 +60,19 @@ void Renderer::makeSpriteAhead(const Sprite& sprite, int w, int h, bool silhouet
 
 void Renderer::markUse(CachedTexture& entry) {
     entry.ahead = makingAhead_;
+}
+
+void Renderer::closeAheadFonts() {
+    if (aheadFonts_.empty()) return;
+    for (const auto& [key, t] : textures_) {
+        if (key[0] != 't' || t.ahead) continue;
+        // "t" font "|" pixel size "|" ...
+        const auto bar = key.find('|');
+        if (bar == std::string::npos) continue;
+        aheadFonts_.erase({key.substr(1, bar - 1), std::atoi(key.c_str() + bar + 1)});
+    }
+    for (const auto& [font, px] : aheadFonts_) Resources::closeFont(font, px);
+    aheadFonts_.clear();
 }
 
 void Renderer::letAheadGo() {

@@ -351,6 +351,7 @@ SDL_Texture* Renderer::textTexture(std::string_view text, const TextStyle& style
     entry.lastUsed = buildCount_;
     madeAhead_ = madeAhead_ || makingAhead_;
     markUse(entry);
+    if (makingAhead_ && !Resources::fontOpen(style.font, px)) aheadFonts_.emplace(style.font, px);
     auto font = Resources::font(style.font, px);
     if (font && sdl_) {
         TTF_Font* f = font->handle();

@@ -81,6 +81,14 @@ std::shared_ptr<Font> Resources::font(std::string_view path, int pixelSize) {
     return f;
 }
 
+bool Resources::fontOpen(std::string_view path, int pixelSize) {
+    return cache().fonts.count(std::make_pair(std::string(path), pixelSize)) > 0;
+}
+
+void Resources::closeFont(std::string_view path, int pixelSize) {
+    cache().fonts.erase(std::make_pair(std::string(path), pixelSize));
+}
+
 void Resources::trimClips(std::size_t keepBytes) {
     std::vector<AudioClip*> idle;
     for (auto& [path, clip] : cache().clips)

@@ -23,6 +23,11 @@ class Resources {
     // A font by resource path ("fonts/Andika-Regular") at a pixel size. Falls back to the
     // default font when the path is missing.
     static std::shared_ptr<Font> font(std::string_view path, int pixelSize);
+    // Whether that font is open, and closing it (it opens again when next asked for): the
+    // renderer closes the fonts it opened only to make texts ahead, which draw from their
+    // textures.
+    static bool fontOpen(std::string_view path, int pixelSize);
+    static void closeFont(std::string_view path, int pixelSize);
 
     // Drops every cached entry (textures the renderer made from them go with their sprites).
     static void clear();
