@@ -239,6 +239,9 @@ class Renderer {
         SDL_Rect at;
         const DerivedTextures::OpaqueRuns* runs;  // null: opaque all over
     };
+    // q is drawn as its texture stands: untinted, unturned, at its size, on whole pixels
+    // (its texture's size in tw, th).
+    static bool drawnPlain(const Quad& q, int& tw, int& th);
     // The quads after the first that cover some of `area` with opaque pixels.
     void findCovers(const SDL_Rect& area, std::vector<Cover>& covers) const;
     // Copies q's texture 1:1 into the target surface within `area` (a plain row copy: the

@@ -56,12 +56,8 @@ std::size_t Renderer::hiddenUnder(const SDL_Rect& area, SDL_Rect& hidden) {
     long best = 0;
     for (std::size_t i = 1; i < quads_.size(); ++i) {
         const Quad& q = quads_[i];
-        if (q.rgba != 0xffffffff || q.angle != 0 || q.flip != 0 || q.x != std::floor(q.x) ||
-            q.y != std::floor(q.y))
-            continue;
         int tw = 0, th = 0;
-        SDL_QueryTexture(q.texture, nullptr, nullptr, &tw, &th);
-        if (q.w != static_cast<float>(tw) || q.h != static_cast<float>(th)) continue;
+        if (!drawnPlain(q, tw, th)) continue;
         // Only big pictures are worth the look.
         if (static_cast<long>(tw) * th * 4 < static_cast<long>(area.w) * area.h) continue;
         SDL_Rect middle = opaqueMiddle(q.texture, tw, th);

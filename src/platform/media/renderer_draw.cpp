@@ -127,19 +127,22 @@ bool Renderer::firstQuadCovers(const SDL_Rect& area, bool& inside) const {
            q.y + q.h >= area.y + area.h + m;
 }
 
+bool Renderer::drawnPlain(const Quad& q, int& tw, int& th) {
+    if (q.rgba != 0xffffffff || q.angle != 0 || q.flip != 0 || q.x != std::floor(q.x) ||
+        q.y != std::floor(q.y))
+        return false;
+    SDL_QueryTexture(q.texture, nullptr, nullptr, &tw, &th);
+    return q.w == static_cast<float>(tw) && q.h == static_cast<float>(th);
+}
+
 void Renderer::findCovers(const SDL_Rect& area, std::vector<Cover>& covers) const {
     covers.clear();
     for (std::size_t i = 1; i < quads_.size(); ++i) {
         const Quad& q = quads_[i];
-        if (q.rgba != 0xffffffff || q.angle != 0 || q.flip != 0 || q.x != std::floor(q.x) ||
-            q.y != std::floor(q.y))
-            continue;
         int tw = 0, th = 0;
-        SDL_QueryTexture(q.texture, nullptr, nullptr, &tw, &th);
+        if (!drawnPlain(q, tw, th)) continue;
         const SDL_Rect at{static_cast<int>(q.x), static_cast<int>(q.y), tw, th};
-        if (q.w != static_cast<float>(tw) || q.h != static_cast<float>(th) ||
-            !SDL_HasIntersection(&at, &area))
-            continue;
+        if (!SDL_HasIntersection(&at, &area)) continue;
         SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
         SDL_GetTextureBlendMode(q.texture, &mode);
         const DerivedTextures::OpaqueRuns* runs = nullptr;
